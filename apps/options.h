@@ -1,0 +1,29 @@
+// Command-line options of the limo executable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace limo {
+
+inline constexpr const char* kUsage =
+    "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--version]\n"
+    "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
+
+struct Options {
+  bool headless = false;
+  /// Frames to run before exiting; -1 runs until the game quits.
+  int frames = -1;
+  std::uint64_t seed = 1;
+  /// Saved-settings file; empty means the default location.
+  std::string savePath;
+  bool showVersion = false;
+  bool showHelp = false;
+};
+
+/// Fills `out` from the arguments after the program name; false with `error` set when
+/// an option is unknown or its value is missing or malformed.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+}  // namespace limo

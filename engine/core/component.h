@@ -1,0 +1,118 @@
+// Components: the pieces of behaviour attached to game objects.
+//
+// Lifecycle of a Behaviour (dispatched by the World, never by the component itself):
+//   Awake      once, when its object is first active in the hierarchy (at load, at
+//              instantiation, or when a deactivated object is activated);
+//   OnEnable   each time it becomes enabled and active, right after Awake the first time;
+//   Start      once, before its first fixed or per-frame update, only while enabled;
+//   FixedUpdate / Update / LateUpdate   while enabled and active;
+//   OnDisable / OnDestroy mirror OnEnable / Awake.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/script/reflection.h"
+#include "engine/script/sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  /// A copy has the field values of `other` but no owner and a fresh lifecycle.
+  Component(const Component& other) : Object(other) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  static const TypeInfo& StaticType();
+  virtual const TypeInfo& type() const { return StaticType(); }
+  static void Reflect(TypeBuilder<Component>&) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  /// The world the owner lives in, or null while the owner is detached (a template).
+  World* world() const;
+  /// The owner's name (components share their object's name).
+  const std::string& name() const;
+  bool CompareTag(std::string_view tag) const;
+
+  // Lifecycle hooks. Plain components (colliders, renderers) use them too.
+  virtual void Awake() {}
+  virtual void OnDestroy() {}
+
+  /// Calls the registered method `method` on this component; logs and does nothing
+  /// when the type has no such method or the argument does not fit.
+  void CallMethod(std::string_view method, const MethodArg& arg = {});
+
+  // Calls by name, scheduled in scaled seconds; they come due even while the object is
+  // inactive or the component disabled, and are dropped when it is destroyed.
+  /// Calls `method` once after `delay` seconds (0: in the next frame).
+  void Invoke(std::string_view method, float delay);
+  /// Calls `method` after `delay` seconds, then every `period` seconds.
+  void InvokeRepeating(std::string_view method, float delay, float period);
+  /// Cancels every scheduled call of `method` on this component.
+  void CancelInvoke(std::string_view method);
+  /// Cancels every scheduled call on this component.
+  void CancelInvoke();
+  bool IsInvoking(std::string_view method) const;
+
+ private:
+  friend class World;
+  friend class GameObject;
+  friend class Behaviour;
+  GameObject* owner_ = nullptr;
+  bool awoken_ = false;
+  bool destroyQueued_ = false;
+};
+
+class Behaviour : public Component {
+  LIMO_COMPONENT(Behaviour, Component);
+
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
+  bool enabled() const { return enabled_; }
+  /// Enables or disables the component, running OnEnable / OnDisable when its object is
+  /// active. Disabling does not end its timed sequences.
+  void SetEnabled(bool value);
+  /// Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnApplicationQuit() {}
+  /// Another collider entered / left a trigger of this object or of its rigid body.
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  /// A collision began between a collider of this object (or its rigid body) and another.
+  virtual void OnCollisionEnter(const Collision&) {}
+
+  /// Starts a timed sequence owned by this component; its first step runs now, up to its
+  /// first wait. Refused (logged) while the object is inactive.
+  SequenceHandle StartCoroutine(Task task);
+  void StopCoroutine(SequenceHandle handle);
+  void StopAllCoroutines();
+
+ private:
+  friend class World;
+  bool enabled_ = true;
+  bool enableDispatched_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool startQueued_ = false;
+  int registryIndex_ = -1;  // place in the world's list of behaviours
+};
+
+}  // namespace engine

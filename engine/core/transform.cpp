@@ -1,0 +1,83 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+void Transform::CopyPlacementFrom(const Transform& other) {
+  localPosition_ = other.localPosition_;
+  localRotation_ = other.localRotation_;
+  localScale_ = other.localScale_;
+}
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p != nullptr ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  const Transform* p = parent();
+  localPosition_ = p != nullptr ? p->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p != nullptr ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+  const Transform* p = parent();
+  localRotation_ = (p != nullptr ? p->rotation().Inverse() * world : world).Normalized();
+}
+
+Vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p != nullptr ? Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 inParent = localPosition_ + localRotation_ * Scale(localScale_, local);
+  const Transform* p = parent();
+  return p != nullptr ? p->TransformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Transform* p = parent();
+  Vec3 inParent = p != nullptr ? p->InverseTransformPoint(world) : world;
+  Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+          safeDiv(unrotated.z, localScale_.z)};
+}
+
+void Transform::Translate(Vec3 delta, bool local) {
+  SetPosition(position() + (local ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vec3 degrees, bool local) {
+  Quat q = Quat::Euler(degrees);
+  if (local) {
+    SetLocalRotation(localRotation_ * q);
+  } else {
+    SetRotation(q * rotation());
+  }
+}
+
+void Transform::LookAt(Vec3 target, Vec3 up) {
+  Vec3 dir = target - position();
+  if (dir.SqrLength() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(dir, up));
+}
+
+Mat4 Transform::localToWorld() const {
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  const Transform* p = parent();
+  return p != nullptr ? p->localToWorld() * local : local;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// Placement of a game object: local position, rotation and scale relative to its parent,
+// and the world placement derived from the parent chain.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  /// Copies the local placement only (not the owner).
+  void CopyPlacementFrom(const Transform& other);
+
+  GameObject& gameObject() const { return *owner_; }
+  /// The parent's transform, or null for a root object.
+  Transform* parent() const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  /// Local rotation as Euler degrees (roll Z, then pitch X, then yaw Y).
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+  /// World position in metres.
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  /// Product of the scales down the parent chain (exact without skew).
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+
+  /// Local point to world point.
+  Vec3 TransformPoint(Vec3 local) const;
+  /// World point to local point.
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  /// Local direction to world direction (rotation only).
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+
+  /// Moves by `delta` metres, in world axes or (when `local`) in this object's axes.
+  void Translate(Vec3 delta, bool local = false);
+  /// Rotates by Euler degrees about this object's axes (or the world's).
+  void Rotate(Vec3 degrees, bool local = true);
+  /// Turns +Z towards `target` with +Y as close to `up` as possible.
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+
+  /// Local-to-world matrix.
+  Mat4 localToWorld() const;
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+// The world: the objects of the running scene and the frame loop that drives them.
+//
+// One frame (World::Step), in order:
+//   1. systems begin the frame (input is sampled);
+//   2. pending starts, then fixed steps: while the scaled clock is a fixed step ahead of
+//      the physics clock, FixedUpdate of every live behaviour, then each system's fixed
+//      step (the physics step, then its contact callbacks);
+//   3. starts of behaviours that have not started;
+//   4. Update; timed sequences waiting for the next frame or for seconds that are due;
+//      calls by name that are due; LateUpdate;
+//   5. systems render;
+//   6. timed sequences waiting for the end of the frame;
+//   7. deferred destruction, then end-of-frame work (scene loads), then systems end the frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/script/invoke.h"
+#include "engine/script/sequence.h"
+
+namespace engine {
+
+class Store;
+class World;
+
+/// A part of the engine that takes part in the frame: physics, input, rendering, audio.
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void BeginFrame(World&) {}
+  /// One physics step of `dt` scaled seconds, contact callbacks included.
+  virtual void FixedStep(World&, float /*dt*/) {}
+  virtual void Render(World&) {}
+  virtual void EndFrame(World&) {}
+  /// The scene is being unloaded (its objects are already destroyed).
+  virtual void SceneUnloaded(World&) {}
+};
+
+struct WorldOptions {
+  /// Seed of the world's random numbers.
+  std::uint64_t seed = 1;
+  /// The saved-settings store; owned by the caller, may be null.
+  Store* store = nullptr;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The most recently created world that is still alive (for the game's static helpers).
+  static World* current();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Store* store() const { return store_; }
+  SequenceRunner& sequences() { return sequences_; }
+  InvokeScheduler& invokes() { return invokes_; }
+
+  // --- Objects ---
+  /// A new empty object, active, as a root or under `parent`.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  /// Attaches a detached tree as a root or under `parent` (keeping its local placement)
+  /// and runs the lifecycle of its active objects in hierarchy order.
+  GameObject* Add(std::unique_ptr<GameObject> tree, GameObject* parent = nullptr);
+  /// A copy of `original` (attached or a template), added like `Add`.
+  GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  /// A copy placed at a world position and rotation.
+  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  /// Destroys `object` and its subtree at the end of the frame, or `delay` scaled
+  /// seconds later.
+  void Destroy(GameObject* object, float delay = 0);
+  void Destroy(Component* component, float delay = 0);
+  /// Destroys now, running OnDisable and OnDestroy. Not for use inside a dispatch of
+  /// the same object.
+  void DestroyImmediate(GameObject* object);
+  /// Keeps the root of `object`'s hierarchy alive across scene loads.
+  void MarkSurvivesLoad(GameObject* object);
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+  // --- Look-ups, over objects active in the hierarchy, in load order ---
+  template <class T>
+  T* FindObjectOfType() const {
+    T* found = nullptr;
+    VisitActive([&](GameObject& o) {
+      found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    VisitActive([&](GameObject& o) {
+      for (T* t : o.GetComponents<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// An active object by name, or by a path of names from a root ("Canvas/Timer").
+  GameObject* Find(std::string_view nameOrPath) const;
+
+  // --- Frame ---
+  /// Runs one whole frame that took `frameSeconds` of real time.
+  void Step(float frameSeconds);
+  /// Asks the host to end the run after this frame.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  /// Runs OnApplicationQuit on every live behaviour (the host calls it once, at exit).
+  void DispatchApplicationQuit();
+
+  // --- Scenes ---
+  /// Destroys every root object not marked to survive loads (with OnDisable and
+  /// OnDestroy), ends their sequences and calls, and tells the systems.
+  void UnloadScene();
+  /// Runs `work` at the end of this frame, after deferred destruction (scene loads).
+  void RunAtEndOfFrame(std::function<void()> work);
+  /// Name and build index of the scene that is loaded.
+  std::string sceneName;
+  int sceneIndex = -1;
+  /// Marks the moment the current scene was loaded (time since level load counts from it).
+  void ResetSceneClock() { time_.sceneLoadTime = time_.time; }
+
+  // --- Systems ---
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class T>
+  T& GetOrAddSystem() {
+    if (T* t = GetSystem<T>()) return *t;
+    return AddSystem<T>();
+  }
+
+  /// Every behaviour that has been awoken and not destroyed, in the order of awakening
+  /// (holes are null until the end of the frame).
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Component;
+
+  // Lifecycle dispatch, all in one place.
+  void ActivateTree(GameObject& object);
+  void DeactivateTree(GameObject& object);
+  void AwakeAndEnable(Component& component);
+  void Enable(Behaviour& behaviour);
+  void Disable(Behaviour& behaviour);
+  void RunStarts();
+  void DestroyNow(GameObject& object);
+  void DestroyNow(Component& component);
+  void ProcessDestroys();
+  void ForgetComponent(Component& component);
+  void CompactBehaviours();
+
+  template <class F>
+  void VisitActive(F&& visit) const {
+    for (const auto& root : roots_) {
+      if (!VisitActiveFrom(*root, visit)) return;
+    }
+  }
+  template <class F>
+  static bool VisitActiveFrom(GameObject& o, F& visit) {
+    if (!o.activeInHierarchy()) return true;
+    if (!visit(o)) return false;
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+      if (!VisitActiveFrom(*o.child(i), visit)) return false;
+    }
+    return true;
+  }
+
+  Time time_;
+  Random random_;
+  Store* store_;
+  SequenceRunner sequences_;
+  InvokeScheduler invokes_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Behaviour*> behaviours_;
+  bool behavioursHaveHoles_ = false;
+  std::vector<Ref<Behaviour>> startQueue_;
+  struct PendingDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due;
+  };
+  std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<std::function<void()>> endOfFrame_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  bool quitRequested_ = false;
+  World* previousCurrent_;
+};
+
+}  // namespace engine
