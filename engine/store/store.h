@@ -20,6 +20,10 @@ namespace engine {
 /// A stored value: exactly one of the three types the store keeps.
 using StoredValue = std::variant<std::int32_t, float, std::string>;
 
+/// The name of the value's type as the store and `limo prefs` write it: "int", "float"
+/// or "string".
+const char* StoredTypeName(const StoredValue& value);
+
 /// One row of the store, as listed by `Store::List`.
 struct StoredEntry {
   std::string key;

@@ -1,0 +1,329 @@
+// The SQLite store: one table, one row per key with its type and value.
+//
+// Every write is its own transaction in WAL mode with synchronous=FULL, so it has reached
+// the disk when `Write` returns. Keys and values are always bound as parameters.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/store/store.h"
+
+namespace engine {
+namespace {
+
+// Floats are kept as their IEEE-754 bit pattern (an integer from 0 to 2^32 - 1) rather
+// than as REAL: SQLite turns NaN into NULL, so only the bits round-trip every float exactly.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " value NOT NULL"
+    ") WITHOUT ROWID";
+
+constexpr const char* kReadSql = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kWriteSql = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+constexpr const char* kListSql = "SELECT key, type, value FROM prefs ORDER BY key";
+
+// Files SQLite keeps next to the database; a stale one would be replayed into a fresh
+// database of the same name, so they move aside with it.
+constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal"};
+
+struct DatabaseCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Resets a reused statement and drops its bindings when the call that used it ends.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Binds `text` as parameter `index`. An empty view may have a null data pointer, which
+// SQLite would bind as NULL rather than as the empty string.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
+                             SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);
+  return text != nullptr ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+// The value of one row from its `type` and `value` columns; nothing when the row does not
+// hold what its type says (a file edited by hand).
+std::optional<StoredValue> DecodeValue(sqlite3_stmt* statement, int type_column, int value_column) {
+  const std::string_view type = ColumnText(statement, type_column);
+  const int storage = sqlite3_column_type(statement, value_column);
+  if (type == "string" && storage == SQLITE_TEXT) {
+    return StoredValue(std::string(ColumnText(statement, value_column)));
+  }
+  if (storage != SQLITE_INTEGER) return std::nullopt;
+  const sqlite3_int64 number = sqlite3_column_int64(statement, value_column);
+  if (type == "int" && number >= INT32_MIN && number <= INT32_MAX) {
+    return StoredValue(static_cast<std::int32_t>(number));
+  }
+  if (type == "float" && number >= 0 && number <= UINT32_MAX) {
+    return StoredValue(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+  }
+  return std::nullopt;
+}
+
+int BindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
+  if (const auto* number = std::get_if<std::int32_t>(&value)) return sqlite3_bind_int64(statement, index, *number);
+  if (const auto* real = std::get_if<float>(&value)) {
+    return sqlite3_bind_int64(statement, index, std::bit_cast<std::uint32_t>(*real));
+  }
+  return BindText(statement, index, std::get<std::string>(value));
+}
+
+class SqliteStore final : public Store {
+ public:
+  SqliteStore(std::filesystem::path path, Database db, Statement read, Statement write, Statement erase,
+              Statement erase_all, Statement list)
+      : path_(std::move(path)),
+        db_(std::move(db)),
+        read_(std::move(read)),
+        write_(std::move(write)),
+        delete_(std::move(erase)),
+        delete_all_(std::move(erase_all)),
+        list_(std::move(list)) {}
+
+  std::optional<StoredValue> Read(std::string_view key) const override {
+    StatementUse use(read_.get());
+    BindText(read_.get(), 1, key);
+    const int rc = sqlite3_step(read_.get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) {
+      Fail("read", key);
+      return std::nullopt;
+    }
+    return DecodeValue(read_.get(), 0, 1);
+  }
+
+  void Write(std::string_view key, const StoredValue& value) override {
+    StatementUse use(write_.get());
+    BindText(write_.get(), 1, key);
+    BindText(write_.get(), 2, StoredTypeName(value));
+    BindValue(write_.get(), 3, value);
+    if (sqlite3_step(write_.get()) != SQLITE_DONE) Fail("write", key);
+  }
+
+  void Delete(std::string_view key) override {
+    StatementUse use(delete_.get());
+    BindText(delete_.get(), 1, key);
+    if (sqlite3_step(delete_.get()) != SQLITE_DONE) Fail("delete", key);
+  }
+
+  void DeleteAll() override {
+    StatementUse use(delete_all_.get());
+    if (sqlite3_step(delete_all_.get()) != SQLITE_DONE) Fail("delete all keys", {});
+  }
+
+  std::vector<StoredEntry> List() const override {
+    StatementUse use(list_.get());
+    std::vector<StoredEntry> entries;
+    int rc;
+    while ((rc = sqlite3_step(list_.get())) == SQLITE_ROW) {
+      if (std::optional<StoredValue> value = DecodeValue(list_.get(), 1, 2)) {
+        entries.push_back({std::string(ColumnText(list_.get(), 0)), std::move(*value)});
+      }
+    }
+    if (rc != SQLITE_DONE) Fail("list", {});
+    return entries;
+  }
+
+ private:
+  // Errors are logged and the call goes on: a read gives the default, a write is lost.
+  void Fail(std::string_view what, std::string_view key) const {
+    std::string line = "Settings store " + path_.string() + ": cannot " + std::string(what);
+    if (!key.empty()) line += " key \"" + std::string(key) + "\"";
+    line += ": ";
+    line += sqlite3_errmsg(db_.get());
+    LogError(line);
+  }
+
+  std::filesystem::path path_;
+  Database db_;
+  // Prepared once and reused; each call resets its statement when it is done.
+  Statement read_;
+  Statement write_;
+  Statement delete_;
+  Statement delete_all_;
+  Statement list_;
+};
+
+enum class OpenOutcome { kOpened, kDamaged, kFailed };
+
+struct OpenAttempt {
+  OpenOutcome outcome = OpenOutcome::kFailed;
+  std::unique_ptr<Store> store;
+  std::string reason;  // why it failed or what is damaged
+};
+
+OpenAttempt Failure(sqlite3* db, int rc, std::string_view step) {
+  OpenAttempt attempt;
+  attempt.outcome = IsDamage(rc) ? OpenOutcome::kDamaged : OpenOutcome::kFailed;
+  attempt.reason = std::string(step) + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  return attempt;
+}
+
+// Runs a statement that returns at most one text row; `row` receives its first column.
+int RunPragma(sqlite3* db, const char* sql, std::string* row) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (row != nullptr && row->empty()) *row = std::string(ColumnText(raw, 0));
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenAttempt TryOpen(const std::filesystem::path& path) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Database db(raw);
+  if (rc != SQLITE_OK) return Failure(raw, rc, "open");
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, 5000);
+
+  // SQLite reads the file lazily, so a file of garbage or a damaged one shows up here.
+  // Until it passes, closing must not checkpoint a leftover -wal into the file: a damaged
+  // file moves aside exactly as it was found.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  std::string check;
+  rc = RunPragma(raw, "PRAGMA quick_check(1)", &check);
+  if (rc != SQLITE_OK) return Failure(raw, rc, "integrity check");
+  if (check != "ok") {
+    // The first problem found, on one line ("*** in database main ***\nPage 2: ...").
+    std::replace(check.begin(), check.end(), '\n', ' ');
+    OpenAttempt attempt;
+    attempt.outcome = OpenOutcome::kDamaged;
+    attempt.reason = "integrity check: " + check;
+    return attempt;
+  }
+
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  std::string mode;
+  rc = RunPragma(raw, "PRAGMA journal_mode=WAL", &mode);
+  if (rc != SQLITE_OK) return Failure(raw, rc, "journal mode");
+  if (mode != "wal" && mode != "memory") {
+    LogWarning("Settings store " + path.string() + " is in journal mode \"" + mode +
+               "\" instead of WAL; writes are still durable but slower.");
+  }
+  rc = RunPragma(raw, "PRAGMA synchronous=FULL", nullptr);
+  if (rc != SQLITE_OK) return Failure(raw, rc, "synchronous mode");
+  rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Failure(raw, rc, "create table");
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    LogWarning("Settings store " + path.string() + " is read-only; changes will not be saved.");
+  }
+
+  Statement statements[5];
+  const char* sql[5] = {kReadSql, kWriteSql, kDeleteSql, kDeleteAllSql, kListSql};
+  for (int i = 0; i < 5; ++i) {
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v3(raw, sql[i], -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    statements[i].reset(statement);
+    if (rc != SQLITE_OK) return Failure(raw, rc, "prepare");
+  }
+
+  OpenAttempt attempt;
+  attempt.outcome = OpenOutcome::kOpened;
+  attempt.store = std::make_unique<SqliteStore>(path, std::move(db), std::move(statements[0]),
+                                                std::move(statements[1]), std::move(statements[2]),
+                                                std::move(statements[3]), std::move(statements[4]));
+  return attempt;
+}
+
+// Renames the damaged database (and its side files) to `NAME.corrupt-<unix time>`, with a
+// counter after it should that name be taken. Returns the new name, or empty on failure.
+std::filesystem::path MoveAside(const std::filesystem::path& path, std::string* error) {
+  const std::string stem = path.string() + ".corrupt-" + std::to_string(std::time(nullptr));
+  std::filesystem::path target = stem;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(target, ec) || std::filesystem::exists(target.string() + "-wal", ec);
+       ++n) {
+    target = stem + "-" + std::to_string(n);
+  }
+  std::filesystem::rename(path, target, ec);
+  if (ec) {
+    *error = "cannot move " + path.string() + " to " + target.string() + ": " + ec.message();
+    return {};
+  }
+  for (const char* suffix : kSideFileSuffixes) {
+    const std::filesystem::path side = path.string() + suffix;
+    if (!std::filesystem::exists(side, ec)) continue;
+    std::filesystem::rename(side, target.string() + suffix, ec);
+    if (ec) {
+      *error = "cannot move " + side.string() + " aside: " + ec.message();
+      return {};
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& path, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  error->clear();
+
+  if (path.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+      *error = "cannot create the folder " + path.parent_path().string() + ": " + ec.message();
+      return nullptr;
+    }
+  }
+
+  OpenAttempt attempt = TryOpen(path);
+  if (attempt.outcome == OpenOutcome::kDamaged) {
+    const std::filesystem::path moved = MoveAside(path, error);
+    if (moved.empty()) return nullptr;
+    const std::string message = "Settings store " + path.string() + " is damaged or not a database (" +
+                                attempt.reason + "); moved it to " + moved.string() +
+                                " and started with empty settings.";
+    LogError(message);
+    std::fprintf(stderr, "limo: %s\n", message.c_str());
+    attempt = TryOpen(path);
+  }
+  if (attempt.outcome != OpenOutcome::kOpened) {
+    *error = "cannot open the settings store " + path.string() + " (" + attempt.reason + ")";
+    return nullptr;
+  }
+  return std::move(attempt.store);
+}
+
+}  // namespace engine
