@@ -1,8 +1,11 @@
 // `limo prefs`, run in-process with string streams.
-//
-// The command is compiled into the `limo` program, not into a library, so its one source
-// file is compiled into this test as well.
-#include "apps/prefs_command.cpp"
+#include "apps/prefs_command.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store/store.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
