@@ -1,0 +1,50 @@
+// Per-frame cost of the engine core: many updating components, many live sequences.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/world.h"
+
+namespace core_bench {
+
+class Spinner : public engine::Behaviour {
+  LIMO_COMPONENT(Spinner, engine::Behaviour);
+
+ public:
+  float angle = 0;
+  void Update() override { angle += 90.0f * world()->time().deltaTime; }
+  engine::Task Pulse() {
+    for (;;) {
+      angle += 1;
+      co_await engine::NextFrame{};
+      co_await engine::WaitForSeconds{0.05f};
+    }
+  }
+};
+
+LIMO_REGISTER(Spinner)
+void Spinner::Reflect(engine::TypeBuilder<Spinner>& t) { t.Field("angle", &Spinner::angle); }
+
+namespace {
+
+void BM_FrameWithUpdatingComponents(benchmark::State& state) {
+  engine::World world;
+  for (int i = 0; i < state.range(0); ++i) world.CreateObject("spinner")->AddComponent<Spinner>();
+  world.Step(1.0f / 60.0f);
+  for (auto _ : state) world.Step(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithLiveSequences(benchmark::State& state) {
+  engine::World world;
+  for (int i = 0; i < state.range(0); ++i) {
+    auto* s = world.CreateObject("pulse")->AddComponent<Spinner>();
+    s->SetEnabled(false);  // sequences only: no Update
+    s->StartCoroutine(s->Pulse());
+  }
+  for (auto _ : state) world.Step(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithLiveSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace core_bench
