@@ -1,0 +1,31 @@
+#include "game/progress/constants.h"
+
+#include <algorithm>
+
+#include "engine/store/store.h"
+
+namespace limo {
+
+using engine::Prefs;
+
+GameMode Constants::gameMode = GameMode::Career;
+bool Constants::ShowAddAfterSplash = true;
+
+bool Constants::isSoundOn() { return Prefs::GetInt("sound", 0) == 0; }
+bool Constants::isMusicOn() { return Prefs::GetInt("music", 0) == 0; }
+void Constants::setSound(int val) { Prefs::SetInt("sound", val); }
+void Constants::setMusic(int val) { Prefs::SetInt("music", val); }
+
+int Constants::GetTotalCash() { return Prefs::GetInt("TotalCash", 0); }
+void Constants::SetTotalCash(int newVal) { Prefs::SetInt("TotalCash", GetTotalCash() + newVal); }
+void Constants::ConsumeTotalCash(int consumeCash) {
+  Prefs::SetInt("TotalCash", std::max(GetTotalCash() - consumeCash, 0));
+}
+
+int Constants::GetTotalScore() { return Prefs::GetInt("TotalScore", 0); }
+void Constants::SetTotalScore(int newVal) { Prefs::SetInt("TotalScore", GetTotalScore() + newVal); }
+
+std::string Constants::GetVehicleControl() { return Prefs::GetString("VehicleControl", "buttons"); }
+void Constants::SetVehicleControl(std::string_view newVal) { Prefs::SetString("VehicleControl", newVal); }
+
+}  // namespace limo

@@ -1,0 +1,23 @@
+// The menu hub's process-wide selection: mission mode, level and the run's star count.
+// Never saved; each starts at 1 when the process starts and keeps its value across
+// scene loads.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace limo {
+
+class UIController : public engine::Behaviour {
+  LIMO_COMPONENT(UIController, engine::Behaviour);
+
+ public:
+  /// Mission mode of the career: 1, 2 or 3.
+  static int SelectedMissionMode;
+  /// Level within the mission mode, 1 to 10.
+  static int SelectedLevel;
+  /// Stars of the run: one per star picked up, one more per level completed without a
+  /// game over. Nothing lowers it while the process runs.
+  static int LevelStar;
+};
+
+}  // namespace limo
