@@ -1,0 +1,51 @@
+// Sound clips: 16-bit PCM at 44.1 kHz held in memory, mono or stereo.
+//
+// Clips are assets of kind "clip". The game makes every one of its sounds itself: the
+// clip named NAME is rendered from the sound recipe content/sounds/NAME.json (see
+// sound_recipe.h) the first time someone asks for it, and shared while anyone holds it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/script/reflection.h"
+
+namespace engine {
+
+class AudioClip final : public Asset {
+ public:
+  static constexpr std::string_view kAssetKind = "clip";
+  /// Sample frames per second of every clip (and of the sound device).
+  static constexpr int kFrequency = 44100;
+
+  /// An empty mono clip.
+  AudioClip() = default;
+  /// A clip of interleaved samples; `channels` is 1 (mono) or 2 (stereo, left first) and
+  /// the sample count must be a multiple of it.
+  AudioClip(int channels, std::vector<std::int16_t> samples);
+
+  std::string_view kind() const override { return kAssetKind; }
+
+  /// 1 (mono) or 2 (stereo).
+  int channels() const { return channels_; }
+  /// Sample frames: one sample per channel each.
+  std::int64_t frames() const { return static_cast<std::int64_t>(samples_.size()) / channels_; }
+  /// Length in seconds at 44.1 kHz.
+  float length() const { return static_cast<float>(static_cast<double>(frames()) / kFrequency); }
+  /// Interleaved samples, frames() × channels() of them.
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+
+  /// The clip `name`, rendered from content/sounds/NAME.json under the asset library's
+  /// content root; null with `error` naming the file and field when it cannot be made.
+  /// (The "clip" asset loader; use AssetLibrary::Load to share loaded clips.)
+  static std::shared_ptr<AudioClip> LoadFromContent(std::string_view name, std::string& error);
+
+ private:
+  int channels_ = 1;
+  std::vector<std::int16_t> samples_;
+};
+
+}  // namespace engine
