@@ -1,0 +1,67 @@
+// The race overlay of a racing scene, as far as the player vehicle and the start point
+// reach it: the finish hook, the out-of-bounds hook and the chances left.
+//
+// When it starts it names itself `Static`, records the time since the scene was loaded
+// as the race's start, sets the time scale to 1 and marks its menu inactive.
+// A finish saves the best time under "<scene name>_BestTime" (seconds, 0 = none), pays
+// 100 coins into "TotalCoins" (200 more for a new best time) and marks the scene's race
+// finished under the key "<scene name>".
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace engine {
+class Text;
+}
+
+namespace limo {
+
+class Kov_IngameUiControl : public engine::Behaviour {
+  LIMO_COMPONENT(Kov_IngameUiControl, engine::Behaviour);
+
+ public:
+  /// Coins of every finish, the extra coins of a new best time, and the rewards shown.
+  static constexpr int kFinishCoins = 100;
+  static constexpr int kBestTimeCoins = 200;
+  static constexpr int kRewardShown = 100;
+  static constexpr int kBestRewardShown = 300;
+  /// Seconds from the finish hook to the result, and from the result to the pause.
+  static constexpr float kFinishDelay = 0.3f;
+  static constexpr float kFinishPauseDelay = 1.5f;
+  /// Seconds from the out-of-bounds hook to the pause.
+  static constexpr float kEndPauseDelay = 1.0f;
+
+  /// The overlay that started last.
+  static engine::Ref<Kov_IngameUiControl> Static;
+
+  engine::Ref<engine::GameObject> pausemenuparent;
+  engine::Ref<engine::GameObject> gameendmenuparent;
+  engine::Ref<engine::GameObject> gamefinishmenuparent;
+  engine::Ref<engine::Text> reward_text;
+  /// Restarts left; the start point takes one each time the car is put back.
+  int chancesCount = 3;
+  /// Seconds since the scene was loaded when the race started.
+  float startTime = 0.0f;
+  /// Seconds the finished race took.
+  float currentRaceTime = 0.0f;
+  /// The saved best time after the finish, seconds.
+  float BestRaceTime = 0.0f;
+  /// True while the end or finish menu is up.
+  bool isMenuActive = false;
+
+  /// The race was finished: applause, then GameFinish 0.3 s later. Runs once.
+  void GameFinishMenuActive();
+  /// Times the race, saves the best time and coins, shows the finish menu.
+  void GameFinish();
+  /// The car left the track: the end menu, the loops muted, the pause 1 s later.
+  void gameend();
+  /// Sets the time scale to 0 (scheduled by the two hooks).
+  void FreezeTime();
+
+  void Start() override;
+
+ private:
+  bool finishDone_ = false;
+};
+
+}  // namespace limo
