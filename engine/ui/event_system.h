@@ -1,0 +1,60 @@
+// The user-interface event system: turns this frame's pointer presses (the mouse's
+// left button and every finger) into button presses, releases and clicks.
+//
+// At the start of each frame (after the input is sampled) each pointer that went down
+// is hit-tested against the canvases, top-most first: canvases by descending sort
+// order, and within a canvas the objects in reverse drawing order (later siblings and
+// children first). The first active object under the point whose Image or Text is a
+// raycast target, or that carries a Button, takes the press; the press goes to the
+// Button on that object or its nearest parent. Pointers are independent, one per finger,
+// so the player can hold the gas pedal and steer at once.
+//
+// Tests may call PointerDown / PointerUp directly, or feed the Input.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+class Button;
+class Input;
+
+class EventSystem final : public WorldSystem {
+ public:
+  /// The event system of `world`, added on first use.
+  static EventSystem& Of(World& world);
+
+  /// The top-most object that takes a press at `pixels` (window pixels), or null.
+  GameObject* Raycast(World& world, Vec2 pixels) const;
+  /// The button a press at `pixels` would go to (interactable or not), or null.
+  Button* ButtonAt(World& world, Vec2 pixels) const;
+  /// True when some canvas object takes presses at `pixels`.
+  bool IsOverUi(World& world, Vec2 pixels) const { return Raycast(world, pixels) != nullptr; }
+
+  /// Pointer `id` (Button::kMouseHolder for the mouse, finger ids from 0) went down at
+  /// `pixels`.
+  void PointerDown(World& world, int id, Vec2 pixels);
+  /// Pointer `id` went up at `pixels`.
+  void PointerUp(World& world, int id, Vec2 pixels);
+  /// The button held by pointer `id`, or null.
+  Button* pressedBy(int id) const;
+
+  void BeginFrame(World& world) override;
+  void SceneUnloaded(World& world) override;
+
+ private:
+  struct Held {
+    int pointer;
+    Ref<Button> button;
+  };
+  void ProcessInput(World& world, const Input& input);
+  // Lets go of pointer `id`'s button: released (and clicked when over it) when
+  // `mayClick`, else silently (a cancelled touch).
+  void Lift(World& world, int id, Vec2 pixels, bool mayClick);
+
+  std::vector<Held> held_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// Keyboard keys for an on-screen button: while one of `keys` is held the Button on the
+// same object is held, exactly as a finger would hold it, so its pressed, released and
+// clicked bindings stay the one description of what the button does.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/input/key.h"
+
+namespace engine {
+
+class KeyShortcut final : public Behaviour {
+  LIMO_COMPONENT(KeyShortcut, Behaviour);
+
+ public:
+  /// Holder id the shortcut presses its Button with.
+  static constexpr int kKeyboardHolder = -2;
+
+  /// Any of these holds the button; it is let go when the last of them is let go.
+  std::vector<Key> keys;
+
+  /// True while the shortcut holds its button.
+  bool isHolding() const { return holding_; }
+
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  bool holding_ = false;
+};
+
+}  // namespace engine
