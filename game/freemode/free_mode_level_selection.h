@@ -1,6 +1,7 @@
-// The free-mode ride offer, as far as the in-game UI manager sets it up: its static
-// instance and its link back to the UI manager. Offering, accepting and declining rides
-// are completed with the free-mode work.
+// The free-mode ride offer, as far as the in-game UI manager sets it up and the
+// vehicle's contacts open it: its static instance, its link back to the UI manager and
+// opening on a marker. Pricing, accepting and declining rides are completed with the
+// free-mode work.
 #pragma once
 
 #include "engine/core/component.h"
@@ -8,6 +9,7 @@
 namespace limo {
 
 class UIManager;
+class levelLimoSimulator_FreeMode;
 
 class FreeModeLevelSelection : public engine::Behaviour {
   LIMO_COMPONENT(FreeModeLevelSelection, engine::Behaviour);
@@ -18,6 +20,14 @@ class FreeModeLevelSelection : public engine::Behaviour {
 
   /// Set by the UI manager when it is created.
   engine::Ref<UIManager> uiManager;
+  /// The marker of the ride on offer or in progress; none when no offer is current.
+  engine::Ref<levelLimoSimulator_FreeMode> currentLevel;
+  /// The current offer came from a ride call.
+  bool _isFromCall = false;
+
+  /// Opens the offer for `levelFreeMode`: the panel is shown and remembers the marker
+  /// and whether a ride call (`isFromCall`) led here.
+  void DisplayFreeModeSelection(levelLimoSimulator_FreeMode* levelFreeMode, bool isFromCall);
 };
 
 }  // namespace limo
