@@ -64,7 +64,8 @@ Button* EventSystem::pressedBy(int id) const {
 }
 
 void EventSystem::PointerDown(World& world, int id, Vec2 pixels) {
-  // A second press of a pointer that never lifted (a lost event) drops the old hold.
+  // A second press of a pointer that never lifted (a lost event) lets go of the old
+  // button first, without a click.
   Lift(world, id, pixels, false);
   Button* b = ButtonAt(world, pixels);
   if (b != nullptr && b->Press(id)) held_.push_back({id, Ref<Button>(b)});
@@ -78,11 +79,7 @@ void EventSystem::Lift(World& world, int id, Vec2 pixels, bool mayClick) {
   Ref<Button> button = it->button;
   held_.erase(it);
   if (!button) return;
-  if (!mayClick) {
-    button->Cancel(id);
-    return;
-  }
-  bool over = ButtonAt(world, pixels) == button.get();
+  bool over = mayClick && ButtonAt(world, pixels) == button.get();
   button->Release(id, over);
 }
 

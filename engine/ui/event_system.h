@@ -50,8 +50,9 @@ class EventSystem final : public WorldSystem {
     Ref<Button> button;
   };
   void ProcessInput(World& world, const Input& input);
-  // Lets go of pointer `id`'s button: released (and clicked when over it) when
-  // `mayClick`, else silently (a cancelled touch).
+  // Lets go of pointer `id`'s button: released, and clicked when `mayClick` and the
+  // pointer is still over it (a cancelled touch releases without a click, so a held
+  // pedal never sticks).
   void Lift(World& world, int id, Vec2 pixels, bool mayClick);
 
   std::vector<Held> held_;

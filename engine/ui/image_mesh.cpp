@@ -14,6 +14,7 @@ UiVertex Map(const Rect& r, Vec2 unit) {
   return {r.PointAt(uv), uv};
 }
 
+// The part of `r` between the normalised points uvMin and uvMax.
 void AddQuad(std::vector<UiVertex>& out, const Rect& r, Vec2 uvMin, Vec2 uvMax) {
   UiVertex a{r.PointAt(uvMin), uvMin};
   UiVertex b{r.PointAt({uvMax.x, uvMin.y}), {uvMax.x, uvMin.y}};
@@ -59,14 +60,14 @@ std::vector<UiVertex> BuildImageMesh(const Image& image, const Rect& rect) {
       bool fromRight = image.fillOrigin == 1;
       Vec2 lo{fromRight ? 1 - amount : 0, 0};
       Vec2 hi{fromRight ? 1 : amount, 1};
-      AddQuad(out, {rect.PointAt(lo), rect.PointAt(hi)}, lo, hi);
+      AddQuad(out, rect, lo, hi);
       break;
     }
     case FillMethod::Vertical: {
       bool fromTop = image.fillOrigin == 1;
       Vec2 lo{0, fromTop ? 1 - amount : 0};
       Vec2 hi{1, fromTop ? 1 : amount};
-      AddQuad(out, {rect.PointAt(lo), rect.PointAt(hi)}, lo, hi);
+      AddQuad(out, rect, lo, hi);
       break;
     }
     case FillMethod::Radial360: {
