@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -144,9 +145,15 @@ class World {
     }
     return nullptr;
   }
+  /// Adds a system; one whose constructor takes a `World&` first is given this world.
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
-    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    std::unique_ptr<T> system;
+    if constexpr (std::is_constructible_v<T, World&, Args&&...>) {
+      system = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    } else {
+      system = std::make_unique<T>(std::forward<Args>(args)...);
+    }
     T& ref = *system;
     systems_.push_back(std::move(system));
     return ref;
