@@ -17,11 +17,12 @@ struct UiVertex {
   Vec2 uv;
 };
 
-/// Triangles (three vertices each) covering what `image` shows of `rect`; empty when a
-/// Filled image's fill amount is 0.
+/// Counter-clockwise triangles (three vertices each) covering what `image` shows of
+/// `rect`; empty when a Filled image's fill amount is 0.
 std::vector<UiVertex> BuildImageMesh(const Image& image, const Rect& rect);
 
-/// The area (in rectangle units squared) covered by the triangles.
+/// The signed area of the triangles in rectangle units squared (positive when they are
+/// counter-clockwise).
 float MeshArea(const std::vector<UiVertex>& triangles);
 
 }  // namespace engine

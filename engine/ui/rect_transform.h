@@ -10,7 +10,9 @@
 // relative to the parent's pivot, kept in step both ways, so code that moves the
 // Transform moves the rectangle and the other way round (a changed anchoredPosition wins
 // when both changed). The Transform's z rotation and x/y scale turn and scale the
-// rectangle about its pivot, and pass on to the children.
+// rectangle about its pivot, and pass on to the children. When the object is created
+// its anchored position places the Transform (a scene file places UI objects by their
+// anchored position); from then on either may be changed.
 //
 // The parent rectangle is that of the nearest ancestor with a RectTransform; the object
 // at the root of the tree carries the Canvas and spans the whole canvas.
@@ -64,6 +66,9 @@ class RectTransform final : public Component {
   RectTransform* parentRect() const;
   /// The RectTransform of `object`, added when it has none.
   static RectTransform& Ensure(GameObject& object);
+
+  /// Places the Transform from the anchored position.
+  void Awake() override { Sync(); }
 
  private:
   // Brings anchoredPosition and the Transform's local position in step (see the top).

@@ -110,6 +110,22 @@ TEST_F(RectTest, TransformMirrorsTheAnchoredPositionBothWays) {
   EXPECT_FLOAT_EQ(back.transform().localPosition().x, -640);
 }
 
+TEST_F(RectTest, TransformMovedByGameCodeBeforeAnyLayoutIsKept) {
+  // As loaded from a scene: placed by its anchored position, then moved by a component's
+  // start-up work before anything has asked for its rectangle.
+  auto back = engine::GameObject::Create("back");
+  auto* rt = back->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0.5f, 1};
+  rt->anchoredPosition = {275, -40};
+  engine::GameObject* placed = tw->Add(std::move(back), canvas);
+  EXPECT_FLOAT_EQ(placed->transform().localPosition().x, 275);
+  EXPECT_FLOAT_EQ(placed->transform().localPosition().y, 320);
+  engine::Vec3 lp = placed->transform().localPosition();
+  placed->transform().SetLocalPosition({-448.4f, lp.y, lp.z});
+  EXPECT_NEAR(rt->canvasRect().center().x, -448.4f, 1e-3f);
+  EXPECT_NEAR(rt->canvasRect().center().y, 320, 1e-3f);
+}
+
 TEST_F(RectTest, ScaleAndRotationActAboutThePivot) {
   RectTransform& bar = Add("bar");
   bar.pivot = {0, 0.5f};
