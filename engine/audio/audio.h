@@ -13,18 +13,19 @@
 // device opens.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
 class AudioClip;
-class AudioListener;
-class AudioSource;
 class SilentAudioBackend;
 
 class Audio final : public WorldSystem {
@@ -59,8 +60,9 @@ class Audio final : public WorldSystem {
     double position = 0.0;
     bool paused = false;
     VoiceMix mix;
-    /// Started during the current frame: it has not sounded for any time yet.
-    bool fresh = true;
+    /// The frame it was started in (World time's frameCount); it sounds from the end of
+    /// that frame on, so the frame's own time does not count.
+    std::int64_t startFrame = 0;
   };
   /// The voices playing or paused now, in the order they were started.
   const std::vector<Voice>& voices() const { return voices_; }

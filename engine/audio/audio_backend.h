@@ -33,14 +33,14 @@ struct VoiceMix {
 
 /// Everything a back end learns when a voice starts.
 struct VoiceStart {
-  std::shared_ptr<const AudioClip> clip;
+  std::shared_ptr<const AudioClip> clip{};
   VoiceMix mix;
   /// True for AudioSource::PlayOneShot, false for AudioSource::Play.
   bool oneShot = false;
   /// The volume scale the one-shot was asked with (1 for Play).
   float volumeScale = 1.0f;
   /// Name of the source's object, for logs.
-  std::string_view source;
+  std::string_view source{};
 };
 
 class AudioBackend {

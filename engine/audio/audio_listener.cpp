@@ -1,0 +1,18 @@
+#include "engine/audio/audio_listener.h"
+
+#include "engine/audio/audio.h"
+
+namespace engine {
+
+LIMO_REGISTER(AudioListener)
+
+void AudioListener::Reflect(TypeBuilder<AudioListener>&) {}
+
+void AudioListener::OnEnable() { Audio::Of(*world()).SetListener(this); }
+
+void AudioListener::OnDisable() {
+  Audio& audio = Audio::Of(*world());
+  if (audio.listener() == this) audio.SetListener(nullptr);
+}
+
+}  // namespace engine
