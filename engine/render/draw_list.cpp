@@ -1,0 +1,77 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_registry.h"
+
+namespace engine {
+namespace {
+
+bool OnLayers(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+}  // namespace
+
+float BoundingSphere(const Mesh& mesh, const Mat4& model, Vec3& centre) {
+  centre = model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+  Vec3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+  float sx = Vec3{model(0, 0), model(1, 0), model(2, 0)}.Length();
+  float sy = Vec3{model(0, 1), model(1, 1), model(2, 1)}.Length();
+  float sz = Vec3{model(0, 2), model(1, 2), model(2, 2)}.Length();
+  return Vec3{half.x * sx, half.y * sy, half.z * sz}.Length();
+}
+
+void DrawList::AddInstance(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
+                           const Mat4& model, bool batching) {
+  if (batching) {
+    // Few distinct (mesh, material) pairs per scene: a linear search beats a map here.
+    for (InstanceGroup& g : groups_) {
+      if (g.mesh == mesh && g.material == material) {
+        g.models.push_back(model);
+        return;
+      }
+    }
+  }
+  groups_.push_back({mesh, material, {model}});
+}
+
+void DrawList::Build(RenderRegistry& registry, const Frustum& frustum, int cullingMask, bool batching) {
+  groups_.clear();
+  staticParts_.clear();
+  if (batching) {
+    for (const auto& batch : registry.batches()) {
+      for (std::size_t i = 0; i < batch->parts().size(); ++i) {
+        const StaticMeshBatch::Part& part = batch->parts()[i];
+        if (OnLayers(part.layer, cullingMask) && frustum.IntersectsBox(part.boundsMin, part.boundsMax)) {
+          staticParts_.push_back({batch.get(), i});
+        }
+      }
+    }
+  }
+  for (const Ref<MeshRenderer>& ref : registry.meshRenderers().Live()) {
+    MeshRenderer& r = *ref;
+    if (batching && r.staticBatch() != nullptr) continue;
+    if (!r.isActiveAndEnabled() || !OnLayers(r.gameObject().layer, cullingMask)) continue;
+    const std::shared_ptr<Mesh>& mesh = r.drawnMesh();
+    Mat4 model = r.transform().localToWorld();
+    Vec3 centre;
+    float radius = BoundingSphere(*mesh, model, centre);
+    if (!frustum.IntersectsSphere(centre, radius)) continue;
+    AddInstance(mesh, r.drawnMaterial(), model, batching);
+  }
+  std::stable_partition(groups_.begin(), groups_.end(),
+                        [](const InstanceGroup& g) { return !g.material->transparent(); });
+  transparentBegin_ = static_cast<std::size_t>(
+      std::find_if(groups_.begin(), groups_.end(), [](const InstanceGroup& g) { return g.material->transparent(); }) -
+      groups_.begin());
+}
+
+std::size_t DrawList::instanceCount() const {
+  std::size_t n = 0;
+  for (const InstanceGroup& g : groups_) n += g.models.size();
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// What one camera draws this frame, gathered from the world's render registry without
+// touching the graphics card: the static batch parts in view, and the other renderers
+// in view grouped by mesh and material (one instanced draw per group). Without batching
+// every renderer, static or not, is a group of its own.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/frustum.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/static_mesh_batch.h"
+
+namespace engine {
+
+class RenderRegistry;
+
+struct InstanceGroup {
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+  /// Local-to-world matrix of each instance.
+  std::vector<Mat4> models;
+};
+
+struct StaticPartDraw {
+  const StaticMeshBatch* batch = nullptr;
+  std::size_t part = 0;
+};
+
+class DrawList {
+ public:
+  /// Gathers the renderers on layers in `cullingMask` that `frustum` sees. Static
+  /// batches must be up to date (not Stale) when `batching`.
+  void Build(RenderRegistry& registry, const Frustum& frustum, int cullingMask, bool batching);
+
+  /// Opaque groups first, then the transparent ones.
+  const std::vector<InstanceGroup>& groups() const { return groups_; }
+  std::size_t transparentBegin() const { return transparentBegin_; }
+  const std::vector<StaticPartDraw>& staticParts() const { return staticParts_; }
+  /// Renderers drawn from groups (static parts not counted).
+  std::size_t instanceCount() const;
+
+ private:
+  void AddInstance(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, const Mat4& model,
+                   bool batching);
+
+  std::vector<InstanceGroup> groups_;
+  std::size_t transparentBegin_ = 0;
+  std::vector<StaticPartDraw> staticParts_;
+};
+
+/// The radius of a sphere around a mesh's bounds placed by `model` (metres), and its
+/// centre in `centre`.
+float BoundingSphere(const Mesh& mesh, const Mat4& model, Vec3& centre);
+
+}  // namespace engine

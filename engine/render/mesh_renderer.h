@@ -1,0 +1,46 @@
+// Draws a mesh (a built-in shape or a mesh asset) with a material at its object's
+// placement. Renderers under a static batch are drawn from the batch's combined
+// buffers; the others are drawn instanced, one draw per mesh and material.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class StaticMeshBatch;
+
+class MeshRenderer : public Behaviour {
+  LIMO_COMPONENT(MeshRenderer, Behaviour);
+
+ public:
+  MeshRenderer() = default;
+  /// A copy draws the same mesh and material but belongs to no static batch.
+  MeshRenderer(const MeshRenderer& other)
+      : Behaviour(other), shape(other.shape), mesh(other.mesh), material(other.material) {}
+
+  /// The built-in shape drawn while `mesh` is null.
+  PrimitiveShape shape = PrimitiveShape::Cube;
+  /// A mesh asset; when set it is drawn instead of `shape`.
+  std::shared_ptr<Mesh> mesh;
+  /// Null draws the built-in default material.
+  std::shared_ptr<Material> material;
+
+  /// The mesh that is drawn (never null).
+  const std::shared_ptr<Mesh>& drawnMesh() const { return mesh ? mesh : Mesh::Primitive(shape); }
+  /// The material that is drawn (never null).
+  const std::shared_ptr<Material>& drawnMaterial() const { return material ? material : Material::Default(); }
+  /// The static batch that draws this renderer, or null when it is drawn on its own.
+  StaticMeshBatch* staticBatch() const { return batch_; }
+
+  void Awake() override;
+
+ private:
+  friend class StaticMeshBatch;
+  StaticMeshBatch* batch_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// What the renderer did in the last frame it drew: for benchmarks, tests and the
+// developer overlay.
+#pragma once
+
+namespace engine {
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int triangles = 0;
+  /// Renderers drawn instanced (not from static batches).
+  int instances = 0;
+  /// Static batch parts drawn.
+  int staticParts = 0;
+  int particles = 0;
+  /// Canvas images and text labels drawn.
+  int canvasGraphics = 0;
+};
+
+}  // namespace engine

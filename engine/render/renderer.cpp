@@ -1,0 +1,691 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <map>
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/skybox.h"
+#include "engine/render/static_mesh_batch.h"
+
+namespace engine {
+namespace {
+
+// --- Shaders -------------------------------------------------------------------------
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;  // per instance; identity for static batches
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  // Normal matrix as the cofactor of the model's 3x3, signed by its determinant.
+  mat3 m = mat3(aModel);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  float det = dot(m[0], cofactor[0]);
+  vNormal = (det < 0.0 ? -1.0 : 1.0) * (cofactor * aNormal);
+  vWorldPosition = world.xyz;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kFogFunction = R"(
+uniform int uFogMode;      // -1 off, 0 linear, 1 exponential, 2 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;   // density, start, end
+uniform vec3 uCameraPosition;
+vec3 ApplyFog(vec3 color, vec3 worldPosition) {
+  if (uFogMode < 0) return color;
+  float d = distance(worldPosition, uCameraPosition);
+  float f;
+  if (uFogMode == 0) {
+    float span = uFogParams.z - uFogParams.y;
+    f = span > 0.0 ? clamp((d - uFogParams.y) / span, 0.0, 1.0) : (d >= uFogParams.z ? 1.0 : 0.0);
+  } else if (uFogMode == 1) {
+    f = 1.0 - exp(-uFogParams.x * d);
+  } else {
+    float x = uFogParams.x * d;
+    f = 1.0 - exp(-x * x);
+  }
+  return mix(color, uFogColor, f);
+}
+)";
+
+const char* kMeshFragmentHead = R"(#version 330 core
+in vec3 vWorldPosition;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform vec3 uSunDirection;  // the way the sunlight travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[4];
+uniform vec3 uPointColor[4];
+out vec4 fragColor;
+)";
+
+const char* kMeshFragmentBody = R"(
+void main() {
+  vec3 color = uColor.rgb;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+      vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
+      float d = length(toLight);
+      float fade = clamp(1.0 - d / uPointPositionRange[i].w, 0.0, 1.0);
+      light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    }
+    color *= light;
+  }
+  color += uEmission;
+  fragColor = vec4(ApplyFog(color, vWorldPosition), uColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+uniform vec3 uForward;
+uniform vec3 uRight;  // scaled by the half-width of the view at unit distance
+uniform vec3 uUp;     // scaled by the half-height
+out vec3 vDirection;
+void main() {
+  // One triangle that covers the screen.
+  vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vDirection = uForward + ndc.x * uRight + ndc.y * uUp;
+  gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+out vec4 fragColor;
+void main() {
+  float e = normalize(vDirection).y;
+  vec3 c = e >= 0.0 ? mix(uHorizon, uTop, pow(e, uExponent)) : mix(uHorizon, uBottom, pow(-e, uExponent));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 aCentreSize;  // world centre, diameter
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorldPosition;
+void main() {
+  vCorner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
+  vec3 world = aCentreSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * aCentreSize.w);
+  vColor = aColor;
+  vWorldPosition = world;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragmentHead = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorldPosition;
+out vec4 fragColor;
+)";
+
+const char* kParticleFragmentBody = R"(
+void main() {
+  float r2 = dot(vCorner, vCorner);
+  if (r2 > 1.0) discard;
+  fragColor = vec4(ApplyFog(vColor.rgb, vWorldPosition), vColor.a * (1.0 - r2));
+}
+)";
+
+constexpr int kMaxPointLights = 4;
+// Meshes no renderer uses any more are released from the graphics card this often.
+constexpr int kReleaseInterval = 300;
+
+struct MeshBuffers {
+  std::shared_ptr<Mesh> mesh;  // kept alive so that its address is not reused
+  std::uint64_t revision = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct PartBuffers {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct BatchBuffers {
+  std::uint64_t revision = 0;
+  std::vector<PartBuffers> parts;
+};
+
+void DeleteBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &ibo);
+  vao = vbo = ibo = 0;
+}
+
+// Uploads vertices and indices into a new vertex array with the per-vertex attributes.
+void UploadGeometry(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices, GLuint& vao,
+                    GLuint& vbo, GLuint& ibo) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+}
+
+float Brightness(const Light& l) { return l.intensity * std::max({l.color.r, l.color.g, l.color.b}); }
+
+Color Scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+
+}  // namespace
+
+Color RenderedImage::PixelAt(int x, int y) const {
+  std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f, pixels[i + 3] / 255.0f};
+}
+
+struct Renderer::Impl {
+  RendererOptions options;
+  bool ok = false;
+  std::string error;
+  GlProgram meshProgram, skyProgram, particleProgram;
+  CanvasRenderer canvas;
+  GLuint emptyVao = 0, instanceVbo = 0, particleVao = 0, particleVbo = 0;
+  std::map<const Mesh*, MeshBuffers> meshes;
+  std::map<const StaticMeshBatch*, BatchBuffers> batches;
+  DrawList drawList;
+  std::vector<Mat4> instanceData;
+  std::vector<float> particleData;
+  RenderStats stats;
+  int framesSinceRelease = 0;
+
+  bool Init();
+  ~Impl();
+  MeshBuffers& BuffersFor(const std::shared_ptr<Mesh>& mesh);
+  BatchBuffers& BuffersFor(const StaticMeshBatch& batch);
+  void ReleaseUnused(RenderRegistry* registry);
+  void DrawFrame(World& world, int width, int height);
+  void DrawCamera(World& world, RenderRegistry& registry, Camera& camera, int width, int height);
+  void DrawSky(const Camera& camera, const Material& sky, float aspect);
+  void SetSceneUniforms(GlProgram& program, World& world, const Camera& camera, const Mat4& viewProjection);
+  void SetLights(RenderRegistry& registry, const Camera& camera);
+  void SetMaterial(const Material& material);
+  void DrawStaticParts(bool transparent);
+  void DrawGroups(std::size_t first, std::size_t last, std::size_t instanceBase);
+  void DrawParticles(World& world, RenderRegistry& registry, const Camera& camera, const Mat4& viewProjection);
+};
+
+bool Renderer::Impl::Init() {
+  std::string fog(kFogFunction);
+  std::string meshFragment = std::string(kMeshFragmentHead) + fog + kMeshFragmentBody;
+  std::string particleFragment = std::string(kParticleFragmentHead) + fog + kParticleFragmentBody;
+  if (!meshProgram.Build("mesh", kMeshVertex, meshFragment.c_str(), error) ||
+      !skyProgram.Build("sky", kSkyVertex, kSkyFragment, error) ||
+      !particleProgram.Build("particles", kParticleVertex, particleFragment.c_str(), error) || !canvas.Init(error)) {
+    return false;
+  }
+  glGenVertexArrays(1, &emptyVao);
+  glGenBuffers(1, &instanceVbo);
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &particleVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+  glVertexAttribDivisor(0, 1);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribDivisor(1, 1);
+  glBindVertexArray(0);
+  return true;
+}
+
+Renderer::Impl::~Impl() {
+  for (auto& [mesh, b] : meshes) DeleteBuffers(b.vao, b.vbo, b.ibo);
+  for (auto& [batch, b] : batches) {
+    for (PartBuffers& p : b.parts) DeleteBuffers(p.vao, p.vbo, p.ibo);
+  }
+  glDeleteVertexArrays(1, &emptyVao);
+  glDeleteVertexArrays(1, &particleVao);
+  glDeleteBuffers(1, &instanceVbo);
+  glDeleteBuffers(1, &particleVbo);
+}
+
+MeshBuffers& Renderer::Impl::BuffersFor(const std::shared_ptr<Mesh>& mesh) {
+  MeshBuffers& b = meshes[mesh.get()];
+  if (b.vao != 0 && b.revision == mesh->revision()) return b;
+  if (b.vao != 0) DeleteBuffers(b.vao, b.vbo, b.ibo);
+  b.mesh = mesh;
+  b.revision = mesh->revision();
+  b.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  UploadGeometry(mesh->vertices, mesh->indices, b.vao, b.vbo, b.ibo);
+  // The instance matrix: four vec4 columns, one per instance; their source is set at
+  // each draw, since all groups share one instance buffer.
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(2 + i);
+    glVertexAttribDivisor(2 + i, 1);
+  }
+  glBindVertexArray(0);
+  return b;
+}
+
+BatchBuffers& Renderer::Impl::BuffersFor(const StaticMeshBatch& batch) {
+  BatchBuffers& b = batches[&batch];
+  if (b.revision == batch.revision()) return b;
+  for (PartBuffers& p : b.parts) DeleteBuffers(p.vao, p.vbo, p.ibo);
+  b.parts.clear();
+  b.revision = batch.revision();
+  for (const StaticMeshBatch::Part& part : batch.parts()) {
+    PartBuffers p;
+    p.indexCount = static_cast<GLsizei>(part.indices.size());
+    UploadGeometry(part.vertices, part.indices, p.vao, p.vbo, p.ibo);
+    glBindVertexArray(0);
+    b.parts.push_back(p);
+  }
+  return b;
+}
+
+void Renderer::Impl::ReleaseUnused(RenderRegistry* registry) {
+  framesSinceRelease = 0;
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (it->second.mesh.use_count() == 1) {
+      DeleteBuffers(it->second.vao, it->second.vbo, it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = batches.begin(); it != batches.end();) {
+    bool live = false;
+    if (registry != nullptr) {
+      for (const auto& b : registry->batches()) live = live || b.get() == it->first;
+    }
+    if (!live) {
+      for (PartBuffers& p : it->second.parts) DeleteBuffers(p.vao, p.vbo, p.ibo);
+      it = batches.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::Impl::DrawFrame(World& world, int width, int height) {
+  stats = RenderStats();
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Only read the registry here: adding a system while the world walks its systems
+  // (this is its render step) is not allowed.
+  if (RenderRegistry* registry = world.GetSystem<RenderRegistry>()) {
+    for (Camera* camera : Camera::AllCameras(world)) DrawCamera(world, *registry, *camera, width, height);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  canvas.Draw(world, width, height, stats);
+}
+
+void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& camera, int width, int height) {
+  const ViewportRect& r = camera.rect;
+  int x0 = std::clamp(static_cast<int>(std::lround(r.x * static_cast<float>(width))), 0, width);
+  int y0 = std::clamp(static_cast<int>(std::lround(r.y * static_cast<float>(height))), 0, height);
+  int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * static_cast<float>(width))), 0, width);
+  int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * static_cast<float>(height))), 0, height);
+  if (x1 <= x0 || y1 <= y0) return;
+  ++stats.cameras;
+  glViewport(x0, y0, x1 - x0, y1 - y0);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  glEnable(GL_SCISSOR_TEST);
+  float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
+  if (camera.aspect > 0) aspect = camera.aspect;
+
+  Skybox* skybox = camera.gameObject().GetComponent<Skybox>();
+  const Material* sky = skybox != nullptr && skybox->isActiveAndEnabled() ? skybox->material.get() : nullptr;
+  Color bg = camera.backgroundColor;
+  switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+      if (sky != nullptr && !camera.orthographic) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(camera, *sky, aspect);
+        break;
+      }
+      [[fallthrough]];
+    case CameraClearFlags::SolidColor:
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+
+  const Mat4 viewProjection = camera.ProjectionMatrixFor(aspect) * camera.ViewMatrix();
+  for (const auto& batch : registry.batches()) {
+    if (batch->Stale()) batch->Rebuild();
+  }
+  drawList.Build(registry, Frustum::FromMatrix(viewProjection), camera.cullingMask, options.batching);
+
+  // All instance matrices of this camera in one upload; groups draw from their range.
+  instanceData.clear();
+  for (const InstanceGroup& g : drawList.groups()) instanceData.insert(instanceData.end(), g.models.begin(), g.models.end());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(Mat4)), instanceData.data(),
+               GL_STREAM_DRAW);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Our meshes are wound clockwise seen from the front, and the view's mirror of Z
+  // leaves the on-screen winding as it is.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  meshProgram.Use();
+  SetSceneUniforms(meshProgram, world, camera, viewProjection);
+  SetLights(registry, camera);
+
+  DrawStaticParts(false);
+  DrawGroups(0, drawList.transparentBegin(), 0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawStaticParts(true);
+  std::size_t base = 0;
+  for (std::size_t i = 0; i < drawList.transparentBegin(); ++i) base += drawList.groups()[i].models.size();
+  DrawGroups(drawList.transparentBegin(), drawList.groups().size(), base);
+  DrawParticles(world, registry, camera, viewProjection);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::Impl::DrawSky(const Camera& camera, const Material& sky, float aspect) {
+  const Transform& t = camera.transform();
+  float tanHalf = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  skyProgram.Use();
+  skyProgram.Set("uForward", t.forward());
+  skyProgram.Set("uRight", t.right() * (tanHalf * aspect));
+  skyProgram.Set("uUp", t.up() * tanHalf);
+  skyProgram.SetRgb("uTop", sky.skyTop);
+  skyProgram.SetRgb("uHorizon", sky.skyHorizon);
+  skyProgram.SetRgb("uBottom", sky.skyBottom);
+  skyProgram.Set("uExponent", sky.skyExponent);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  ++stats.drawCalls;
+  ++stats.triangles;
+}
+
+void Renderer::Impl::SetSceneUniforms(GlProgram& program, World& world, const Camera& camera,
+                                      const Mat4& viewProjection) {
+  program.Set("uViewProjection", viewProjection);
+  program.Set("uCameraPosition", camera.transform().position());
+  const RenderSettings* settings = world.GetSystem<RenderSettings>();
+  RenderSettings defaults;
+  if (settings == nullptr) settings = &defaults;
+  program.Set("uFogMode", settings->fog ? static_cast<int>(settings->fogMode) : -1);
+  program.SetRgb("uFogColor", settings->fogColor);
+  program.Set("uFogParams", Vec3{settings->fogDensity, settings->fogStartDistance, settings->fogEndDistance});
+  program.SetRgb("uAmbient", settings->ambientLight);
+}
+
+void Renderer::Impl::SetLights(RenderRegistry& registry, const Camera& camera) {
+  const Light* sun = nullptr;
+  std::vector<const Light*> points;
+  for (const Ref<Light>& ref : registry.lights().Live()) {
+    const Light* l = ref.get();
+    if (!l->isActiveAndEnabled()) continue;
+    if (l->lightType == LightType::Directional) {
+      if (sun == nullptr || Brightness(*l) > Brightness(*sun)) sun = l;
+    } else {
+      points.push_back(l);
+    }
+  }
+  if (sun != nullptr) {
+    meshProgram.Set("uSunDirection", sun->transform().forward());
+    meshProgram.SetRgb("uSunColor", Scaled(sun->color, sun->intensity));
+  } else {
+    meshProgram.Set("uSunDirection", Vec3{0, -1, 0});
+    meshProgram.SetRgb("uSunColor", Color::Black());
+  }
+  // The point lights whose reach comes closest to the camera.
+  Vec3 eye = camera.transform().position();
+  auto reach = [&](const Light* l) { return Distance(l->transform().position(), eye) - l->range; };
+  std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) { return reach(a) < reach(b); });
+  int count = std::min(static_cast<int>(points.size()), kMaxPointLights);
+  float positionRange[4 * kMaxPointLights] = {};
+  float colors[3 * kMaxPointLights] = {};
+  for (int i = 0; i < count; ++i) {
+    Vec3 p = points[static_cast<std::size_t>(i)]->transform().position();
+    Color c = Scaled(points[static_cast<std::size_t>(i)]->color, points[static_cast<std::size_t>(i)]->intensity);
+    float range = std::max(points[static_cast<std::size_t>(i)]->range, 1e-3f);
+    float* pr = positionRange + 4 * i;
+    pr[0] = p.x, pr[1] = p.y, pr[2] = p.z, pr[3] = range;
+    float* col = colors + 3 * i;
+    col[0] = c.r, col[1] = c.g, col[2] = c.b;
+  }
+  meshProgram.Set("uPointCount", count);
+  glUniform4fv(meshProgram.Location("uPointPositionRange"), kMaxPointLights, positionRange);
+  glUniform3fv(meshProgram.Location("uPointColor"), kMaxPointLights, colors);
+}
+
+void Renderer::Impl::SetMaterial(const Material& material) {
+  meshProgram.SetRgba("uColor", material.color);
+  meshProgram.SetRgb("uEmission", material.emission);
+  meshProgram.Set("uUnlit", material.unlit ? 1 : 0);
+}
+
+void Renderer::Impl::DrawStaticParts(bool transparent) {
+  // Static vertices are already in world space: the instance matrix reads a constant
+  // identity (its attribute arrays are disabled in these vertex arrays).
+  for (GLuint i = 0; i < 4; ++i) {
+    glVertexAttrib4f(2 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f, i == 3 ? 1.0f : 0.0f);
+  }
+  for (const StaticPartDraw& draw : drawList.staticParts()) {
+    const StaticMeshBatch::Part& part = draw.batch->parts()[draw.part];
+    if (part.material->transparent() != transparent) continue;
+    BatchBuffers& buffers = BuffersFor(*draw.batch);
+    const PartBuffers& p = buffers.parts[draw.part];
+    SetMaterial(*part.material);
+    glBindVertexArray(p.vao);
+    glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    ++stats.staticParts;
+    stats.triangles += p.indexCount / 3;
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawGroups(std::size_t first, std::size_t last, std::size_t instanceBase) {
+  std::size_t base = instanceBase;
+  for (std::size_t g = first; g < last; ++g) {
+    const InstanceGroup& group = drawList.groups()[g];
+    MeshBuffers& buffers = BuffersFor(group.mesh);
+    SetMaterial(*group.material);
+    glBindVertexArray(buffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint i = 0; i < 4; ++i) {
+      std::size_t offset = base * sizeof(Mat4) + i * 4 * sizeof(float);
+      glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(offset));
+    }
+    auto count = static_cast<GLsizei>(group.models.size());
+    glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    stats.instances += count;
+    stats.triangles += buffers.indexCount / 3 * count;
+    base += group.models.size();
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawParticles(World& world, RenderRegistry& registry, const Camera& camera,
+                                   const Mat4& viewProjection) {
+  particleData.clear();
+  for (const Ref<ParticleSystem>& ref : registry.particleSystems().Live()) {
+    const ParticleSystem& ps = *ref;
+    if (!ps.isActiveAndEnabled()) continue;
+    int layer = ps.gameObject().layer;
+    if (layer < 0 || layer >= 32 || (camera.cullingMask & (1 << layer)) == 0) continue;
+    for (const Particle& p : ps.particles()) {
+      Vec3 w = ps.WorldPosition(p);
+      Color c = ps.CurrentColor(p);
+      particleData.insert(particleData.end(), {w.x, w.y, w.z, p.size, c.r, c.g, c.b, c.a});
+    }
+  }
+  if (particleData.empty()) return;
+  glDisable(GL_CULL_FACE);
+  particleProgram.Use();
+  SetSceneUniforms(particleProgram, world, camera, viewProjection);
+  particleProgram.Set("uCameraRight", camera.transform().right());
+  particleProgram.Set("uCameraUp", camera.transform().up());
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)), particleData.data(),
+               GL_STREAM_DRAW);
+  auto count = static_cast<GLsizei>(particleData.size() / 8);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  stats.particles += count;
+  stats.triangles += 2 * count;
+}
+
+// --- Renderer ------------------------------------------------------------------------
+
+Renderer::Renderer(RendererOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+  impl_->ok = impl_->Init();
+  if (!impl_->ok) LogError("renderer: " + impl_->error);
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::ok() const { return impl_->ok; }
+const std::string& Renderer::error() const { return impl_->error; }
+void Renderer::SetBatching(bool on) { impl_->options.batching = on; }
+bool Renderer::batching() const { return impl_->options.batching; }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+RenderedImage Renderer::DrawToImage(World& world, int width, int height) {
+  RenderedImage image;
+  if (!impl_->ok || width <= 0 || height <= 0) return image;
+  GLint limit = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
+  if (width > limit || height > limit) {
+    LogError("renderer: an image of " + std::to_string(width) + "x" + std::to_string(height) +
+             " is beyond this graphics card's limit of " + std::to_string(limit));
+    return image;
+  }
+  GLuint fbo = 0, color = 0, depth = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    impl_->DrawFrame(world, width, height);
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // OpenGL's rows run from the bottom; images run from the top.
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y) {
+      std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+                       image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+                       image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row));
+    }
+    // The canvas blends alpha into the target; a screenshot is opaque.
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  } else {
+    LogError("renderer: the offscreen framebuffer is incomplete");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(1, &color);
+  glDeleteRenderbuffers(1, &depth);
+  glDeleteFramebuffers(1, &fbo);
+  return image;
+}
+
+void Renderer::Render(World& world) {
+  if (!impl_->ok) return;
+  if (++impl_->framesSinceRelease >= kReleaseInterval) impl_->ReleaseUnused(world.GetSystem<RenderRegistry>());
+  if (impl_->options.drawToScreen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    impl_->DrawFrame(world, Screen::width(), Screen::height());
+  }
+  for (const ScreenshotRequest& request : Screenshot::TakePending()) {
+    RenderStats screenStats = impl_->stats;
+    RenderedImage image = DrawToImage(world, Screen::width() * request.superSize, Screen::height() * request.superSize);
+    if (impl_->options.drawToScreen) impl_->stats = screenStats;
+    if (image.pixels.empty()) continue;
+    if (WritePng(request.path, image)) {
+      LogInfo("screenshot written: " + request.path + " (" + std::to_string(image.width) + "x" +
+              std::to_string(image.height) + ")");
+    }
+  }
+}
+
+bool WritePng(const std::string& path, const RenderedImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) == 0) {
+    LogError("cannot write the image " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

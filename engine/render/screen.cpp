@@ -1,0 +1,68 @@
+#include "engine/render/screen.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct ScreenState {
+  int width = Screen::kDefaultWidth;
+  int height = Screen::kDefaultHeight;
+  bool fullScreen = false;
+  SleepTimeout sleep = SleepTimeout::SystemSetting;
+  ScreenBackend* backend = nullptr;
+};
+
+ScreenState& State() {
+  static ScreenState state;
+  return state;
+}
+
+}  // namespace
+
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
+float Screen::aspect() {
+  const ScreenState& s = State();
+  return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
+}
+bool Screen::fullScreen() { return State().fullScreen; }
+
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+  ScreenState& s = State();
+  s.width = std::max(1, width);
+  s.height = std::max(1, height);
+  s.fullScreen = fullScreen;
+  if (s.backend != nullptr) s.backend->SetResolution(s.width, s.height, fullScreen);
+}
+
+void Screen::SetFullScreen(bool fullScreen) { SetResolution(State().width, State().height, fullScreen); }
+
+SleepTimeout Screen::sleepTimeout() { return State().sleep; }
+
+void Screen::SetSleepTimeout(SleepTimeout timeout) {
+  ScreenState& s = State();
+  s.sleep = timeout;
+  if (s.backend != nullptr) s.backend->SetSleepTimeout(timeout);
+}
+
+void Screen::SetBackend(ScreenBackend* backend) {
+  ScreenState& s = State();
+  s.backend = backend;
+  if (backend == nullptr) {
+    s.width = kDefaultWidth;
+    s.height = kDefaultHeight;
+    s.fullScreen = false;
+  } else {
+    backend->SetSleepTimeout(s.sleep);
+  }
+}
+
+void Screen::ReportSize(int width, int height, bool fullScreen) {
+  ScreenState& s = State();
+  s.width = std::max(1, width);
+  s.height = std::max(1, height);
+  s.fullScreen = fullScreen;
+}
+
+}  // namespace engine

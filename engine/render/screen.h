@@ -1,0 +1,50 @@
+// The screen the game is drawn on: the window's drawable area, or a virtual screen of
+// fixed size when the game runs headless. Game code reads it and asks for changes; the
+// platform (the windowed loop) carries them out and reports what the window became.
+#pragma once
+
+namespace engine {
+
+/// Whether the display may blank while the game runs.
+enum class SleepTimeout { SystemSetting, NeverSleep };
+
+/// The window's side of the screen, installed by the windowed loop. Without one the
+/// screen is virtual: requests are simply recorded.
+class ScreenBackend {
+ public:
+  virtual ~ScreenBackend() = default;
+  /// Resizes the window to `width` × `height` pixels, or makes it fill the display.
+  virtual void SetResolution(int width, int height, bool fullScreen) = 0;
+  /// Allows or forbids the display's screen saver.
+  virtual void SetSleepTimeout(SleepTimeout timeout) = 0;
+};
+
+class Screen {
+ public:
+  /// The virtual screen's size, and the window's until it reports otherwise (pixels).
+  static constexpr int kDefaultWidth = 1280;
+  static constexpr int kDefaultHeight = 720;
+
+  /// Width of the drawing surface in pixels.
+  static int width();
+  /// Height of the drawing surface in pixels.
+  static int height();
+  /// width / height (1 for a degenerate size).
+  static float aspect();
+  static bool fullScreen();
+  /// Asks for a surface of `width` × `height` pixels (each at least 1); width() and
+  /// height() report the request at once, and the window follows.
+  static void SetResolution(int width, int height, bool fullScreen);
+  static void SetFullScreen(bool fullScreen);
+  static SleepTimeout sleepTimeout();
+  /// NeverSleep keeps the display awake while the game runs.
+  static void SetSleepTimeout(SleepTimeout timeout);
+
+  /// Platform side: installs the window's backend; null returns to a virtual screen of
+  /// the default size.
+  static void SetBackend(ScreenBackend* backend);
+  /// Platform side: the window's drawable area is now `width` × `height` pixels.
+  static void ReportSize(int width, int height, bool fullScreen);
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/static_batch.h"
+#include "engine/render/static_mesh_batch.h"
+#include "support/test_world.h"
+
+namespace engine {
+namespace {
+
+// A camera at the origin looking along +Z over a wide view, and helpers to place boxes.
+class BatchingTest : public ::testing::Test {
+ protected:
+  BatchingTest() {
+    GameObject* eye = world->CreateObject("Eye");
+    camera_ = eye->AddComponent<Camera>();
+    camera_->fieldOfView = 90;
+    camera_->aspect = 1;
+    camera_->farClipPlane = 2000;
+  }
+
+  MeshRenderer* Box(Vec3 position, std::shared_ptr<Material> material = nullptr, GameObject* parent = nullptr,
+                    PrimitiveShape shape = PrimitiveShape::Cube) {
+    GameObject* o = world->CreateObject("Box", parent);
+    o->transform().SetPosition(position);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->material = std::move(material);
+    r->shape = shape;
+    return r;
+  }
+
+  const DrawList& Build(bool batching = true, int mask = -1) {
+    RenderRegistry& registry = RenderRegistry::Of(world.world());
+    for (const auto& b : registry.batches()) {
+      if (b->Stale()) b->Rebuild();
+    }
+    list_.Build(registry, Frustum::FromMatrix(camera_->ViewProjectionMatrix()), mask, batching);
+    return list_;
+  }
+
+  std::size_t StaticVertices() {
+    std::size_t n = 0;
+    for (const StaticPartDraw& d : list_.staticParts()) n += d.batch->parts()[d.part].vertices.size();
+    return n;
+  }
+
+  limo::testing::TestWorld world;
+  Camera* camera_;
+  DrawList list_;
+  std::shared_ptr<Material> red_ = Material::Solid(Color::Red(), "Red");
+  std::shared_ptr<Material> blue_ = Material::Solid(Color::Blue(), "Blue");
+};
+
+const std::size_t kCubeVertices = Mesh::Primitive(PrimitiveShape::Cube)->vertices.size();
+
+TEST_F(BatchingTest, RenderersSharingMeshAndMaterialDrawAsOneGroup) {
+  for (int i = 0; i < 5; ++i) Box({static_cast<float>(i), 0, 10}, red_);
+  Box({0, 2, 10}, blue_);
+  Box({0, 4, 10}, red_, nullptr, PrimitiveShape::Sphere);
+  const DrawList& list = Build();
+  ASSERT_EQ(list.groups().size(), 3u);
+  EXPECT_EQ(list.groups()[0].models.size(), 5u);
+  EXPECT_EQ(list.groups()[0].material, red_);
+  EXPECT_EQ(list.instanceCount(), 7u);
+  // Each instance keeps its own placement.
+  EXPECT_EQ(list.groups()[0].models[3].TransformPoint({}), Vec3(3, 0, 10));
+}
+
+TEST_F(BatchingTest, WithoutBatchingEveryRendererIsADrawOfItsOwn) {
+  for (int i = 0; i < 4; ++i) Box({static_cast<float>(i), 0, 10}, red_);
+  GameObject* city = world->CreateObject("City");
+  Box({0, 0, 20}, red_, city);
+  CombineStaticMeshes(*city);
+  const DrawList& list = Build(/*batching=*/false);
+  EXPECT_EQ(list.groups().size(), 5u);
+  EXPECT_TRUE(list.staticParts().empty());
+}
+
+TEST_F(BatchingTest, TransparentGroupsComeAfterTheOpaqueOnes) {
+  auto glass = Material::Solid(Color(1, 1, 1, 0.5f), "Glass");
+  Box({0, 0, 10}, glass);
+  Box({1, 0, 10}, red_);
+  const DrawList& list = Build();
+  ASSERT_EQ(list.groups().size(), 2u);
+  EXPECT_EQ(list.transparentBegin(), 1u);
+  EXPECT_EQ(list.groups()[1].material, glass);
+}
+
+TEST_F(BatchingTest, WhatTheCameraCannotSeeIsNotDrawn) {
+  Box({0, 0, 10}, red_);
+  Box({0, 0, -10}, red_);     // behind
+  Box({0, 0, 5000}, red_);    // beyond the far plane
+  MeshRenderer* off = Box({1, 0, 10}, red_);
+  off->SetEnabled(false);
+  MeshRenderer* hidden = Box({2, 0, 10}, red_);
+  hidden->gameObject().SetActive(false);
+  MeshRenderer* otherLayer = Box({3, 0, 10}, red_);
+  otherLayer->gameObject().layer = 5;
+  EXPECT_EQ(Build(true, ~(1 << 5)).instanceCount(), 1u);
+  EXPECT_EQ(Build(true, -1).instanceCount(), 2u);
+}
+
+TEST_F(BatchingTest, StaticHierarchiesAreCombinedPerMaterialInWorldSpace) {
+  GameObject* city = world->CreateObject("City");
+  city->transform().SetPosition({0, 0, 30});
+  for (int i = 0; i < 10; ++i) Box({static_cast<float>(i), 0, 30}, red_, city);
+  Box({0, 3, 30}, blue_, city);
+  MeshRenderer* loose = Box({0, 0, 10}, red_);
+  EXPECT_EQ(CombineStaticMeshes(*city), 11);
+  const DrawList& list = Build();
+  ASSERT_EQ(list.groups().size(), 1u);
+  EXPECT_EQ(list.groups()[0].models.size(), 1u) << "only the renderer outside the city is instanced";
+  EXPECT_EQ(loose->staticBatch(), nullptr);
+  ASSERT_EQ(list.staticParts().size(), 2u);
+  const StaticMeshBatch::Part& redPart = list.staticParts()[0].batch->parts()[list.staticParts()[0].part];
+  EXPECT_EQ(redPart.material, red_);
+  EXPECT_EQ(redPart.vertices.size(), 10 * kCubeVertices);
+  EXPECT_EQ(redPart.indices.size(), 10 * Mesh::Primitive(PrimitiveShape::Cube)->indices.size());
+  EXPECT_EQ(redPart.boundsMin, Vec3(-0.5f, -0.5f, 29.5f));
+  EXPECT_EQ(redPart.boundsMax, Vec3(9.5f, 0.5f, 30.5f));
+}
+
+TEST_F(BatchingTest, BatchesAreCutIntoCellsSoThatFarCellsAreSkipped) {
+  GameObject* city = world->CreateObject("City");
+  Box({0, 0, 10}, red_, city);
+  Box({1, 0, 12}, red_, city);
+  Box({0, 0, -300}, red_, city);  // another cell, behind the camera
+  CombineStaticMeshes(*city);
+  const auto& batch = *RenderRegistry::Of(world.world()).batches().front();
+  EXPECT_EQ(batch.parts().size(), 2u);
+  Build();
+  ASSERT_EQ(list_.staticParts().size(), 1u);
+  EXPECT_EQ(StaticVertices(), 2 * kCubeVertices);
+}
+
+struct StaleCase {
+  const char* what;
+  void (*change)(MeshRenderer&, World&, const std::shared_ptr<Material>&);
+  std::size_t redVertices, blueVertices;  // after the change
+};
+
+class StaticChangeTest : public BatchingTest, public ::testing::WithParamInterface<StaleCase> {};
+
+TEST_P(StaticChangeTest, BatchRebuildsWhenAMemberChanges) {
+  GameObject* city = world->CreateObject("City");
+  MeshRenderer* changed = Box({0, 0, 10}, red_, city);
+  Box({1, 0, 10}, red_, city);
+  CombineStaticMeshes(*city);
+  StaticMeshBatch& batch = *RenderRegistry::Of(world.world()).batches().front();
+  EXPECT_FALSE(batch.Stale());
+  std::uint64_t revision = batch.revision();
+  GetParam().change(*changed, world.world(), blue_);
+  world.Frames(1);
+  EXPECT_TRUE(batch.Stale()) << GetParam().what;
+  Build();
+  EXPECT_NE(batch.revision(), revision);
+  std::size_t red = 0, blue = 0;
+  for (const auto& part : batch.parts()) (part.material == red_ ? red : blue) += part.vertices.size();
+  EXPECT_EQ(red, GetParam().redVertices) << GetParam().what;
+  EXPECT_EQ(blue, GetParam().blueVertices) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticChangeTest,
+    ::testing::Values(
+        StaleCase{"hidden", [](MeshRenderer& r, World&, const auto&) { r.gameObject().SetActive(false); },
+                  kCubeVertices, 0},
+        StaleCase{"disabled", [](MeshRenderer& r, World&, const auto&) { r.SetEnabled(false); }, kCubeVertices, 0},
+        StaleCase{"destroyed", [](MeshRenderer& r, World& w, const auto&) { w.Destroy(&r.gameObject()); },
+                  kCubeVertices, 0},
+        StaleCase{"new material", [](MeshRenderer& r, World&, const auto& blue) { r.material = blue; }, kCubeVertices,
+                  kCubeVertices},
+        StaleCase{"new shape", [](MeshRenderer& r, World&, const auto&) { r.shape = PrimitiveShape::Sphere; },
+                  kCubeVertices + Mesh::Primitive(PrimitiveShape::Sphere)->vertices.size(), 0}),
+    [](const auto& testCase) { return std::to_string(testCase.index); });
+
+TEST_F(BatchingTest, AHiddenMemberShownAgainIsDrawnAgain) {
+  GameObject* city = world->CreateObject("City");
+  MeshRenderer* r = Box({0, 0, 10}, red_, city);
+  CombineStaticMeshes(*city);
+  r->gameObject().SetActive(false);
+  Build();
+  EXPECT_EQ(StaticVertices(), 0u);
+  r->gameObject().SetActive(true);
+  Build();
+  EXPECT_EQ(StaticVertices(), kCubeVertices);
+}
+
+TEST_F(BatchingTest, CombiningAgainMovesRenderersToTheNewBatchAndDropsTheOld) {
+  GameObject* city = world->CreateObject("City");
+  Box({0, 0, 10}, red_, city);
+  CombineStaticMeshes(*city);
+  CombineStaticMeshes(*city);
+  Build();
+  RenderRegistry& registry = RenderRegistry::Of(world.world());
+  ASSERT_EQ(registry.batches().size(), 1u);
+  EXPECT_EQ(StaticVertices(), kCubeVertices);
+}
+
+TEST_F(BatchingTest, ACopyOfAStaticRendererIsDrawnOnItsOwn) {
+  GameObject* city = world->CreateObject("City");
+  MeshRenderer* original = Box({0, 0, 10}, red_, city);
+  CombineStaticMeshes(*city);
+  GameObject* copy = world->Instantiate(original->gameObject());
+  EXPECT_EQ(copy->GetComponent<MeshRenderer>()->staticBatch(), nullptr);
+  EXPECT_EQ(Build().instanceCount(), 1u);
+}
+
+TEST_F(BatchingTest, TheStaticBatchComponentCombinesBeforeTheFirstFrame) {
+  GameObject* city = world->CreateObject("City");
+  for (int i = 0; i < 3; ++i) Box({static_cast<float>(i), 0, 10}, red_, city);
+  city->AddComponent<StaticBatch>();
+  world.Frames(1);
+  const DrawList& list = Build();
+  EXPECT_EQ(list.instanceCount(), 0u);
+  EXPECT_EQ(StaticVertices(), 3 * kCubeVertices);
+}
+
+}  // namespace
+}  // namespace engine
