@@ -11,8 +11,8 @@ void AudioListener::Reflect(TypeBuilder<AudioListener>&) {}
 void AudioListener::OnEnable() { Audio::Of(*world()).SetListener(this); }
 
 void AudioListener::OnDisable() {
-  Audio& audio = Audio::Of(*world());
-  if (audio.listener() == this) audio.SetListener(nullptr);
+  Audio* audio = world()->GetSystem<Audio>();
+  if (audio != nullptr && audio->listener() == this) audio->SetListener(nullptr);
 }
 
 }  // namespace engine

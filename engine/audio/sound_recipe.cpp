@@ -360,7 +360,7 @@ class Parser {
     if (!Object(j, path, kLayerKeys)) return layer;
     ReadVoiceFields(j, path, layer.voice);
     if (layer.voice.wave != Wave::Noise && !layer.voice.frequency) {
-      Fail(Join(path, "frequency"), "required for a " + j.value("wave", std::string("tone")) + " layer");
+      Fail(Join(path, "frequency"), "required for every wave but noise");
     }
     layer.start = Number(j, path, "start", 0.0, {0.0, kMaxLength});
     if (j.contains("duration")) layer.duration = Number(j, path, "duration", 0.0, {0.0, kMaxLength});
@@ -639,6 +639,7 @@ class Oscillator {
 };
 
 double Tremolo(const Lfo& lfo, double rate, double t) {
+  if (lfo.depth == 0.0) return 1.0;
   return 1.0 - lfo.depth * (0.5 - 0.5 * std::cos(kTwoPi * rate * t));
 }
 

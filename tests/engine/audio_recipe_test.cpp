@@ -249,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "layers[0].wave: expected \"sine\""},
         BadRecipe{"NoFrequency", R"({"length": 1, "layers": [{"wave": "noise"}, {"wave": "square"}]})",
                   "layers[1].frequency: required"},
+        BadRecipe{"WaveNotAName", R"({"length": 1, "layers": [{"wave": 5}]})", "layers[0].wave: expected"},
         BadRecipe{"NoteName", R"({"length": 1, "layers": [{"wave": "sine", "frequency": "H4"}]})",
                   "layers[0].frequency: expected Hz"},
         BadRecipe{"Pan", R"({"length": 1, "layers": [{"wave": "sine", "frequency": 9, "pan": 2}]})",
