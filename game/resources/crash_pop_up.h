@@ -60,8 +60,8 @@ class CrashPopUP : public engine::Behaviour {
   void WatchVideoToContinue();
 
  private:
-  /// Steps shared by a continue and a free-mode back: images hidden, camera follows
-  /// again, vehicle unfrozen and handed back, invincibility until makeMortal.
+  /// Steps shared by a continue and a free-mode back: vehicle unfrozen and handed
+  /// back, full health, makeMortal scheduled.
   void HandVehicleBack();
 };
 

@@ -1,5 +1,10 @@
 #include "game/vehicle/vehicle_settings.h"
 
+#include "engine/core/world.h"
+#include "game/audio/sound_controller.h"
+#include "game/progress/constants.h"
+#include "game/vehicle/vehicle_camera.h"
+
 namespace limo {
 
 LIMO_REGISTER(VehicleSettings)
@@ -7,7 +12,18 @@ void VehicleSettings::Reflect(engine::TypeBuilder<VehicleSettings>& t) {
   t.Method("ControlSelection", &VehicleSettings::ControlSelection);
 }
 
-void VehicleSettings::Start() {}
-void VehicleSettings::ControlSelection(const std::string&) {}
+void VehicleSettings::Start() {
+  soundController = world()->FindObjectOfType<SoundController>();
+  vehicleCamera = world()->FindObjectOfType<VehicleCamera>();
+}
+
+void VehicleSettings::ControlSelection(const std::string& val) {
+  if (soundController) soundController->ButtonSoundPlay();
+  Constants::SetVehicleControl(val == "tilt" ? "tilt" : "buttons");
+  // The cockpit may have been replaced since start (a vehicle activated later).
+  vehicleCamera = world()->FindObjectOfType<VehicleCamera>();
+  if (vehicleCamera) vehicleCamera->SetButtonsPosition();
+  gameObject().SetActive(false);
+}
 
 }  // namespace limo
