@@ -114,7 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Content, GameSounds,
                                            GameSound{"LevelComplete", 1, 6, false},
                                            GameSound{"LevelFail", 1, 6, false},
                                            GameSound{"Countdown_Tick", 0.03f, 0.5f, false},
-                                           GameSound{"DoorOpen", 0.2f, 2, false}),
+                                           GameSound{"DoorOpen", 0.2f, 2, false},
+                                           GameSound{"EngineStart", 0.5f, 3, false},
+                                           GameSound{"CarHit", 0.1f, 1, false},
+                                           GameSound{"Claps", 1, 4, false},
+                                           GameSound{"CheckPoint", 0.2f, 2, false},
+                                           GameSound{"Nitro", 0.5f, 4, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // --- The renderer ---
