@@ -1,5 +1,6 @@
 // limo: the game's one executable, windowed or headless.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -8,8 +9,11 @@
 
 #include "apps/options.h"
 #include "apps/prefs_command.h"
+#include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/content_check.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 
 namespace {
@@ -17,12 +21,40 @@ namespace {
 std::unique_ptr<engine::Store> OpenStore(const std::string& savePath) {
   if (savePath == ":memory:") return engine::MakeMemoryStore();
   std::string error;
-  auto store = engine::OpenSqliteStore(savePath.empty() ? engine::DefaultStorePath() : std::filesystem::path(savePath), &error);
+  auto store = engine::OpenSqliteStore(
+      savePath.empty() ? engine::DefaultStorePath() : std::filesystem::path(savePath), &error);
   if (!store) {
     std::fprintf(stderr, "limo: cannot open the saved settings (%s); playing without saving\n", error.c_str());
     return engine::MakeMemoryStore();
   }
   return store;
+}
+
+// --content, else $LIMO_CONTENT, else the content folder of the source tree it was built from.
+std::filesystem::path ContentRoot(const limo::Options& options) {
+  if (!options.contentDir.empty()) return options.contentDir;
+  if (const char* env = std::getenv("LIMO_CONTENT"); env != nullptr && *env != '\0') return env;
+  return LIMO_CONTENT_DIR;
+}
+
+int RunHeadless(const limo::Options& options, engine::Store& store) {
+  engine::World world({.seed = options.seed, .store = &store});
+  auto& scenes = engine::SceneManager::Of(world);
+  std::string first = options.scene;
+  if (first.empty() && scenes.index().size() > 0) first = scenes.index().At(0)->name;
+  if (!first.empty()) {
+    std::string error;
+    if (!scenes.LoadSceneNow(first, error)) {
+      std::fprintf(stderr, "limo: cannot start in scene '%s':\n%s\n", first.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    world.Step(1.0f / 60.0f);
+    if (world.quitRequested()) break;
+  }
+  world.DispatchApplicationQuit();
+  return 0;
 }
 
 }  // namespace
@@ -46,16 +78,13 @@ int main(int argc, char** argv) {
     std::printf("%s", limo::kUsage);
     return 0;
   }
+  std::filesystem::path content = ContentRoot(options);
+  engine::AssetLibrary::Get().SetContentRoot(content);
+  if (options.checkContent) return engine::CheckContent(content, std::cout);
+
   std::unique_ptr<engine::Store> store = OpenStore(options.savePath);
   engine::Prefs::Use(store.get());
-  {
-    engine::World world({.seed = options.seed, .store = store.get()});
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-      world.Step(1.0f / 60.0f);
-      if (world.quitRequested()) break;
-    }
-    world.DispatchApplicationQuit();
-  }
+  int status = RunHeadless(options, *store);
   engine::Prefs::Use(nullptr);
-  return 0;
+  return status;
 }

@@ -45,6 +45,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
     } else if (a == "--save") {
       if (!value(out.savePath)) return false;
+    } else if (a == "--content") {
+      if (!value(out.contentDir)) return false;
+    } else if (a == "--scene") {
+      if (!value(out.scene)) return false;
+    } else if (a == "--check-content") {
+      out.checkContent = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;

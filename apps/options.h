@@ -8,7 +8,9 @@
 namespace limo {
 
 inline constexpr const char* kUsage =
-    "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--version]\n"
+    "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
+    "       limo --check-content [--content DIR]\n"
+    "       limo --version\n"
     "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
 
 struct Options {
@@ -18,6 +20,12 @@ struct Options {
   std::uint64_t seed = 1;
   /// Saved-settings file; empty means the default location.
   std::string savePath;
+  /// Content folder; empty means the one the program was built with.
+  std::string contentDir;
+  /// Scene to start in; empty means the first scene of the content index.
+  std::string scene;
+  /// Check every scene and template and exit.
+  bool checkContent = false;
   bool showVersion = false;
   bool showHelp = false;
 };
