@@ -81,8 +81,10 @@ class Audio final : public WorldSystem {
 
   /// The listener that spatial sources are heard from (the last one enabled), or null.
   AudioListener* listener() const { return listener_.get(); }
+  /// Makes `listener` the one spatial sources are heard from (null: none).
   void SetListener(AudioListener* listener) { listener_ = listener; }
 
+  /// Advances every voice by the frame's real time and passes on its source's changes.
   void Render(World& world) override;
 
  private:
