@@ -13,8 +13,6 @@ namespace {
 
 constexpr const char* kRefForms = R"(expected {"ref": "path/in/file"}, {"template": "Name"} or null)";
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 std::string Got(const Json& j) { return ", got " + DescribeJson(j); }
 
 // Reads exactly `n` numbers into `out`; false when `j` is not such a list.

@@ -102,15 +102,12 @@ class JsonDomBuilder {
     return true;
   }
 
+  std::vector<int> TakeLines() { return std::move(lines_); }
+
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
     doc_.errorLine_ = cursor_.line;
     doc_.errorMessage_ = "malformed JSON: " + CleanParseError(ex.what());
     return false;
-  }
-
-  void Finish() {
-    std::size_t next = 0;
-    AssignLines(doc_.root_, lines_, next, doc_.lines_);
   }
 
  private:
@@ -173,15 +170,18 @@ JsonDocument::JsonDocument(std::string_view text) {
       errorMessage_ = "malformed JSON";
     }
     root_ = nullptr;
-    lines_.clear();
     return;
   }
-  builder.Finish();
+  lines_ = builder.TakeLines();
 }
 
 int JsonDocument::LineOf(const Json& node) const {
-  auto it = lines_.find(&node);
-  return it != lines_.end() ? it->second : 0;
+  if (lineOf_.empty() && !lines_.empty()) {
+    std::size_t next = 0;
+    AssignLines(root_, lines_, next, lineOf_);
+  }
+  auto it = lineOf_.find(&node);
+  return it != lineOf_.end() ? it->second : 0;
 }
 
 std::string DescribeJson(const Json& value) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +40,10 @@ class JsonDocument {
  private:
   friend class JsonDomBuilder;
   Json root_;
-  std::unordered_map<const Json*, int> lines_;
+  // The line of every value in file order; matched to the values on the first question,
+  // since a file that loads cleanly never asks.
+  std::vector<int> lines_;
+  mutable std::unordered_map<const Json*, int> lineOf_;
   int errorLine_ = 0;
   std::string errorMessage_;
 };

@@ -9,8 +9,6 @@ namespace {
 const std::vector<std::string> kObjectKeys = {"name",  "tag",        "layer",   "active", "position",
                                               "rotation", "scale", "components", "children"};
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 std::string Listed(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -61,7 +59,7 @@ bool SceneBuild::Step(int budget) {
         phase_ = Phase::Fields;
       } else if (phase_ == Phase::Fields && jobsDone_ == jobs_.size()) {
         Finish();
-      } else if (done == budget) {
+      } else if (done >= budget) {
         break;
       } else if (phase_ == Phase::Objects) {
         PendingObject next = std::move(pending_.back());

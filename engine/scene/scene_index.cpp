@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 // A file the index may name: relative, inside the content folder.
 bool IsContentPath(const std::string& file) {
   std::filesystem::path p(file);

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -8,8 +9,6 @@
 
 namespace engine {
 namespace {
-
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 bool ReadFile(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -158,7 +157,7 @@ SceneLoadHandle SceneManager::Begin(std::unique_ptr<Request> request) {
 
 void SceneManager::BeginFrame(World&) {
   if (!request_ || !request_->background || request_->build->finished()) return;
-  request_->build->Step(objectsPerFrame);
+  request_->build->Step(std::max(1, objectsPerFrame));
   // The last share is the swap itself, at the end of this or a later frame.
   request_->status->progress_ = 0.9f * request_->build->progress();
   if (request_->build->finished()) QueueFinish();

@@ -7,11 +7,23 @@ namespace engine {
 
 std::string SceneProblem::ToString() const {
   std::string out = file;
-  if (line > 0) out += ":" + std::to_string(line);
+  if (line > 0) {
+    out += ':';
+    out += std::to_string(line);
+  }
   out += ": ";
   if (!object.empty()) out += object + ": ";
   if (!field.empty()) out += field + ": ";
   out += message;
+  return out;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
   return out;
 }
 

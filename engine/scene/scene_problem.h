@@ -29,6 +29,9 @@ struct SceneProblem {
 
 using SceneProblems = std::vector<SceneProblem>;
 
+/// `text` in double quotes, as messages show names and values.
+std::string Quoted(std::string_view text);
+
 /// The candidate closest to `wrong` when it looks like a typo of it (a few letters off, or
 /// a difference of case only); empty when none is that close.
 std::string ClosestName(std::string_view wrong, const std::vector<std::string>& candidates);
