@@ -107,11 +107,13 @@ SequenceHandle SequenceRunner::Start(Behaviour* owner, Task task, std::int64_t f
   state->leaf = state->root;
   if (!state->root) return {};
   SequenceState& s = *state;
+  // Read before compaction: a sequence that ends in its first step is freed by it.
+  const std::uint64_t id = s.id;
   sequences_.push_back(std::move(state));
   ++g_phase;
   Resume(s, frame, now);
   if (depth_ == 0) Compact();
-  return {s.id};
+  return {id};
 }
 
 void SequenceRunner::Resume(SequenceState& s, std::int64_t frame, double now) {

@@ -1,5 +1,9 @@
 #include "game/gameplay/level.h"
 
+#include <string>
+
+#include "engine/core/log.h"
+
 namespace limo {
 
 LIMO_REGISTER(Level)
@@ -10,7 +14,21 @@ void Level::Reflect(engine::TypeBuilder<Level>& t) {
       .Method("DisableAllTask", &Level::DisableAllTask);
 }
 
-void Level::AssignNextTask() {}
-void Level::DisableAllTask() {}
+void Level::AssignNextTask() {
+  ++localActiveTaskNo;
+  if (localActiveTaskNo > TotalNoTask) return;
+  DisableAllTask();
+  if (localActiveTaskNo >= static_cast<int>(TaskList.size()) || !TaskList[localActiveTaskNo]) {
+    engine::LogWarning("Level '" + name() + "': task " + std::to_string(localActiveTaskNo) + " is not in TaskList");
+    return;
+  }
+  TaskList[localActiveTaskNo]->SetActive(true);
+}
+
+void Level::DisableAllTask() {
+  for (const auto& task : TaskList) {
+    if (task) task->SetActive(false);
+  }
+}
 
 }  // namespace limo

@@ -1,8 +1,32 @@
 #include "game/resources/time_manage.h"
 
+#include <cstdio>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
 #include "game/gameplay/player_controller.h"
 
 namespace limo {
+
+namespace {
+
+/// Seconds taken off the clock at each tick of the countdown.
+constexpr float kTick = 1.0f;
+/// A continue tops the clock up only below this many seconds left...
+constexpr float kResumeThreshold = 10.0f;
+/// ...and then to the limit minus this many.
+constexpr float kResumePenalty = 20.0f;
+
+/// A float in general format with up to 7 significant digits: 60 → "60", 59.5 → "59.5".
+std::string FormatSeconds(float seconds) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(seconds));
+  return buffer;
+}
+
+}  // namespace
 
 engine::Ref<TimeManage> TimeManage::instance;
 
@@ -12,6 +36,7 @@ void TimeManage::Reflect(engine::TypeBuilder<TimeManage>& t) {
       .Field("remainingTime", &TimeManage::remainingTime)
       .Field("timeObject", &TimeManage::timeObject)
       .Field("pl", &TimeManage::pl)
+      .Field("timeCounterText", &TimeManage::timeCounterText)
       .Method("StartTime", &TimeManage::StartTime)
       .Method("PauseTime", &TimeManage::PauseTime)
       .Method("ResumeTime", &TimeManage::ResumeTime)
@@ -20,15 +45,71 @@ void TimeManage::Reflect(engine::TypeBuilder<TimeManage>& t) {
       .Method("updateUI", &TimeManage::updateUI);
 }
 
-void TimeManage::Awake() { instance = this; }
-void TimeManage::Start() {}
-void TimeManage::StartTime(float) {}
-void TimeManage::PauseTime() {}
-void TimeManage::ResumeTime() {}
-void TimeManage::RestTime(float) {}
-void TimeManage::StopTime() {}
-void TimeManage::updateUI() {}
-engine::Task TimeManage::TimeCount() { co_return; }
-engine::Text* TimeManage::FindLabel() { return timeCounterText.get(); }
+void TimeManage::Awake() {
+  instance = this;
+  timeCounterText = FindLabel();
+}
+
+void TimeManage::Start() { pl = world()->FindObjectOfType<PlayerController>(); }
+
+void TimeManage::StartTime(float newTotalTime) {
+  if (newTotalTime != 0) {
+    totalTime = newTotalTime;
+    remainingTime = newTotalTime;
+  }
+  if (timeObject) timeObject->SetActive(true);
+  if (!timeCounterText) timeCounterText = FindLabel();
+  updateUI();
+  StartCoroutine(TimeCount());
+}
+
+void TimeManage::PauseTime() { StopAllCoroutines(); }
+
+void TimeManage::ResumeTime() {
+  if (remainingTime < kResumeThreshold) remainingTime = totalTime - kResumePenalty;
+  StartTime(0);
+}
+
+void TimeManage::RestTime(float newTime) {
+  remainingTime = newTime;
+  StartTime(0);
+}
+
+void TimeManage::StopTime() {
+  StopAllCoroutines();
+  if (timeObject) timeObject->SetActive(false);
+}
+
+void TimeManage::updateUI() {
+  if (timeCounterText) timeCounterText->SetText(FormatSeconds(remainingTime));
+}
+
+engine::Task TimeManage::TimeCount() {
+  // The first tick comes a whole second after the start: a limit of N seconds ends the
+  // ride N seconds later.
+  do {
+    co_await engine::WaitForSeconds{kTick};
+    remainingTime -= kTick;
+    updateUI();
+  } while (remainingTime > 0);
+  if (pl) {
+    pl->GameOver(true);
+  } else {
+    engine::LogWarning("TimeManage: the time is up but the scene has no PlayerController to end the ride");
+  }
+}
+
+engine::Text* TimeManage::FindLabel() {
+  if (!timeObject) {
+    engine::LogWarning("TimeManage on '" + name() + "': no timeObject, the countdown is not shown");
+    return nullptr;
+  }
+  engine::Text* label = timeObject->childCount() > 1 ? timeObject->child(1)->GetComponent<engine::Text>() : nullptr;
+  if (label == nullptr) {
+    engine::LogWarning("TimeManage on '" + name() + "': timeObject '" + timeObject->name +
+                       "' has no text label on its child 1, the countdown is not shown");
+  }
+  return label;
+}
 
 }  // namespace limo
