@@ -1,0 +1,70 @@
+#include "engine/physics/path_follower.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+LIMO_REGISTER(PathFollower)
+
+void PathFollower::Reflect(TypeBuilder<PathFollower>& t) {
+  t.Field("path", &PathFollower::path)
+      .Field("speed", &PathFollower::speed)
+      .Field("loop", &PathFollower::loop)
+      .Field("turnSpeed", &PathFollower::turnSpeed)
+      .Method("Pause", &PathFollower::Pause)
+      .Method("Resume", &PathFollower::Resume);
+}
+
+void PathFollower::FixedUpdate() {
+  const WaypointPath* p = path.get();
+  if (p == nullptr) return;
+  if (following_.get() != p) {
+    following_ = path;
+    target_ = 0;
+    finished_ = false;
+  }
+  int n = p->waypointCount();
+  if (paused_ || finished_ || n == 0) return;
+
+  Transform& t = transform();
+  Vec3 position = t.position();
+  float budget = speed * Time::fixedDeltaTime();
+  // Each pass reaches one waypoint; a path whose waypoints all coincide would never use
+  // up the budget, so the passes are bounded.
+  for (int pass = 0; pass <= n && budget > 0; ++pass) {
+    Vec3 goal = p->Waypoint(target_);
+    float gap = Distance(position, goal);
+    if (gap > budget) {
+      position = MoveTowards(position, goal, budget);
+      break;
+    }
+    position = goal;
+    budget -= gap;
+    if (target_ + 1 < n) {
+      ++target_;
+    } else if (p->loop) {
+      target_ = 0;
+    } else if (loop) {
+      position = p->Waypoint(0);
+      target_ = n > 1 ? 1 : 0;
+    } else {
+      finished_ = true;
+      break;
+    }
+  }
+  t.SetPosition(position);
+
+  Vec3 ahead = p->Waypoint(target_) - position;
+  if (finished_ || ahead.SqrLength() < 1e-10f) return;
+  Quat facing = Quat::LookRotation(ahead);
+  if (turnSpeed > 0) {
+    Quat now = t.rotation();
+    float angle = Angle(now, facing);
+    float step = turnSpeed * Time::fixedDeltaTime();
+    facing = angle > step ? Slerp(now, facing, step / angle) : facing;
+  }
+  t.SetRotation(facing);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// Moves its object along a waypoint path at a steady speed, facing along the path.
+//
+// It starts as soon as it has a path: first to waypoint 0 from wherever the object
+// stands, then on from waypoint to waypoint. It runs in FixedUpdate, so it moves in
+// scaled time and holds still while the game is paused. A traffic car carries a
+// kinematic rigid body: moved by its follower, it sets off sensors and the player's car
+// collides with it.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/physics/waypoint_path.h"
+
+namespace engine {
+
+class PathFollower : public Behaviour {
+  LIMO_COMPONENT(PathFollower, Behaviour);
+
+ public:
+  /// The path to follow; setting another path starts over at its waypoint 0.
+  Ref<WaypointPath> path;
+  /// Metres per second of scaled time.
+  float speed = 10.0f;
+  /// At the end of an open path: true starts over from waypoint 0 (placed there at once,
+  /// then on along the path), false stops at the last waypoint. A closed path has no end.
+  bool loop = true;
+  /// Degrees per second the object turns towards the path; 0 faces along it at once.
+  float turnSpeed = 0.0f;
+
+  /// Holds the object where it is.
+  void Pause() { paused_ = true; }
+  /// Goes on from where it was held.
+  void Resume() { paused_ = false; }
+  bool paused() const { return paused_; }
+  /// Stopped at the end of an open path.
+  bool finished() const { return finished_; }
+  /// Index of the waypoint being driven to.
+  int targetWaypoint() const { return target_; }
+
+  void FixedUpdate() override;
+
+ private:
+  /// The path the current progress belongs to.
+  Ref<WaypointPath> following_;
+  int target_ = 0;
+  bool paused_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace engine

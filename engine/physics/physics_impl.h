@@ -1,0 +1,269 @@
+// Inside the physics world: the records that tie components to Bullet objects.
+//
+// Only this module's sources include this header: it is where Bullet comes in.
+//
+// Placement of a collider in Bullet:
+// - static (no rigid body): its own collision object, asleep so that Bullet does not
+//   recompute its bounds each step; moved only when its transform moves;
+// - on a rigid body, solid box, sphere or capsule: a child of the body's compound shape;
+// - on a rigid body, trigger or mesh: its own kinematic collision object that follows
+//   the body (Bullet gives all children of a compound the same response, and a compound
+//   child of triangles would hide which collider a ray hit).
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(Vec3 position, Quat rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
+
+/// A placement: position, rotation and scale, composed the way transforms are.
+struct Pose {
+  Vec3 position{};
+  Quat rotation{};
+  Vec3 scale{1, 1, 1};
+  bool operator==(const Pose&) const = default;
+
+  /// This pose followed by `local` (a placement given in this pose's space).
+  Pose Then(const Pose& local) const;
+  /// The world point of a point given in this pose's space.
+  Vec3 Apply(Vec3 local) const { return position + rotation * engine::Scale(scale, local); }
+};
+
+/// The placement of `object` relative to `ancestor` (its world placement when
+/// `ancestor` is null), found in one walk up its parents. `chain` receives a value that
+/// changes whenever any parent of `object` is replaced (re-parenting), and `worldScale`
+/// (when given) the product of all scales up to the root.
+Pose PoseBelow(const GameObject& object, const GameObject* ancestor, std::uintptr_t& chain,
+               Vec3* worldScale = nullptr);
+
+struct BodyRecord;
+struct ColliderRecord;
+struct WheelRecord;
+
+/// The user pointer of every Bullet collision object of ours.
+struct ObjectTag {
+  BodyRecord* body = nullptr;
+  /// The one collider of a collision object of its own; null for a body's compound.
+  ColliderRecord* collider = nullptr;
+  bool trigger = false;
+  /// A body without solid colliders: it is simulated but touches nothing.
+  bool shapeless = false;
+};
+
+/// Whether Bullet should look at the pair at all: a trigger needs a rigid body on either
+/// side, a collision needs a dynamic body on either side, and a body never meets itself.
+bool ShouldPair(const ObjectTag& a, const ObjectTag& b);
+
+struct ColliderRecord {
+  /// Order of enabling; never reused, so reports can be ordered and matched by it.
+  std::uint32_t id = 0;
+  Collider* collider = nullptr;
+  BodyRecord* body = nullptr;
+  /// `body` is known for the hierarchy as it was when `chain` was taken.
+  bool resolved = false;
+  /// The Bullet shape or its placement must be rebuilt.
+  bool dirty = true;
+
+  ColliderShape built;
+  Vec3 builtScale{1, 1, 1};
+  bool builtTrigger = false;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  /// Its own collision object (static, trigger or mesh); null for a compound child.
+  std::unique_ptr<btCollisionObject> object;
+  ObjectTag tag;
+  /// Place among the body's compound children, or -1.
+  int childIndex = -1;
+  /// Last placement handed to Bullet: the world pose for an object of its own, the pose
+  /// below the body's object for a compound child.
+  Pose pose;
+  std::uintptr_t chain = 0;
+};
+
+/// Converts a wheel ray into a hit on one of our colliders, skipping its own body and
+/// triggers; remembers which collider each wheel landed on during the step.
+class WheelRaycaster final : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, const BodyRecord& own) : world_(world), own_(own) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+  /// The collider under each wheel, in the order the wheels were cast since BeginStep.
+  const std::vector<ColliderRecord*>& hits() const { return hits_; }
+  void BeginStep() { hits_.clear(); }
+
+ private:
+  btCollisionWorld& world_;
+  const BodyRecord& own_;
+  std::vector<ColliderRecord*> hits_;
+};
+
+struct WheelRecord {
+  std::uint32_t id = 0;
+  WheelCollider* wheel = nullptr;
+  BodyRecord* body = nullptr;
+  bool resolved = false;
+  std::uintptr_t chain = 0;
+};
+
+struct BodyRecord {
+  std::uint32_t id = 0;
+  Rigidbody* rigidbody = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionShape> placeholder;
+  ObjectTag tag;
+  /// Attached colliders and wheels, in order of enabling.
+  std::vector<ColliderRecord*> colliders;
+  std::vector<WheelRecord*> wheels;
+  /// Compound children, by child index.
+  std::vector<ColliderRecord*> children;
+  std::unique_ptr<WheelRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  bool dirty = true;
+  bool inWorld = false;
+  /// The centre-of-mass frame before the step, when the wheels were cast.
+  btTransform wheelFrame = btTransform::getIdentity();
+
+  // What the Bullet body was built from; a change rebuilds it.
+  float mass = 0;
+  bool kinematic = false;
+  Vec3 centerOfMass{};
+
+  /// World pose of the rigid body's object as last read or written.
+  Pose pose;
+  std::uintptr_t chain = 0;
+  /// Velocities last handed to or taken from Bullet (degrees per second for angular).
+  Vec3 velocity{};
+  Vec3 angularVelocity{};
+  /// Linear velocity just before the step, for collision reports.
+  Vec3 stepVelocity{};
+
+  // Queued by AddForce and AddTorque, applied before the next step.
+  Vec3 force{};
+  Vec3 torque{};
+  Vec3 impulse{};
+  Vec3 torqueImpulse{};
+  Vec3 deltaVelocity{};
+  /// Radians per second.
+  Vec3 deltaAngular{};
+
+  /// The centre-of-mass frame in the world for the object pose `p`.
+  btTransform MassFrame(const Pose& p) const;
+  bool Dynamic() const { return !kinematic; }
+};
+
+/// One contact report waiting for dispatch.
+struct ContactEvent {
+  enum class Kind { TriggerEnter, TriggerExit, CollisionEnter };
+  Kind kind = Kind::TriggerEnter;
+  std::uint32_t idA = 0, idB = 0;
+  /// Withdrawn before it was told (one of its colliders left first).
+  bool cancelled = false;
+  Ref<Collider> a, b;
+  /// The objects to tell, on each side: the collider's own and its rigid body's.
+  Ref<GameObject> receiversA[2], receiversB[2];
+  Ref<Rigidbody> bodyA, bodyB;
+  /// Collision points as side A sees them (normals from B towards A).
+  std::vector<ContactPoint> contacts;
+  Vec3 velocityA{}, velocityB{};
+};
+
+}  // namespace engine::physics_detail
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  // Bullet, in construction order (the world goes first on destruction).
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  } pairFilter;
+
+  Vec3 gravity{0, -9.81f, 0};
+  std::int64_t steps = 0;
+  std::uint32_t nextId = 1;
+
+  std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;
+  std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<physics_detail::WheelRecord>> wheels;
+  std::unordered_map<std::uint32_t, physics_detail::ColliderRecord*> collidersById;
+  /// Some record is unresolved or dirty.
+  bool structureDirty = false;
+  /// Shapes replaced during a flush, kept until the compounds that used them are rebuilt.
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  std::vector<std::unique_ptr<btTriangleIndexVertexArray>> retiredMeshes;
+
+  // Contact state: pairs (lower id << 32 | higher id) touching after the last step,
+  // sorted.
+  std::vector<std::uint64_t> triggerPairs;
+  std::vector<std::uint64_t> collisionPairs;
+  std::vector<physics_detail::ContactEvent> pending;
+  /// While dispatching: the first report of `pending` not yet told.
+  std::size_t dispatchNext = 0;
+  bool dispatching = false;
+
+  // --- Structure (physics_world.cpp) ---
+  void Flush();
+  void Resolve(physics_detail::ColliderRecord& c);
+  void Resolve(physics_detail::WheelRecord& w);
+  void Attach(physics_detail::ColliderRecord& c, physics_detail::BodyRecord* body);
+  void BuildCollider(physics_detail::ColliderRecord& c);
+  void BuildBody(physics_detail::BodyRecord& b);
+  void BuildVehicle(physics_detail::BodyRecord& b);
+  void RemoveObject(physics_detail::ColliderRecord& c);
+  void RemoveBodyFromWorld(physics_detail::BodyRecord& b);
+  physics_detail::BodyRecord* BodyOf(const GameObject& object) const;
+
+  // --- Each step (physics_sync.cpp) ---
+  void SyncIn();
+  void SyncBody(physics_detail::BodyRecord& b);
+  void SyncCollider(physics_detail::ColliderRecord& c);
+  void SyncWheels(physics_detail::BodyRecord& b);
+  void DriveWheels(float dt);
+  void WriteBack(float dt);
+  void WriteWheels(physics_detail::BodyRecord& b, float dt);
+
+  // --- Contacts (physics_contacts.cpp) ---
+  void CollectContacts();
+  /// Forgets the pairs of a collider leaving the simulation, queueing their exits when `tell`.
+  void DropPairsOf(const physics_detail::ColliderRecord& c, bool tell);
+  void Dispatch();
+  /// The collider of this id is still in the simulation and is `collider`.
+  bool Registered(std::uint32_t id, const Ref<Collider>& collider) const;
+  physics_detail::ContactEvent MakeEvent(physics_detail::ContactEvent::Kind kind, const physics_detail::ColliderRecord& a,
+                                         const physics_detail::ColliderRecord& b) const;
+};
+
+namespace physics_detail {
+/// The shape of `s` with `scale` applied; fills the record's mesh arrays for meshes.
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& s, Vec3 scale, ColliderRecord& record);
+/// Resolves the collider a contact point or ray hit on `tag`'s object belongs to;
+/// `childIndex` is Bullet's part index for compound shapes.
+ColliderRecord* ColliderAt(const ObjectTag& tag, int childIndex);
+}  // namespace physics_detail
+
+}  // namespace engine

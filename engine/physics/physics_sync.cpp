@@ -1,0 +1,250 @@
+// Each step: the scene's placements and fields into Bullet, and the results back out.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics_impl.h"
+
+namespace engine {
+
+using physics_detail::BodyRecord;
+using physics_detail::ColliderRecord;
+using physics_detail::FromBt;
+using physics_detail::Pose;
+using physics_detail::PoseBelow;
+using physics_detail::ToBt;
+using physics_detail::WheelRecord;
+
+namespace {
+
+constexpr float kStep = static_cast<float>(Time::kFixedStep);
+/// No clamp on the suspension force: the spring and damper decide it.
+constexpr float kUnlimitedSuspensionForce = 1.0e9f;
+constexpr float kTwoPi = 2.0f * kPi;
+
+/// Bullet's damping keeps (1 − d)^t of the velocity after t seconds; ours divides it by
+/// (1 + drag × step) each step.
+float BulletDamping(float drag) {
+  if (!(drag > 0)) return 0.0f;
+  float kept = std::pow(1.0f + drag * kStep, -1.0f / kStep);
+  return Clamp01(1.0f - kept);
+}
+
+btVector3 Factors(int constraints, int x, int y, int z) {
+  return {(constraints & x) != 0 ? 0.0f : 1.0f, (constraints & y) != 0 ? 0.0f : 1.0f,
+          (constraints & z) != 0 ? 0.0f : 1.0f};
+}
+
+float Wrap360(float degrees) {
+  float r = std::fmod(degrees, 360.0f);
+  return r < 0 ? r + 360.0f : r;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::SyncIn() {
+  Flush();
+  for (auto& b : bodies) {
+    const Rigidbody& rb = *b->rigidbody;
+    if (rb.isKinematic != b->kinematic || std::max(rb.mass, 0.001f) != b->mass || rb.centerOfMass != b->centerOfMass) {
+      b->dirty = true;
+      structureDirty = true;
+    }
+  }
+  for (auto& c : colliders) SyncCollider(*c);
+  Flush();
+  for (auto& b : bodies) SyncBody(*b);
+  for (auto& b : bodies) SyncWheels(*b);
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
+  if (c.dirty || !c.resolved) return;
+  const Collider& collider = *c.collider;
+  bool child = c.childIndex >= 0;
+  const GameObject* anchor = child ? &c.body->rigidbody->gameObject() : nullptr;
+  std::uintptr_t chain = 0;
+  Vec3 scale;
+  Pose pose = PoseBelow(collider.gameObject(), anchor, chain, &scale);
+  if (chain != c.chain) {
+    // Re-parented: it may belong to another body now.
+    c.resolved = false;
+    structureDirty = true;
+    return;
+  }
+  if (collider.shape() != c.built || collider.isTrigger != c.builtTrigger || scale != c.builtScale) {
+    c.dirty = true;
+    structureDirty = true;
+    return;
+  }
+  if (pose == c.pose) return;
+  c.pose = pose;
+  if (child) {
+    BodyRecord& b = *c.body;
+    Vec3 inBody = engine::Scale(b.pose.scale, pose.Apply(c.built.center) - b.centerOfMass);
+    b.compound->updateChildTransform(c.childIndex, ToBt(inBody, pose.rotation), true);
+  } else if (c.object) {
+    c.object->setWorldTransform(ToBt(pose.Apply(c.built.center), pose.rotation));
+    // Sleeping static objects keep their bounds until told.
+    if (c.body == nullptr) dynamics.updateSingleAabb(c.object.get());
+  }
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
+  Rigidbody& rb = *b.rigidbody;
+  btRigidBody& body = *b.body;
+  std::uintptr_t chain = 0;
+  Pose pose = PoseBelow(rb.gameObject(), nullptr, chain);
+  if (pose != b.pose) {
+    btTransform frame = b.MassFrame(pose);
+    body.setWorldTransform(frame);
+    // A dynamic body placed by hand is teleported; a kinematic one travels, and Bullet
+    // takes its velocity from the move.
+    if (b.Dynamic()) body.setInterpolationWorldTransform(frame);
+    b.pose = pose;
+  }
+  body.setLinearFactor(Factors(rb.constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
+  body.setAngularFactor(Factors(rb.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+  if (b.Dynamic()) {
+    body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    body.setDamping(BulletDamping(rb.drag), BulletDamping(rb.angularDrag));
+    if (rb.velocity != b.velocity) body.setLinearVelocity(ToBt(rb.velocity));
+    if (rb.angularVelocity != b.angularVelocity) body.setAngularVelocity(ToBt(rb.angularVelocity * kDegToRad));
+    body.applyCentralForce(ToBt(b.force));
+    body.applyTorque(ToBt(b.torque));
+    body.applyCentralImpulse(ToBt(b.impulse));
+    body.applyTorqueImpulse(ToBt(b.torqueImpulse));
+    body.setLinearVelocity(body.getLinearVelocity() + ToBt(b.deltaVelocity) * body.getLinearFactor());
+    body.setAngularVelocity(body.getAngularVelocity() + ToBt(b.deltaAngular) * body.getAngularFactor());
+    b.stepVelocity = FromBt(body.getLinearVelocity());
+  } else {
+    b.stepVelocity = b.velocity;
+  }
+  b.force = b.torque = b.impulse = b.torqueImpulse = b.deltaVelocity = b.deltaAngular = Vec3{};
+}
+
+void PhysicsWorld::Impl::SyncWheels(BodyRecord& b) {
+  if (!b.vehicle) return;
+  b.raycaster->BeginStep();
+  const GameObject& chassis = b.rigidbody->gameObject();
+  for (std::size_t i = 0; i < b.wheels.size(); ++i) {
+    WheelRecord& w = *b.wheels[i];
+    const WheelCollider& wc = *w.wheel;
+    btWheelInfo& info = b.vehicle->getWheelInfo(static_cast<int>(i));
+    std::uintptr_t chain = 0;
+    Pose mount = PoseBelow(wc.gameObject(), &chassis, chain);
+    if (chain != w.chain) {
+      w.resolved = false;
+      structureDirty = true;
+    }
+    float radius = std::max(wc.radius, 0.01f);
+    float travel = std::max(wc.suspensionDistance, 0.001f);
+    info.m_chassisConnectionPointCS = ToBt(engine::Scale(b.pose.scale, mount.position - b.centerOfMass));
+    info.m_wheelDirectionCS = ToBt(mount.rotation * Vec3{0, -1, 0});
+    // Bullet rolls a wheel forward along up × axle: with +Y up that axle is −X.
+    info.m_wheelAxleCS = ToBt(mount.rotation * Vec3{-1, 0, 0});
+    info.m_wheelsRadius = radius;
+    info.m_suspensionRestLength1 = travel;
+    // Bullet's spring rests at the full travel and may compress all the way to the mount.
+    info.m_maxSuspensionTravelCm = travel * 100.0f;
+    info.m_suspensionStiffness = std::max(wc.spring, 0.0f) / b.mass;
+    info.m_wheelsDampingCompression = std::max(wc.damper, 0.0f) / b.mass;
+    info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
+    info.m_maxSuspensionForce = kUnlimitedSuspensionForce;
+    info.m_frictionSlip = std::max(wc.friction, 0.0f);
+    info.m_rollInfluence = Clamp01(wc.rollInfluence);
+    info.m_steering = wc.steerAngle * kDegToRad;
+    float brakeTorque = std::max(wc.brakeTorque, 0.0f);
+    info.m_engineForce = wc.motorTorque / radius;
+    // Bullet's brake is the largest impulse per step that stops the wheel rolling.
+    info.m_brake = brakeTorque / radius * kStep;
+    info.m_rotation = std::fmod(info.m_rotation, kTwoPi);
+    if (!info.m_raycastInfo.m_isInContact) {
+      // Off the ground the wheel spins freely: motor torque speeds it up, brakes stop it.
+      float inertia = std::max(0.5f * wc.mass * radius * radius, 0.001f);
+      float spin = info.m_deltaRotation / kStep + wc.motorTorque / inertia * kStep;
+      spin = MoveTowards(spin, 0.0f, brakeTorque / inertia * kStep);
+      info.m_deltaRotation = spin * kStep;
+    }
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack(float dt) {
+  for (auto& b : bodies) {
+    if (!b->inWorld) continue;
+    Rigidbody& rb = *b->rigidbody;
+    const btRigidBody& body = *b->body;
+    if (b->Dynamic()) {
+      const btTransform& t = body.getWorldTransform();
+      Quat rotation = FromBt(t.getRotation());
+      Vec3 position = FromBt(t.getOrigin()) - rotation * engine::Scale(b->pose.scale, b->centerOfMass);
+      Transform& transform = rb.gameObject().transform();
+      transform.SetPosition(position);
+      transform.SetRotation(rotation);
+      // Keep what the transform now holds, so that the next step sees no hand-made move.
+      b->pose = PoseBelow(rb.gameObject(), nullptr, b->chain);
+    }
+    b->velocity = rb.velocity = FromBt(body.getLinearVelocity());
+    b->angularVelocity = rb.angularVelocity = FromBt(body.getAngularVelocity()) * kRadToDeg;
+    WriteWheels(*b, dt);
+  }
+}
+
+void PhysicsWorld::Impl::DriveWheels(float dt) {
+  // Bullet runs its ray cast vehicle as an action after the step has integrated the
+  // body, which leaves the springs' push in the velocity between steps (a car at rest
+  // would read 0.2 m/s upwards). Run it just before the step instead, so that the step
+  // integrates gravity and the push of the wheels together.
+  for (auto& b : bodies) {
+    if (!b->vehicle) continue;
+    b->wheelFrame = b->body->getWorldTransform();
+    if (b->kinematic) {
+      // Frozen by physics: the wheels only feel the ground.
+      for (int i = 0; i < b->vehicle->getNumWheels(); ++i) b->vehicle->rayCast(b->vehicle->getWheelInfo(i));
+    } else {
+      b->vehicle->updateVehicle(dt);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::WriteWheels(BodyRecord& b, float dt) {
+  if (!b.vehicle) return;
+  btRaycastVehicle& vehicle = *b.vehicle;
+  // The wheels were cast before the step: carry what they found along with the body.
+  btTransform moved = b.body->getWorldTransform() * b.wheelFrame.inverse();
+  if (b.kinematic) {
+    // Roll the wheels of a kinematic vehicle with its movement.
+    btVector3 forward = b.body->getWorldTransform().getBasis().getColumn(2);
+    float rolled = forward.dot(b.body->getLinearVelocity()) * dt;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+      btWheelInfo& info = vehicle.getWheelInfo(i);
+      info.m_deltaRotation = rolled / info.m_wheelsRadius;
+      info.m_rotation += info.m_deltaRotation;
+      info.m_skidInfo = 1.0f;
+    }
+  }
+  const auto& hits = b.raycaster->hits();
+  for (std::size_t i = 0; i < b.wheels.size(); ++i) {
+    WheelCollider& wc = *b.wheels[i]->wheel;
+    const btWheelInfo& info = vehicle.getWheelInfo(static_cast<int>(i));
+    const btWheelInfo::RaycastInfo& ray = info.m_raycastInfo;
+    wc.isGrounded = ray.m_isInContact;
+    wc.contactPoint = FromBt(moved(ray.m_contactPointWS));
+    wc.contactNormal = FromBt(moved.getBasis() * ray.m_contactNormalWS);
+    ColliderRecord* ground = ray.m_isInContact && i < hits.size() ? hits[i] : nullptr;
+    wc.groundCollider = ground != nullptr ? ground->collider : nullptr;
+    wc.wheelPosition = FromBt(moved(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength));
+    wc.rpm = info.m_deltaRotation / dt * 60.0f / kTwoPi;
+    wc.spinAngle = Wrap360(info.m_rotation * kRadToDeg);
+    wc.compression = Clamp01(1.0f - ray.m_suspensionLength / info.m_suspensionRestLength1);
+    wc.skid = ray.m_isInContact ? Clamp01(1.0f - info.m_skidInfo) : 0.0f;
+    if (GameObject* model = wc.visual.get()) {
+      Quat mount = wc.transform().rotation();
+      model->transform().SetPosition(wc.wheelPosition);
+      model->transform().SetRotation(mount * Quat::AngleAxis(wc.steerAngle, Vec3::Up()) *
+                                     Quat::AngleAxis(wc.spinAngle, Vec3::Right()));
+    }
+  }
+}
+
+}  // namespace engine

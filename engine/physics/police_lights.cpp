@@ -1,0 +1,52 @@
+#include "engine/physics/police_lights.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+LIMO_REGISTER(PoliceLights)
+
+void PoliceLights::Reflect(TypeBuilder<PoliceLights>& t) {
+  t.Field("lightsOn", &PoliceLights::lightsOn)
+      .Field("redLight", &PoliceLights::redLight)
+      .Field("blueLight", &PoliceLights::blueLight)
+      .Field("siren", &PoliceLights::siren)
+      .Field("flashInterval", &PoliceLights::flashInterval)
+      .Method("SetLightsOn", &PoliceLights::SetLightsOn)
+      .Method("Toggle", &PoliceLights::Toggle);
+}
+
+void PoliceLights::Start() {
+  // Start from dark and silent, whatever the scene left the lights and the siren in.
+  shown_ = true;
+  Apply(false);
+}
+
+void PoliceLights::OnDisable() { Apply(false); }
+
+void PoliceLights::Update() {
+  if (lightsOn != shown_) Apply(lightsOn);
+  if (!shown_) return;
+  clock_ += world()->time().deltaTime;
+  float interval = flashInterval > 0 ? flashInterval : 0.25f;
+  bool redTurn = std::fmod(clock_, 2.0f * interval) < interval;
+  Show(redTurn, !redTurn);
+}
+
+void PoliceLights::Apply(bool on) {
+  if (on == shown_) return;
+  shown_ = on;
+  clock_ = 0.0f;
+  Show(on, false);
+  if (Component* s = siren.get()) s->CallMethod(on ? "Play" : "Stop");
+}
+
+void PoliceLights::Show(bool red, bool blue) {
+  if (GameObject* r = redLight.get(); r != nullptr && r->activeSelf() != red) r->SetActive(red);
+  if (GameObject* b = blueLight.get(); b != nullptr && b->activeSelf() != blue) b->SetActive(blue);
+}
+
+}  // namespace engine

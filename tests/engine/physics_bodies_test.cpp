@@ -1,0 +1,364 @@
+// Rigid bodies and colliders in the physics step: gravity, kinematic freeze, forces,
+// hand-made moves, activation and re-parenting, and ray casts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::ForceMode;
+using engine::GameObject;
+using engine::PhysicsWorld;
+using engine::RaycastHit;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;
+
+class PhysicsBodies : public ::testing::Test {
+ protected:
+  engine::World& world() { return test_.world(); }
+  PhysicsWorld& physics() { return PhysicsWorld::Of(world()); }
+  /// Runs whole physics steps (one frame of 0.02 s each).
+  void Steps(int n) { test_.Frames(n, kStep); }
+
+  GameObject* Ground(float top = 0.0f) {
+    GameObject* g = world().CreateObject("Ground");
+    g->transform().SetPosition({0, top - 0.5f, 0});
+    g->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    return g;
+  }
+  Rigidbody* Ball(Vec3 at, float mass = 1.0f) {
+    GameObject* o = world().CreateObject("Ball");
+    o->transform().SetPosition(at);
+    o->AddComponent<SphereCollider>()->radius = 0.5f;
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->mass = mass;
+    return rb;
+  }
+
+  limo::testing::TestWorld test_;
+};
+
+TEST_F(PhysicsBodies, GravityMovesDynamicBodiesAndKinematicOnesStayFrozen) {
+  struct Case {
+    bool kinematic;
+    bool useGravity;
+    float expectedDrop;  // metres after one second
+  };
+  // Semi-implicit Euler over 50 steps of 0.02 s: g × dt² × (1 + 2 + … + 50).
+  const float freeFall = 9.81f * kStep * kStep * (50 * 51 / 2);
+  for (const Case& c : {Case{false, true, freeFall}, Case{true, true, 0}, Case{false, false, 0}}) {
+    limo::testing::TestWorld local;
+    GameObject* o = local->CreateObject("Body");
+    o->transform().SetPosition({0, 100, 0});
+    o->AddComponent<BoxCollider>();
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->isKinematic = c.kinematic;
+    rb->useGravity = c.useGravity;
+    local.Frames(50, kStep);
+    EXPECT_NEAR(100 - o->transform().position().y, c.expectedDrop, 1e-3f)
+        << "kinematic " << c.kinematic << " gravity " << c.useGravity;
+    if (c.kinematic) {
+      EXPECT_EQ(o->transform().position(), (Vec3{0, 100, 0}));
+      EXPECT_EQ(rb->velocity, Vec3{});
+    }
+  }
+}
+
+TEST_F(PhysicsBodies, StepsOnceForEachFixedStepOfScaledTime) {
+  struct Case {
+    int frames;
+    float frameSeconds;
+    int steps;
+  };
+  for (const Case& c : {Case{50, 0.02f, 50}, Case{60, 1.0f / 60.0f, 50}, Case{10, 0.05f, 25}}) {
+    limo::testing::TestWorld local;
+    local->CreateObject("Body")->AddComponent<Rigidbody>();
+    local.Frames(c.frames, c.frameSeconds);
+    EXPECT_EQ(PhysicsWorld::Of(local.world()).stepCount(), c.steps) << c.frames << " frames of " << c.frameSeconds;
+  }
+}
+
+TEST_F(PhysicsBodies, HoldsStillWhileTheTimeScaleIsZero) {
+  Rigidbody* ball = Ball({0, 10, 0});
+  test_.Frames(6, 1.0f / 60.0f);
+  Vec3 held = ball->transform().position();
+  std::int64_t steps = physics().stepCount();
+  world().time().timeScale = 0;
+  test_.Frames(30, 1.0f / 60.0f);
+  EXPECT_EQ(physics().stepCount(), steps);
+  EXPECT_EQ(ball->transform().position(), held);
+}
+
+TEST_F(PhysicsBodies, EachShapeComesToRestOnStaticGroundAtItsOwnHeight) {
+  struct Case {
+    const char* name;
+    float scale;
+    float restHeight;  // of the object's origin
+  };
+  const Case cases[] = {{"sphere", 1, 0.5f}, {"flat box", 1, 0.2f}, {"capsule lying along Z", 1, 0.3f},
+                        {"box scaled twice", 2, 1.0f}};
+  for (const Case& c : cases) {
+    limo::testing::TestWorld local;
+    GameObject* ground = local->CreateObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {50, 1, 50};
+    GameObject* o = local->CreateObject(c.name);
+    o->transform().SetPosition({0, 2, 0});
+    o->transform().SetLocalScale(Vec3::One() * c.scale);
+    std::string name = c.name;
+    if (name == "sphere") {
+      o->AddComponent<SphereCollider>()->radius = 0.5f;
+    } else if (name == "flat box") {
+      o->AddComponent<BoxCollider>()->size = {1, 0.4f, 1};
+    } else if (name == "capsule lying along Z") {
+      auto* capsule = o->AddComponent<engine::CapsuleCollider>();
+      capsule->radius = 0.3f;
+      capsule->direction = engine::CapsuleDirection::Z;
+    } else {
+      o->AddComponent<BoxCollider>();
+    }
+    auto* rb = o->AddComponent<Rigidbody>();
+    local.Frames(150, kStep);
+    EXPECT_NEAR(o->transform().position().y, c.restHeight, 0.02f) << c.name;
+    EXPECT_LT(rb->velocity.Length(), 0.05f) << c.name;
+  }
+}
+
+TEST_F(PhysicsBodies, ForceModesChangeVelocityByTheirUnits) {
+  struct Case {
+    ForceMode mode;
+    Vec3 push;
+    Vec3 expectedVelocity;  // after one step, mass 4 kg, no gravity
+  };
+  const Case cases[] = {
+      {ForceMode::Force, {40, 0, 0}, {40 / 4.0f * kStep, 0, 0}},
+      {ForceMode::Impulse, {0, 8, 0}, {0, 2, 0}},
+      {ForceMode::Acceleration, {0, 0, 10}, {0, 0, 10 * kStep}},
+      {ForceMode::VelocityChange, {3, 0, 0}, {3, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    limo::testing::TestWorld local;
+    GameObject* o = local->CreateObject("Body");
+    o->AddComponent<SphereCollider>();
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->mass = 4;
+    rb->useGravity = false;
+    local.Frames(1, kStep);
+    rb->AddForce(c.push, c.mode);
+    local.Frames(1, kStep);
+    EXPECT_NEAR(rb->velocity.x, c.expectedVelocity.x, 1e-4f) << static_cast<int>(c.mode);
+    EXPECT_NEAR(rb->velocity.y, c.expectedVelocity.y, 1e-4f) << static_cast<int>(c.mode);
+    EXPECT_NEAR(rb->velocity.z, c.expectedVelocity.z, 1e-4f) << static_cast<int>(c.mode);
+  }
+}
+
+TEST_F(PhysicsBodies, ForceOffTheCentreTurnsTheBody) {
+  Rigidbody* rb = Ball({0, 5, 0});
+  rb->useGravity = false;
+  Steps(1);
+  // Pushing the +X side forwards (+Z) turns the body to the left, about −Y.
+  rb->AddForceAtPosition({0, 0, 10}, rb->position() + Vec3{1, 0, 0}, ForceMode::Impulse);
+  Steps(1);
+  EXPECT_LT(rb->angularVelocity.y, -1.0f);
+  EXPECT_GT(rb->velocity.z, 0.0f);
+}
+
+TEST_F(PhysicsBodies, VelocityAndConstraintsSetByCodeTakeEffect) {
+  Rigidbody* rb = Ball({0, 5, 0});
+  rb->constraints = engine::kFreezePositionY;
+  rb->velocity = {2, 0, 0};
+  Steps(50);
+  Vec3 p = rb->transform().position();
+  EXPECT_NEAR(p.x, 2.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 5.0f, 1e-5f);
+}
+
+TEST_F(PhysicsBodies, MovingTheTransformOfADynamicBodyTeleportsIt) {
+  Rigidbody* rb = Ball({0, 5, 0});
+  rb->useGravity = false;
+  rb->velocity = {0, 0, 1};
+  Steps(5);
+  Vec3 before = rb->transform().position();
+  rb->transform().SetPosition({30, before.y, before.z});
+  Steps(1);
+  Vec3 p = rb->transform().position();
+  EXPECT_NEAR(p.x, 30.0f, 1e-4f);
+  EXPECT_NEAR(p.z, before.z + 0.02f, 1e-5f) << "the move keeps the velocity";
+}
+
+TEST_F(PhysicsBodies, AMovedKinematicBodyPushesDynamicOnes) {
+  Ground(0);
+  Rigidbody* ball = Ball({0, 0.5f, 2});
+  GameObject* pusher = world().CreateObject("Pusher");
+  pusher->transform().SetPosition({0, 1, 0});
+  pusher->AddComponent<BoxCollider>()->size = {2, 2, 1};
+  pusher->AddComponent<Rigidbody>()->isKinematic = true;
+  for (int i = 0; i < 100; ++i) {
+    pusher->transform().Translate({0, 0, 0.05f});  // 2.5 m/s
+    Steps(1);
+  }
+  EXPECT_NEAR(pusher->transform().position().z, 5.0f, 1e-3f);
+  EXPECT_GT(ball->transform().position().z, 5.4f);
+}
+
+TEST_F(PhysicsBodies, StaticCollidersFollowTheirTransformAndActivity) {
+  GameObject* ground = Ground(0);
+  Rigidbody* ball = Ball({0, 0.5f, 0});
+  Steps(20);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+
+  ground->transform().Translate({0, -5, 0});
+  Steps(100);
+  EXPECT_NEAR(ball->transform().position().y, -4.5f, 0.02f);
+
+  ground->SetActive(false);
+  Steps(20);
+  EXPECT_LT(ball->transform().position().y, -5.0f);
+}
+
+TEST_F(PhysicsBodies, AColliderBelongsToTheBodyOfItsNearestParent) {
+  Ground(0);
+  GameObject* car = world().CreateObject("Car");
+  car->transform().SetPosition({0, 2, 0});
+  auto* rb = car->AddComponent<Rigidbody>();
+  GameObject* box = world().CreateObject("Box");
+  box->transform().SetPosition({0, 5, 0});
+  auto* collider = box->AddComponent<BoxCollider>();
+  Steps(1);
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+
+  // Under the car, the box is the car's shape: the car lands on it instead of falling
+  // through the ground.
+  box->SetParent(car);
+  Steps(100);
+  EXPECT_EQ(collider->attachedRigidbody(), rb);
+  EXPECT_NEAR(box->transform().position().y, 0.5f, 0.03f);
+
+  // Taken off again, the box stays as static scenery and the shapeless car falls.
+  box->SetParent(nullptr);
+  Steps(30);
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+  EXPECT_NEAR(box->transform().position().y, 0.5f, 0.03f);
+  EXPECT_LT(car->transform().position().y, -3.0f);
+}
+
+TEST_F(PhysicsBodies, ACompoundOfChildCollidersRestsOnItsLowestChild) {
+  Ground(0);
+  GameObject* body = world().CreateObject("Body");
+  body->transform().SetPosition({0, 4, 0});
+  body->AddComponent<Rigidbody>();
+  GameObject* leg = world().CreateObject("Leg", body);
+  leg->transform().SetLocalPosition({0, -1, 0});
+  leg->AddComponent<BoxCollider>()->size = {2, 1, 2};
+  body->AddComponent<BoxCollider>();
+  Steps(150);
+  EXPECT_NEAR(body->transform().position().y, 1.5f, 0.03f);
+}
+
+class PhysicsRaycast : public PhysicsBodies {
+ protected:
+  void SetUp() override {
+    near_ = Wall("Near", 5, 0);
+    far_ = Wall("Far", 10, 3);
+    sensor_ = Wall("Sensor", 2, 0);
+    sensor_->GetComponent<BoxCollider>()->isTrigger = true;
+  }
+  GameObject* Wall(const char* name, float z, int layer) {
+    GameObject* w = world().CreateObject(name);
+    w->layer = layer;
+    w->transform().SetPosition({0, 0, z});
+    w->AddComponent<BoxCollider>()->size = {4, 4, 1};
+    return w;
+  }
+  GameObject* near_;
+  GameObject* far_;
+  GameObject* sensor_;
+};
+
+TEST_F(PhysicsRaycast, ReturnsTheNearestColliderTheMaskAllows) {
+  struct Case {
+    int mask;
+    bool hitTriggers;
+    float maxDistance;
+    const char* expected;  // null: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {engine::kAllLayers, false, 100, "Near", 4.5f},
+      {engine::kAllLayers, true, 100, "Sensor", 1.5f},
+      {1 << 3, false, 100, "Far", 9.5f},
+      {1 << 3, true, 100, "Far", 9.5f},
+      {1 << 5, false, 100, nullptr, 0},
+      {engine::kAllLayers, false, 4.0f, nullptr, 0},
+  };
+  Steps(1);
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    bool found = physics().Raycast({0, 0, 0}, {0, 0, 3}, c.maxDistance, c.mask, hit, c.hitTriggers);
+    ASSERT_EQ(found, c.expected != nullptr) << c.mask << " " << c.hitTriggers << " " << c.maxDistance;
+    if (!found) continue;
+    EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(hit.point.z, c.distance, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+  }
+}
+
+TEST_F(PhysicsRaycast, SeesCollidersAddedOrRemovedSinceTheLastStep) {
+  Steps(1);
+  near_->SetActive(false);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Far");
+
+  Wall("New", 7, 0);
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "New");
+}
+
+TEST_F(PhysicsRaycast, NamesTheChildColliderOfABodyAndItsBody) {
+  GameObject* car = world().CreateObject("Car");
+  car->transform().SetPosition({0, 0, -6});
+  auto* rb = car->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  car->AddComponent<BoxCollider>()->size = {1, 1, 1};
+  GameObject* roof = world().CreateObject("Roof", car);
+  roof->transform().SetLocalPosition({0, 3, 0});
+  roof->AddComponent<BoxCollider>()->size = {1, 1, 1};
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({0, 3, -10}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Roof");
+  EXPECT_EQ(hit.rigidbody(), rb);
+  ASSERT_TRUE(physics().Raycast({0, 0, -10}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Car");
+}
+
+TEST_F(PhysicsRaycast, HitsTheTrianglesOfAMesh) {
+  GameObject* ramp = world().CreateObject("Ramp");
+  ramp->transform().SetPosition({0, -10, 0});
+  ramp->AddComponent<engine::MeshCollider>()->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                                                       {0, 2, 1, 0, 3, 2});
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({1, -5, 1}, {0, -1, 0}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Ramp");
+  EXPECT_NEAR(hit.point.y, -10.0f, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+}
+
+}  // namespace

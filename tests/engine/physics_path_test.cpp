@@ -1,0 +1,220 @@
+// The waypoint path follower, traffic cars moved by it, and the police lights.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/path_follower.h"
+#include "engine/physics/police_lights.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/waypoint_path.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::PathFollower;
+using engine::Vec3;
+using engine::WaypointPath;
+
+constexpr float kStep = 0.02f;
+
+class PhysicsPath : public ::testing::Test {
+ protected:
+  engine::World& world() { return test_.world(); }
+  void Steps(int n) { test_.Frames(n, kStep); }
+
+  /// A path through the given points; each leg's length is what the tests time.
+  WaypointPath* Path(std::initializer_list<Vec3> points, bool closed = false) {
+    GameObject* o = world().CreateObject("Path");
+    for (Vec3 p : points) world().CreateObject("Waypoint", o)->transform().SetPosition(p);
+    auto* path = o->AddComponent<WaypointPath>();
+    path->loop = closed;
+    return path;
+  }
+  PathFollower* Follower(WaypointPath* path, float speed, Vec3 at = {}) {
+    GameObject* o = world().CreateObject("Car");
+    o->transform().SetPosition(at);
+    auto* f = o->AddComponent<PathFollower>();
+    f->path = path;
+    f->speed = speed;
+    return f;
+  }
+  Vec3 At(const PathFollower* f) const { return f->transform().position(); }
+
+  limo::testing::TestWorld test_;
+};
+
+TEST_F(PhysicsPath, ReachesEachWaypointAtTheSetSpeed) {
+  // Legs of 10 m and 20 m at 5 m/s: waypoint 1 after 2 s, waypoint 2 after 6 s.
+  PathFollower* f = Follower(Path({{0, 0, 0}, {0, 0, 10}, {20, 0, 10}}), 5);
+  f->loop = false;
+  struct Checkpoint {
+    int steps;  // total since the start
+    Vec3 expected;
+  };
+  const Checkpoint checkpoints[] = {{50, {0, 0, 5}}, {100, {0, 0, 10}}, {200, {10, 0, 10}}, {300, {20, 0, 10}}};
+  int done = 0;
+  for (const Checkpoint& c : checkpoints) {
+    Steps(c.steps - done);
+    done = c.steps;
+    EXPECT_NEAR(Distance(At(f), c.expected), 0.0f, 1e-3f) << "after " << c.steps << " steps";
+  }
+  // Facing along the leg it drives: +X on the second leg.
+  EXPECT_NEAR(f->transform().forward().x, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsPath, HoldsWhilePausedAndGoesOnFromThereAfterResume) {
+  PathFollower* f = Follower(Path({{0, 0, 0}, {0, 0, 100}}), 10);
+  Steps(50);
+  f->Pause();
+  Vec3 held = At(f);
+  Steps(100);
+  EXPECT_EQ(At(f), held);
+  f->Resume();
+  Steps(50);
+  EXPECT_NEAR(At(f).z, held.z + 10, 1e-3f);
+}
+
+TEST_F(PhysicsPath, PauseAndResumeAreCallableByName) {
+  PathFollower* f = Follower(Path({{0, 0, 0}, {0, 0, 100}}), 10);
+  f->CallMethod("Pause");
+  Steps(10);
+  EXPECT_EQ(At(f), Vec3{});
+  f->CallMethod("Resume");
+  Steps(10);
+  EXPECT_GT(At(f).z, 1.0f);
+}
+
+TEST_F(PhysicsPath, HoldsWhileTheGameIsPaused) {
+  PathFollower* f = Follower(Path({{0, 0, 0}, {0, 0, 100}}), 10);
+  Steps(10);
+  Vec3 held = At(f);
+  world().time().timeScale = 0;
+  Steps(60);
+  EXPECT_EQ(At(f), held);
+}
+
+TEST_F(PhysicsPath, AtTheEndItStartsOverOrStopsOrGoesRoundAClosedPath) {
+  struct Case {
+    bool closedPath;
+    bool followerLoops;
+    Vec3 expected;  // 26 m along legs of 10 m: 0→(0,0,10)→(10,0,10), then past the end
+    bool finished;
+  };
+  const Case cases[] = {
+      {false, true, {0, 0, 6}, false},   // placed back at the start after 20 m, then 6 m on
+      {false, false, {10, 0, 10}, true},  // stops at the last waypoint
+      {true, false, {4, 0, 10}, false},   // drives back to the first: 6 m of the closing leg
+  };
+  for (const Case& c : cases) {
+    limo::testing::TestWorld local;
+    GameObject* p = local->CreateObject("Path");
+    for (Vec3 w : {Vec3{0, 0, 0}, Vec3{0, 0, 10}, Vec3{10, 0, 10}}) {
+      local->CreateObject("Waypoint", p)->transform().SetPosition(w);
+    }
+    auto* path = p->AddComponent<WaypointPath>();
+    path->loop = c.closedPath;
+    auto* f = local->CreateObject("Car")->AddComponent<PathFollower>();
+    f->path = path;
+    f->loop = c.followerLoops;
+    f->speed = 10;
+    local.Frames(130, kStep);  // 26 m
+    Vec3 at = f->transform().position();
+    // On the closed path the closing leg runs from (10,0,10) to the origin.
+    Vec3 expected = c.closedPath ? Vec3{10, 0, 10} + (Vec3{0, 0, 0} - Vec3{10, 0, 10}).Normalized() * 6.0f : c.expected;
+    EXPECT_NEAR(Distance(at, expected), 0.0f, 1e-3f) << c.closedPath << c.followerLoops;
+    EXPECT_EQ(f->finished(), c.finished);
+  }
+}
+
+TEST_F(PhysicsPath, StartsFromWhereItStandsAndStartsOverOnANewPath) {
+  PathFollower* f = Follower(Path({{0, 0, 10}, {0, 0, 20}}), 5, {0, 0, 5});
+  Steps(50);
+  EXPECT_NEAR(At(f).z, 10.0f, 1e-3f) << "first to waypoint 0";
+  f->path = Path({{50, 0, 10}, {60, 0, 10}});
+  Steps(1);
+  EXPECT_EQ(f->targetWaypoint(), 0);
+  EXPECT_GT(f->transform().forward().x, 0.99f) << "heading for the new path's first waypoint";
+}
+
+TEST_F(PhysicsPath, ATrafficCarOnItsPathSetsOffASensorAsItPasses) {
+  std::vector<std::string> log;
+  struct Watch : engine::Behaviour {
+    std::vector<std::string>* log;
+    void OnTriggerEnter(engine::Collider& other) override { log->push_back("enter " + other.gameObject().name); }
+    void OnTriggerExit(engine::Collider& other) override { log->push_back("exit " + other.gameObject().name); }
+  };
+  GameObject* gate = world().CreateObject("Gate");
+  gate->transform().SetPosition({0, 0, 20});
+  auto* zone = gate->AddComponent<engine::BoxCollider>();
+  zone->isTrigger = true;
+  zone->size = {6, 4, 2};
+  gate->AddComponent<Watch>()->log = &log;
+
+  PathFollower* f = Follower(Path({{0, 0, 0}, {0, 0, 40}}), 10);
+  f->gameObject().AddComponent<engine::BoxCollider>()->size = {2, 1.5f, 4};
+  f->gameObject().AddComponent<engine::Rigidbody>()->isKinematic = true;
+  Steps(100);  // 0 → 20 m: inside the gate
+  EXPECT_EQ(log, (std::vector<std::string>{"enter Car"}));
+  Steps(100);  // on to 40 m: out again
+  EXPECT_EQ(log, (std::vector<std::string>{"enter Car", "exit Car"}));
+}
+
+/// Stands in for an audio source: counts the calls by name.
+class FakeSiren : public engine::Component {
+  LIMO_COMPONENT(FakeSiren, engine::Component);
+
+ public:
+  int plays = 0;
+  int stops = 0;
+  void Play() { ++plays; }
+  void Stop() { ++stops; }
+};
+
+LIMO_REGISTER(FakeSiren)
+void FakeSiren::Reflect(engine::TypeBuilder<FakeSiren>& t) {
+  t.Method("Play", &FakeSiren::Play).Method("Stop", &FakeSiren::Stop);
+}
+
+TEST_F(PhysicsPath, PoliceLightsFlashInTurnAndPlayTheSirenWhileOn) {
+  GameObject* car = world().CreateObject("Police");
+  GameObject* red = world().CreateObject("Red", car);
+  GameObject* blue = world().CreateObject("Blue", car);
+  auto* siren = car->AddComponent<FakeSiren>();
+  auto* lights = car->AddComponent<engine::PoliceLights>();
+  lights->redLight = red;
+  lights->blueLight = blue;
+  lights->siren = siren;
+  lights->flashInterval = 0.25f;
+  test_.Frames(2);
+  EXPECT_FALSE(red->activeSelf());
+  EXPECT_FALSE(blue->activeSelf());
+  EXPECT_EQ(siren->plays, 0);
+
+  lights->CallMethod("SetLightsOn", true);
+  test_.Frames(7, 1.0f / 60.0f);  // look in the middle of each flash
+  std::vector<std::pair<bool, bool>> seen;
+  for (int i = 0; i < 4; ++i) {
+    test_.Frames(15, 1.0f / 60.0f);  // a quarter of a second each
+    seen.emplace_back(red->activeSelf(), blue->activeSelf());
+  }
+  EXPECT_EQ(siren->plays, 1);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_NE(seen[i].first, seen[i].second) << "one colour at a time";
+    if (i > 0) {
+      EXPECT_NE(seen[i].first, seen[i - 1].first) << "the colours take turns";
+    }
+  }
+
+  lights->Toggle();
+  test_.Frames(1);
+  EXPECT_FALSE(red->activeSelf());
+  EXPECT_FALSE(blue->activeSelf());
+  EXPECT_EQ(siren->stops, 2) << "once when it started dark, once when switched off";
+}
+
+}  // namespace
