@@ -16,6 +16,7 @@ World::World(WorldOptions options) : random_(options.seed), store_(options.store
 
 World::~World() {
   // Tear the scene down with its callbacks so that components can release what they hold.
+  unloadingScene_ = true;
   while (!roots_.empty()) {
     if (roots_.back()->alive()) {
       DestroyNow(*roots_.back());
@@ -300,7 +301,10 @@ void World::Step(float frameSeconds) {
   t.time += scaled;
 
   RunStarts();
-  while (static_cast<double>(t.fixedStepCount + 1) * Time::kFixedStep <= t.time + kClockSlack) {
+  // Frame times arrive as floats (0.02f is a little under 0.02 s) and their rounding adds
+  // up with the clock: allow for it, so that frames of one fixed step give one step each.
+  const double stepSlack = kClockSlack + t.time * 1e-7;
+  while (static_cast<double>(t.fixedStepCount + 1) * Time::kFixedStep <= t.time + stepSlack) {
     t.inFixedStep = true;
     t.deltaTime = Time::fixedDeltaTime();
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
@@ -349,7 +353,9 @@ void World::UnloadScene() {
   for (auto& root : roots_) {
     if (!root->survivesLoad_) doomed.push_back(root.get());
   }
+  unloadingScene_ = true;
   for (GameObject* o : doomed) DestroyNow(*o);
+  unloadingScene_ = false;
   // Work queued by the old scene (delayed destruction) goes with it.
   std::erase_if(pendingDestroys_, [](const PendingDestroy& d) { return !d.object && !d.component; });
   for (auto& s : systems_) s->SceneUnloaded(*this);

@@ -129,6 +129,8 @@ class World {
   /// Destroys every root object not marked to survive loads (with OnDisable and
   /// OnDestroy), ends their sequences and calls, and tells the systems.
   void UnloadScene();
+  /// True while UnloadScene or the world's destruction tears a whole scene down.
+  bool unloadingScene() const { return unloadingScene_; }
   /// Runs `work` at the end of this frame, after deferred destruction (scene loads).
   void RunAtEndOfFrame(std::function<void()> work);
   /// Name and build index of the scene that is loaded.
@@ -220,6 +222,7 @@ class World {
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   bool quitRequested_ = false;
+  bool unloadingScene_ = false;
   World* previousCurrent_;
 };
 
