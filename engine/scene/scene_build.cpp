@@ -151,12 +151,15 @@ void SceneBuild::BuildObject(const PendingObject& pending) {
   const Json& node = *pending.node;
   std::string parentPath = pending.parent != nullptr ? PathOf(*pending.parent) : std::string();
   const Json* templateNode = nullptr;
+  // The name the object gets: the file's, else its default (a template's root is named
+  // after its template), else a copy's own name or "GameObject".
   std::string name = pending.defaultName;
   if (node.is_object()) {
     if (auto it = node.find("template"); it != node.end()) templateNode = &*it;
     if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
   }
-  if (name.empty()) {
+  bool named = !name.empty();
+  if (!named) {
     name = templateNode != nullptr && templateNode->is_string() ? templateNode->get<std::string>() : "GameObject";
   }
   currentObject_ = ChildPath(parentPath, name);
@@ -171,7 +174,8 @@ void SceneBuild::BuildObject(const PendingObject& pending) {
   if (templateNode != nullptr) {
     object = PlaceTemplate(*templateNode);
     if (!object) return;
-    object->name = name;
+    if (named) object->name = name;
+    currentObject_ = ChildPath(parentPath, object->name);
     ApplyEdit(node, *object, EditKind::Placement, children);
     if (auto it = node.find("overrides"); it != node.end()) {
       if (!it->is_object()) {
@@ -197,8 +201,7 @@ void SceneBuild::BuildObject(const PendingObject& pending) {
       }
     }
   } else {
-    object = GameObject::Create("GameObject");
-    object->name = name;
+    object = GameObject::Create(name);
     ApplyEdit(node, *object, EditKind::Object, children);
   }
 

@@ -70,6 +70,7 @@ class SceneTemplates : public ::testing::Test {
     templates.AddSource("Axle", R"({"components": [{"type": "TemplateProbe", "peer": {"ref": "Axle/Right"}}],
       "children": [{"template": "Wheel", "name": "Left"}, {"template": "Wheel", "name": "Right"}]})");
     templates.AddSource("SportsCar", R"({"template": "Car", "TemplateProbe": {"speed": 99}})");
+    templates.AddSource("Cone", R"({"name": "Traffic Cone", "tag": "Hurdles"})");
   }
 
   // Builds a scene; returns its problems as printed.
@@ -140,11 +141,12 @@ TEST_F(SceneTemplates, ThreePlacementsWithOverridesGiveThreeObjectsWithTheirOwnV
   EXPECT_EQ(prototype->childCount(), 1u);
 }
 
-TEST_F(SceneTemplates, NestedTemplatesCanBeReachedByOverridesAndByReferences) {
+TEST_F(SceneTemplates, NestedTemplatesAndTemplateVariantsCanBePlaced) {
   ASSERT_EQ(Build(R"({"objects": [
     {"template": "Axle", "overrides": {"Left": {"TemplateProbe": {"label": "spare"}}}},
     {"name": "Watcher", "components": [{"type": "TemplateProbe", "peer": {"ref": "Axle/Left"}}]},
-    {"template": "SportsCar"}
+    {"template": "SportsCar"},
+    {"template": "Cone"}
   ]})"),
             std::vector<std::string>{});
   GameObject* axle = Root("Axle");
@@ -158,6 +160,9 @@ TEST_F(SceneTemplates, NestedTemplatesCanBeReachedByOverridesAndByReferences) {
   ASSERT_NE(sports, nullptr);
   EXPECT_FLOAT_EQ(sports->GetComponent<TemplateProbe>()->speed, 99);
   EXPECT_NE(sports->Find("Body/Lights"), nullptr);
+  // A copy without a name of its own keeps the name its template's file gives.
+  ASSERT_NE(Root("Traffic Cone"), nullptr);
+  EXPECT_EQ(Root("Traffic Cone")->tag, "Hurdles");
 }
 
 TEST_F(SceneTemplates, AFieldNamingATemplateHoldsThePrototypeAndInstantiatingItRemapsTheCopy) {
