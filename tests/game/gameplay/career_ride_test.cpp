@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/vehicle_controller.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/level_manager.h"
@@ -65,6 +66,18 @@ class CareerRide : public ::testing::Test {
     return arrived();
   }
 
+  /// Copies of the star effect standing where the star was.
+  int StarEffectsLeft() {
+    int copies = 0;
+    for (const auto& root : w.world().roots()) {
+      if (root->alive() && root.get() != level.starEffect && root->name == level.starEffect->name &&
+          engine::Distance(root->transform().position(), level.starPosition) < 1e-3f) {
+        ++copies;
+      }
+    }
+    return copies;
+  }
+
   bool Boarded(int passenger) const { return !level.passengers[passenger]->activeSelf(); }
 
   testing::TestWorld w;
@@ -93,6 +106,7 @@ TEST_F(CareerRide, FromThePickUpToTheLevelCompleteScreen) {
   EXPECT_TRUE(level.body->isKinematic);
   EXPECT_FALSE(level.collision->activeSelf());
   EXPECT_FALSE(level.controls->activeSelf());
+  EXPECT_FALSE(level.controller->canControl);
   EXPECT_TRUE(level.cockpit->isEndingPoint);
   EXPECT_TRUE(level.destination->activeSelf());
   EXPECT_LT(level.timer->remainingTime, 60);
@@ -122,6 +136,7 @@ TEST_F(CareerRide, FromThePickUpToTheLevelCompleteScreen) {
   EXPECT_TRUE(level.controls->activeSelf());
   EXPECT_FALSE(level.body->isKinematic);
   EXPECT_TRUE(level.collision->activeSelf());
+  EXPECT_TRUE(level.controller->canControl);
   EXPECT_FALSE(level.cockpit->isEndingPoint);
   EXPECT_FLOAT_EQ(level.car->transform().position().y, atPickUp.y + 0.5f);
 
@@ -133,9 +148,14 @@ TEST_F(CareerRide, FromThePickUpToTheLevelCompleteScreen) {
   EXPECT_TRUE(level.body->isKinematic);
   EXPECT_TRUE(level.cockpit->isEndingPoint);
   EXPECT_EQ(UIManager::RingCrossingCounter, testing::TestLevel::kRings);
+  for (const auto& ring : level.rings) EXPECT_FALSE(ring);
+  EXPECT_FALSE(level.star);
+  EXPECT_EQ(StarEffectsLeft(), 1);
   EXPECT_TRUE(UIManager::isStarCollect);
   EXPECT_EQ(UIController::LevelStar, 2);
+  // The obstacle stands off the road: no hit, no game over.
   EXPECT_FLOAT_EQ(level.health->currentHeath, testing::TestLevel::kHealth);
+  EXPECT_EQ(level.obstacle->tag, "Hurdles");
 
   // The walks out, one passenger per second.
   w.Seconds(0.5f);
@@ -165,6 +185,10 @@ TEST_F(CareerRide, FromThePickUpToTheLevelCompleteScreen) {
   EXPECT_EQ(LevelSelection::GetTotalStarsInEachLevel(1), 3);
   EXPECT_EQ(LevelSelection::GetTotalUnlockLevels(), 2);
   EXPECT_FALSE(level.gameOver->activeSelf());
+  EXPECT_FALSE(level.crashPopUpObject->activeSelf());
+  EXPECT_FALSE(level.timeImg->activeSelf());
+  EXPECT_FALSE(level.crashedImg->activeSelf());
+  EXPECT_TRUE(level.vehiclesBtn->activeSelf());
 }
 
 }  // namespace

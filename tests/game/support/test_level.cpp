@@ -130,10 +130,11 @@ void BuildRide(engine::World& w, TestLevel& level) {
   level.destination->SetActive(false);
 
   for (int i = 0; i < TestLevel::kRings; ++i) {
-    level.rings.push_back(Box(w, "Ring" + std::to_string(i + 1), ride, {0, 1, 40.0f + 6.0f * i}, {6, 4, 1}, true, "GreenPointer"));
+    level.rings.emplace_back(Box(w, "Ring" + std::to_string(i + 1), ride, {0, 1, 40.0f + 6.0f * i}, {6, 4, 1}, true, "GreenPointer"));
   }
   GameObject* starGroup = Make(w, "StarGroup", ride, {0, 0, 64});
   level.star = Box(w, "Star", starGroup, {0, 1, 0}, {3, 3, 1}, true, "Star");
+  level.starPosition = level.star->transform().position();
 }
 
 }  // namespace

@@ -69,8 +69,11 @@ struct TestLevel {
   std::vector<engine::GameObject*> passengers;
   engine::GameObject* pickUp = nullptr;
   engine::GameObject* destination = nullptr;
-  std::vector<engine::GameObject*> rings;
-  engine::GameObject* star = nullptr;
+  /// Rings and the star are removed when collected.
+  std::vector<engine::Ref<engine::GameObject>> rings;
+  engine::Ref<engine::GameObject> star;
+  /// Where the star stands (world, metres): its effect is left there.
+  engine::Vec3 starPosition;
   engine::GameObject* starEffect = nullptr;
   engine::GameObject* obstacle = nullptr;
 
