@@ -67,7 +67,7 @@ struct ContactScene {
 
     GameObject* root = w->CreateObject("Levels");
     root->SetActive(false);
-    root->AddComponent<LevelManager>();
+    levelManager = root->AddComponent<LevelManager>();
     display = w->CreateObject("Timer", root);
     w->CreateObject("Frame", display);
     w->CreateObject("Label", display)->AddComponent<engine::Text>();
@@ -156,6 +156,7 @@ struct ContactScene {
   GameObject* collisionChild = nullptr;
   UIManager* ui = nullptr;
   VehicleCamera* camera = nullptr;
+  LevelManager* levelManager = nullptr;
   TimeManage* timer = nullptr;
   levelLimoSimulator* ride = nullptr;
   engine::Rigidbody* body = nullptr;
@@ -203,6 +204,30 @@ TEST(Contacts, DestinationFreezesTheVehicleOnTheCarSpotAndLetsThePassengersOut) 
   EXPECT_FALSE(s.display->activeSelf());
 }
 
+TEST(Contacts, StopsWithoutARideInProgressStillFreezeAndAreWarned) {
+  ContactScene s;
+  s.levelManager->currlevel = nullptr;
+  s.car->transform().SetPosition({4, 3, 7});
+  s.Enter(s.pickUp);
+  EXPECT_TRUE(s.Frozen());
+  EXPECT_EQ(s.car->transform().position(), Vec3(4, 3, 7));
+  EXPECT_FALSE(s.pickUp->activeSelf());
+  EXPECT_TRUE(s.w.log().Contains("a pick-up was reached with no ride in progress"));
+  EXPECT_EQ(s.passenger->tag, "Passenger");
+  s.Enter(s.finalDestination);
+  EXPECT_TRUE(s.w.log().Contains("a destination was reached with no ride in progress"));
+  EXPECT_TRUE(s.display->activeSelf());
+}
+
+TEST(Contacts, PickUpOutsideATaskGroupIsWarned) {
+  ContactScene s;
+  GameObject* loose = s.Trigger("LoosePickUp", "TargetTask");
+  s.Enter(loose);
+  EXPECT_TRUE(s.w.log().Contains("has no \"FinalDestination\" beside its parent"));
+  EXPECT_FALSE(s.finalDestination->activeSelf());
+  EXPECT_FALSE(loose->activeSelf());
+}
+
 TEST(Contacts, RingsAreCountedAndRemoved) {
   ContactScene s;
   int before = UIManager::RingCrossingCounter;
@@ -241,6 +266,16 @@ TEST(Contacts, StarIsCountedAndLeavesOneEffectWhereItWas) {
     }
   }
   EXPECT_EQ(copies, 1);
+}
+
+TEST(Contacts, StarWithoutAGroupIsRemovedItself) {
+  ContactScene s;
+  GameObject* star = s.Trigger("LooseStar", "Star");
+  engine::Ref<GameObject> starRef = star;
+  s.Enter(star);
+  s.w.Frames(1);
+  EXPECT_FALSE(starRef);
+  EXPECT_TRUE(UIManager::isStarCollect);
 }
 
 TEST(Contacts, PedestrianAnimatorFollowsTheTrigger) {

@@ -326,6 +326,21 @@ TEST(Completion, RideWithoutPassengersHandsBackAndCompletesAtOnce) {
   EXPECT_TRUE(s.levelComplete->activeSelf());
 }
 
+TEST(Completion, MissingPassengerCountsAsInAndOut) {
+  RideScene s({2, 3});
+  s.StartRide();
+  s.w->DestroyImmediate(s.passengers[1]);
+  s.ride->StartPointReached();
+  EXPECT_TRUE(s.w.log().Contains("passenger 1 is missing and counts as boarded"));
+  s.w.Frames(50);
+  EXPECT_TRUE(s.controls->activeSelf());
+  s.ride->DestinationReached();
+  s.w.Seconds(2);
+  s.w.Frames(100);
+  EXPECT_TRUE(s.w.log().Contains("passenger 1 is missing and counts as arrived"));
+  EXPECT_TRUE(s.levelComplete->activeSelf());
+}
+
 TEST(Completion, WalksEndWithTheirLevelObject) {
   RideScene s({10, 10}, GameMode::Free);
   s.StartRide();
