@@ -1,6 +1,42 @@
 #include "game/gameplay/ui_manager.h"
 
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/store/store.h"
+#include "engine/ui/text.h"
+#include "engine/ui/tweener.h"
+#include "game/ads/integration_manager.h"
+#include "game/audio/sound_controller.h"
+#include "game/freemode/free_mode_level_selection.h"
+#include "game/gameplay/player_controller.h"
+#include "game/menus/rate_us_popup.h"
+#include "game/progress/constants.h"
+#include "game/vehicle/vehicle_camera.h"
+
 namespace limo {
+
+namespace {
+
+/// Cash charged for skipping a task timer; the skip needs more than this saved.
+constexpr int kTaskSkipCost = 10;
+/// Scaled seconds from the end of a ride in failure to the crash pop-up.
+constexpr float kCrashPopUpDelay = 4.0f;
+/// Height the vehicle is lifted by when handed back, metres (clear of the ground).
+constexpr float kHandBackLift = 0.5f;
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void SendEvent(EventName e) {
+  if (IntegrationManager::Instance) IntegrationManager::Instance->GameEvent(e);
+}
+
+}  // namespace
 
 bool UIManager::isInvinsible = false;
 bool UIManager::isPlayerDieOnce = false;
@@ -22,6 +58,9 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
       .Field("mainCam", &UIManager::mainCam)
       .Field("freemodeLevelSelection", &UIManager::freemodeLevelSelection)
       .Field("freeModeSuccess", &UIManager::freeModeSuccess)
+      .Field("taskDesPanel", &UIManager::taskDesPanel)
+      .Field("msgTaskDoing", &UIManager::msgTaskDoing)
+      .Field("gameTotalTask_txt", &UIManager::gameTotalTask_txt)
       .Field("istasktimerStart", &UIManager::istasktimerStart)
       .Method("ControlsSettingsPopUp", &UIManager::ControlsSettingsPopUp)
       .Method("EnableCarControlls", &UIManager::EnableCarControlls)
@@ -39,23 +78,135 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
       .Method("SkipToContinueClick", &UIManager::SkipToContinueClick);
 }
 
-void UIManager::Awake() {}
-void UIManager::Start() {}
-void UIManager::ControlsSettingsPopUp() {}
-void UIManager::EnableCarControlls() {}
-void UIManager::TaskTimerShow() {}
-void UIManager::VideoPopUpDelay() {}
-void UIManager::WatchVideoPopUpShow() {}
-void UIManager::DelayPopUpShow(const std::string&, float) {}
-void UIManager::GameOver() {}
-void UIManager::LevelComplete() {}
-void UIManager::GamePause() {}
-void UIManager::MainCamStatus(bool) {}
-void UIManager::ShowHelp() {}
-void UIManager::CloseHelp() {}
-void UIManager::InstantiatePopUp(engine::GameObject*) {}
-void UIManager::PopUpShow_TaskDesciptionPanel(int, const std::string&) {}
-void UIManager::CurrentTaskMsg(const std::string&) {}
-void UIManager::SkipToContinueClick() {}
+void UIManager::Awake() {
+  isInvinsible = false;
+  vehicleCamera = world()->FindObjectOfType<VehicleCamera>();
+  FreeModeLevelSelection* offer =
+      freemodeLevelSelection ? freemodeLevelSelection->GetComponent<FreeModeLevelSelection>() : nullptr;
+  FreeModeLevelSelection::instance = offer;
+  if (offer != nullptr) offer->uiManager = this;
+}
+
+void UIManager::Start() {
+  soundController = world()->FindObjectOfType<SoundController>();
+  if (soundController) soundController->IngameMusicPlay();
+  if (engine::Prefs::GetInt("isPlayerDieOnce", 0) == 0) isPlayerDieOnce = false;
+  isStarCollect = false;
+  RingCrossingCounter = 0;
+  ControlsSettingsPopUp();
+}
+
+void UIManager::ControlsSettingsPopUp() {
+  if (engine::Prefs::GetInt("ControlsPopUpOnceShow", 0) != 0) return;
+  if (!controlSettings) {
+    engine::LogWarning("UIManager: no control-settings panel to show on the first gameplay");
+    return;
+  }
+  // The scene keeps the panel hidden until asked for; the copy is shown at once.
+  engine::GameObject* copy = world()->Instantiate(*controlSettings, &gameObject());
+  copy->SetActive(true);
+  engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
+}
+
+void UIManager::EnableCarControlls() {
+  if (auto* player = world()->FindObjectOfType<PlayerController>()) {
+    engine::GameObject& vehicle = player->gameObject();
+    vehicle.transform().SetPosition(vehicle.transform().position() + engine::Vec3{0, kHandBackLift, 0});
+    if (auto* body = vehicle.GetComponent<engine::Rigidbody>()) body->isKinematic = false;
+    if (engine::GameObject* collision = vehicle.Find("Collision")) collision->SetActive(true);
+    vehicle.SetParent(nullptr);
+    if (auto* controller = vehicle.GetComponent<engine::VehicleController>()) controller->canControl = true;
+  }
+  istasktimerStart = false;
+  SetShown(VehicleControlsPanel, true);
+  if (soundController) soundController->GreetingSound(-1);
+}
+
+void UIManager::TaskTimerShow() { SetShown(VehicleControlsPanel, false); }
+
+void UIManager::VideoPopUpDelay() { Invoke("WatchVideoPopUpShow", kCrashPopUpDelay); }
+
+void UIManager::WatchVideoPopUpShow() {
+  SetShown(crashPopUp, true);
+  SetShown(vehiclesBtn, false);
+}
+
+void UIManager::DelayPopUpShow(const std::string& val, float timeVal) {
+  Invoke(val, timeVal);
+  engine::LogInfo("GameOver");
+}
+
+void UIManager::GameOver() {
+  if (isGameOver) return;
+  isGameOver = true;
+  world()->time().timeScale = 0.0f;
+  SetShown(gameOver, true);
+  if (soundController) soundController->GameOverSound();
+  // The vehicle may have been activated after this manager was created.
+  if (!vehicleCamera) vehicleCamera = world()->FindObjectOfType<VehicleCamera>();
+  if (vehicleCamera) vehicleCamera->CameraSwitch();
+  engine::Prefs::SetInt("isPlayerDieOnce", 0);
+  isPlayerDieOnce = true;
+  if (RateUS_Popup::instance) RateUS_Popup::instance->CheckRateUS();
+  SendEvent(EventName::OnGameFail);
+}
+
+void UIManager::LevelComplete() {
+  world()->time().timeScale = 0.0f;
+  SetShown(levelComplete, true);
+  if (soundController) soundController->LevelCompleteSound();
+  SendEvent(EventName::OnGameComplete);
+}
+
+void UIManager::GamePause() {
+  MainCamStatus(false);
+  world()->time().timeScale = 0.0f;
+  SetShown(pause, true);
+  SendEvent(EventName::OnGamePause);
+}
+
+void UIManager::MainCamStatus(bool val) { SetShown(mainCam, val); }
+
+void UIManager::ShowHelp() {
+  world()->time().timeScale = 0.0f;
+  SetShown(helpMenu, true);
+}
+
+void UIManager::CloseHelp() {
+  world()->time().timeScale = 1.0f;
+  SetShown(helpMenu, false);
+}
+
+void UIManager::InstantiatePopUp(engine::GameObject* obj) {
+  if (obj == nullptr) {
+    engine::LogWarning("UIManager.InstantiatePopUp: no object to copy");
+    return;
+  }
+  world()->Instantiate(*obj, &gameObject());
+}
+
+void UIManager::PopUpShow_TaskDesciptionPanel(int val, const std::string& des) {
+  if (taskDesPanel) {
+    taskDesPanel->SetEnabled(true);
+    taskDesPanel->Play(val == 1);
+  }
+  if (msgTaskDoing) msgTaskDoing->text = des;
+}
+
+void UIManager::CurrentTaskMsg(const std::string& val) {
+  engine::LogInfo("index = " + std::to_string(counterOfTaskDone));
+  if (!gameTotalTask_txt) return;
+  gameTotalTask_txt->text = val;
+  gameTotalTask_txt->color = engine::Color::White();
+}
+
+void UIManager::SkipToContinueClick() {
+  if (istasktimerStart && Constants::GetTotalCash() > kTaskSkipCost) {
+    localtasktimer = 0;
+    Constants::ConsumeTotalCash(kTaskSkipCost);
+    return;
+  }
+  engine::LogInfo("popup show not enough cash");
+}
 
 }  // namespace limo

@@ -1,10 +1,36 @@
 #include "game/resources/crash_pop_up.h"
 
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/level_limo_simulator.h"
+#include "game/gameplay/level_manager.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/ui_manager.h"
+#include "game/progress/constants.h"
+#include "game/resources/health_manager.h"
+#include "game/resources/refill_tank_manager.h"
+#include "game/resources/time_manage.h"
+#include "game/vehicle/vehicle_camera.h"
+
 namespace limo {
+
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
 
 LIMO_REGISTER(CrashPopUP)
 void CrashPopUP::Reflect(engine::TypeBuilder<CrashPopUP>& t) {
-  t.Field("FreeMode", &CrashPopUP::FreeMode)
+  t.Field("levelManager", &CrashPopUP::levelManager)
+      .Field("uiManager", &CrashPopUP::uiManager)
+      .Field("msg", &CrashPopUP::msg)
+      .Field("vehicleCamera", &CrashPopUP::vehicleCamera)
+      .Field("FreeMode", &CrashPopUP::FreeMode)
       .Field("freeModeBtns", &CrashPopUP::freeModeBtns)
       .Field("CareerModeBtns", &CrashPopUP::CareerModeBtns)
       .Method("RestartGame", &CrashPopUP::RestartGame)
@@ -16,14 +42,75 @@ void CrashPopUP::Reflect(engine::TypeBuilder<CrashPopUP>& t) {
       .Method("WatchVideoToContinue", &CrashPopUP::WatchVideoToContinue);
 }
 
-void CrashPopUP::OnEnable() {}
-void CrashPopUP::RestartGame() {}
-void CrashPopUP::BackBtn() {}
-void CrashPopUP::btnHome() {}
-void CrashPopUP::makeMortal() {}
-void CrashPopUP::MsgChange(const std::string&) {}
+void CrashPopUP::OnEnable() {
+  const bool rideInProgress = levelManager && levelManager->currlevel;
+  SetShown(CareerModeBtns, rideInProgress);
+  SetShown(freeModeBtns, !rideInProgress);
+}
+
+void CrashPopUP::RestartGame() {
+  UIManager::isInvinsible = true;
+  uiManager = world()->FindObjectOfType<UIManager>();
+  vehicleCamera = world()->FindObjectOfType<VehicleCamera>();
+  if (uiManager) {
+    SetShown(uiManager->crashedImg, false);
+    SetShown(uiManager->TimeImg, false);
+  }
+  if (vehicleCamera) vehicleCamera->isEndingPoint = false;
+  if (TimeManage::instance) TimeManage::instance->ResumeTime();
+  HandVehicleBack();
+  gameObject().SetActive(false);
+}
+
+void CrashPopUP::BackBtn() {
+  if (Constants::gameMode == GameMode::Career) {
+    btnHome();
+    return;
+  }
+  UIManager::isInvinsible = true;
+  uiManager = world()->FindObjectOfType<UIManager>();
+  vehicleCamera = world()->FindObjectOfType<VehicleCamera>();
+  gameObject().SetActive(false);
+  if (uiManager) {
+    SetShown(uiManager->crashedImg, false);
+    SetShown(uiManager->TimeImg, false);
+  }
+  if (vehicleCamera) vehicleCamera->isEndingPoint = false;
+  if (TimeManage::instance) TimeManage::instance->StopTime();
+  HandVehicleBack();
+  if (RefillTank_Manager::instance) RefillTank_Manager::instance->ConsumeFuel(0);
+  if (levelManager && levelManager->currlevel) {
+    // The ride is abandoned without reward.
+    levelManager->currlevel->gameObject().SetActive(false);
+    levelManager->currlevel = nullptr;
+  }
+  SetShown(FreeMode, true);
+}
+
+void CrashPopUP::btnHome() {
+  uiManager = world()->FindObjectOfType<UIManager>();
+  if (uiManager) uiManager->GameOver();
+  gameObject().SetActive(false);
+}
+
+void CrashPopUP::makeMortal() { UIManager::isInvinsible = false; }
+
+void CrashPopUP::MsgChange(const std::string& val) {
+  if (msg) msg->text = val;
+  engine::LogInfo("Msg Change");
+}
+
 bool CrashPopUP::IsVideoAdsAvailable() { return false; }
-void CrashPopUP::WatchVideoToContinue() {}
-void CrashPopUP::HandVehicleBack() {}
+
+void CrashPopUP::WatchVideoToContinue() { engine::LogDebug("CrashPopUP: no video is offered for a continue"); }
+
+void CrashPopUP::HandVehicleBack() {
+  if (auto* player = world()->FindObjectOfType<PlayerController>()) {
+    if (auto* body = player->gameObject().GetComponent<engine::Rigidbody>()) body->isKinematic = false;
+  }
+  if (uiManager) uiManager->EnableCarControlls();
+  if (auto* health = world()->FindObjectOfType<HealthManager>()) health->ResetHealth();
+  Invoke("makeMortal", kInvincibleSeconds);
+}
 
 }  // namespace limo
