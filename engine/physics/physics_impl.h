@@ -52,6 +52,27 @@ struct Pose {
 Pose PoseBelow(const GameObject& object, const GameObject* ancestor, std::uintptr_t& chain,
                Vec3* worldScale = nullptr);
 
+/// The local placements of an object and its parents, kept to tell cheaply that none of
+/// them has changed since (most of a city never moves).
+class ChainSnapshot {
+ public:
+  /// Same objects up to the root, with bit-identical local placements.
+  bool Matches(const GameObject& object) const;
+  void Take(const GameObject& object);
+
+ private:
+  static constexpr int kMaxDepth = 4;
+  struct Level {
+    const GameObject* object;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  Level levels_[kMaxDepth];
+  /// -1 until taken, and for hierarchies deeper than kMaxDepth (never matched).
+  int depth_ = -1;
+};
+
 struct BodyRecord;
 struct ColliderRecord;
 struct WheelRecord;
@@ -96,6 +117,8 @@ struct ColliderRecord {
   /// below the body's object for a compound child.
   Pose pose;
   std::uintptr_t chain = 0;
+  /// The hierarchy as `pose` was taken from it.
+  ChainSnapshot snapshot;
 };
 
 /// Converts a wheel ray into a hit on one of our colliders, skipping its own body and

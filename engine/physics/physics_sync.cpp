@@ -61,6 +61,14 @@ void PhysicsWorld::Impl::SyncIn() {
 void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
   if (c.dirty || !c.resolved) return;
   const Collider& collider = *c.collider;
+  if (collider.shape() != c.built || collider.isTrigger != c.builtTrigger) {
+    c.dirty = true;
+    structureDirty = true;
+    return;
+  }
+  // Nothing above it moved: its placement in Bullet still holds.
+  if (c.snapshot.Matches(collider.gameObject())) return;
+  c.snapshot.Take(collider.gameObject());
   bool child = c.childIndex >= 0;
   const GameObject* anchor = child ? &c.body->rigidbody->gameObject() : nullptr;
   std::uintptr_t chain = 0;
@@ -72,7 +80,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     structureDirty = true;
     return;
   }
-  if (collider.shape() != c.built || collider.isTrigger != c.builtTrigger || scale != c.builtScale) {
+  if (scale != c.builtScale) {
     c.dirty = true;
     structureDirty = true;
     return;

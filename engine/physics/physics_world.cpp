@@ -137,6 +137,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& c) {
   const Collider& collider = *c.collider;
   ColliderShape s = collider.shape();
   Pose world = PoseBelow(collider.gameObject(), nullptr, c.chain);
+  c.snapshot.Take(collider.gameObject());
   c.built = s;
   c.builtTrigger = collider.isTrigger;
   c.builtScale = world.scale;
