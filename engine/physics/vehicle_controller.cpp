@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -149,11 +151,12 @@ void VehicleController::FixedUpdate() {
   if (rb == nullptr) return;
   speed = rb->velocity.Length() * kSpeedFactor;
 
+  if (!touchMode) ReadKeyboard();
   if (!canControl) {
     gasInput = brakeInput = steerInput = 0.0f;
     handbrakeInput = boostInput = false;
   }
-  accelerator = Clamp(touchMode ? (gasInput != 0.0f ? gasInput : brakeInput) : gasInput + brakeInput, -1.0f, 1.0f);
+  accelerator = Clamp(gasInput != 0.0f ? gasInput : brakeInput, -1.0f, 1.0f);
   steering = MoveTowards(steering, Clamp(steerInput, -1.0f, 1.0f), kSteerStep);
 
   // Direction and pedals.
@@ -229,6 +232,16 @@ void VehicleController::FixedUpdate() {
   float v2 = v.SqrLength();
   rb->AddForce(v * (-airDrag * std::sqrt(v2)));
   rb->AddForce(transform().up() * (-downforce * v2));
+}
+
+void VehicleController::ReadKeyboard() {
+  const Input& input = Input::Of(*world());
+  float vertical = input.GetAxis("Vertical");
+  gasInput = std::max(vertical, 0.0f);
+  brakeInput = std::min(vertical, 0.0f);
+  steerInput = input.GetAxis("Horizontal");
+  handbrakeInput = input.GetKey(Key::Space);
+  boostInput = input.GetKey(Key::LeftShift);
 }
 
 void VehicleController::Update() {

@@ -3,16 +3,18 @@
 // WheelColliders on its child objects (wheels ahead of the object's origin steer).
 //
 // Each physics step (FixedUpdate), in order:
-//   1. while `canControl` is false every input is cleared;
-//   2. the accelerator input: in touch mode `gasInput` when it is not 0, else
-//      `brakeInput`; otherwise their sum;
-//   3. `steering` moves towards `steerInput` (clamped to −1 … +1) by at most 0.07;
-//   4. a positive accelerator drives forward; a negative one brakes while the vehicle
+//   1. outside touch mode the inputs are read from the keyboard: the "Vertical" axis
+//      into the pedals, "Horizontal" into the steering, Space for the hand brake and
+//      LeftShift for boost; in touch mode they are left as on-screen controls wrote them;
+//   2. while `canControl` is false every input is cleared;
+//   3. the accelerator input: `gasInput` when it is not 0, else `brakeInput`;
+//   4. `steering` moves towards `steerInput` (clamped to −1 … +1) by at most 0.07;
+//   5. a positive accelerator drives forward; a negative one brakes while the vehicle
 //      still rolls forward and, once it is nearly stopped, selects reverse and drives
 //      backwards (and the other way round for the forward pedal while reversing);
-//   5. automatic gears shift by engine revolutions; boost spends the reserve for more
+//   6. automatic gears shift by engine revolutions; boost spends the reserve for more
 //      torque while the forward pedal is down, and refills slowly once it is released;
-//   6. torques and steer angles go to the wheels; air drag and downforce to the body.
+//   7. torques and steer angles go to the wheels; air drag and downforce to the body.
 // `speed` is the body's velocity magnitude times 2.7, refreshed each step and each frame.
 #pragma once
 
@@ -53,7 +55,8 @@ class VehicleController : public Behaviour {
   float steerInput = 0.0f;
   bool handbrakeInput = false;
   bool boostInput = false;
-  /// Inputs come from the fields above as on-screen controls write them (see step 2).
+  /// Inputs come from the fields above as on-screen controls write them; otherwise from
+  /// the keyboard (see step 1).
   bool touchMode = true;
   /// While false, every input is cleared each step (the vehicle is taken from the player).
   bool canControl = true;
@@ -136,6 +139,7 @@ class VehicleController : public Behaviour {
 
  private:
   void FindWheels();
+  void ReadKeyboard();
   bool InReverse() const { return currentGear == 0 && !neutralGear; }
   void SelectGear(int gear);
   void SelectReverse();

@@ -78,6 +78,23 @@ TEST_F(PhysicsBodies, GravityMovesDynamicBodiesAndKinematicOnesStayFrozen) {
   }
 }
 
+TEST_F(PhysicsBodies, AFrozenBodyHoldsItsPlaceUntilReleased) {
+  Rigidbody* rb = Ball({0, 20, 0});
+  Steps(25);
+  ASSERT_LT(rb->velocity.y, -4.0f);
+  // Frozen in mid-fall, moved by hand, then released: it falls again from rest.
+  rb->isKinematic = true;
+  Steps(1);
+  EXPECT_EQ(rb->velocity, Vec3{});
+  rb->transform().SetPosition({5, 20, 0});
+  Steps(50);
+  EXPECT_EQ(rb->transform().position(), (Vec3{5, 20, 0}));
+  rb->isKinematic = false;
+  Steps(1);
+  EXPECT_NEAR(rb->velocity.y, -9.81f * kStep, 1e-4f);
+  EXPECT_NEAR(rb->transform().position().x, 5.0f, 1e-5f);
+}
+
 TEST_F(PhysicsBodies, StepsOnceForEachFixedStepOfScaledTime) {
   struct Case {
     int frames;

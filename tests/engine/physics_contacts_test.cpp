@@ -237,6 +237,22 @@ TEST_F(PhysicsContacts, AColliderLeavingATriggerByDeactivationOrDestructionExits
   }
 }
 
+TEST_F(PhysicsContacts, UnloadingASceneTellsTheSurvivorsNothing) {
+  GameObject* sensor = Sensor("Sensor", {0, 0, 0}, {4, 4, 4});
+  world().MarkSurvivesLoad(sensor);
+  Listen(sensor);
+  Mover("Car", {0, 0, 0}, {});
+  Steps(2);
+  ASSERT_EQ(log_, (std::vector<std::string>{"Sensor enter Car"}));
+  world().UnloadScene();
+  Steps(2);
+  EXPECT_EQ(log_.size(), 1u);
+  // The sensor goes on working in the next scene.
+  Mover("Next", {0, 0, 0}, {});
+  Steps(2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Sensor enter Car", "Sensor enter Next"}));
+}
+
 TEST_F(PhysicsContacts, AHandlerThatSwitchesOffATriggerLeavesBalancedReports) {
   // The car's two colliders enter the pick-up point in the same step; the first enter
   // switches the point off, as picking a passenger up does.
