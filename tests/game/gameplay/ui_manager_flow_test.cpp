@@ -11,6 +11,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/store/store.h"
+#include "engine/ui/text.h"
+#include "engine/ui/tweener.h"
 #include "game/ads/integration_manager.h"
 #include "game/gameplay/base_ui.h"
 #include "game/gameplay/player_controller.h"
@@ -177,6 +179,49 @@ TEST_F(UIManagerFlowTest, EnableCarControllsWithoutAVehicleStillShowsTheControls
   s.controls->SetActive(false);
   s.ui->EnableCarControlls();
   EXPECT_TRUE(s.controls->activeSelf());
+}
+
+TEST_F(UIManagerFlowTest, TaskDescriptionPanelPlaysForwardsOnlyForOne) {
+  engine::GameObject* panel = w->CreateObject("TaskDescription", s.root);
+  auto* tween = panel->AddComponent<engine::Tweener>();
+  tween->SetEnabled(false);
+  tween->to = {0, 300, 0};
+  auto* message = w->CreateObject("TaskText", panel)->AddComponent<engine::Text>();
+  s.ui->taskDesPanel = tween;
+  s.ui->msgTaskDoing = message;
+
+  const struct {
+    int val;
+    bool forward;
+  } cases[] = {{1, true}, {0, false}, {2, false}, {1, true}, {-1, false}};
+  for (const auto& c : cases) {
+    s.ui->PopUpShow_TaskDesciptionPanel(c.val, "pick up " + std::to_string(c.val));
+    EXPECT_TRUE(tween->enabled()) << c.val;
+    EXPECT_EQ(tween->isForward(), c.forward) << c.val;
+    EXPECT_EQ(message->text, "pick up " + std::to_string(c.val));
+  }
+}
+
+TEST_F(UIManagerFlowTest, CurrentTaskMessageIsWrittenInWhite) {
+  auto* label = w->CreateObject("TaskMessage", s.root)->AddComponent<engine::Text>();
+  label->color = engine::Color{1, 0, 0, 1};
+  s.ui->gameTotalTask_txt = label;
+  s.ui->CurrentTaskMsg("Drive to the hotel");
+  EXPECT_EQ(label->text, "Drive to the hotel");
+  EXPECT_EQ(label->color, engine::Color::White());
+  EXPECT_TRUE(w.log().Contains("index = -1"));
+}
+
+TEST_F(UIManagerFlowTest, InstantiatePopUpCopiesUnderTheInterface) {
+  engine::GameObject* original = w->CreateObject("Notice");
+  original->transform().SetLocalPosition({0, 120, 0});
+  s.ui->InstantiatePopUp(original);
+  s.ui->InstantiatePopUp(nullptr);
+  ASSERT_GT(s.root->childCount(), 0u);
+  engine::GameObject* copy = s.root->child(s.root->childCount() - 1);
+  EXPECT_EQ(copy->name, "Notice");
+  EXPECT_EQ(copy->transform().localPosition(), (engine::Vec3{0, 120, 0}));
+  EXPECT_TRUE(w.log().Contains("no object to copy"));
 }
 
 struct SkipCase {
