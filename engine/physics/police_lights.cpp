@@ -41,12 +41,19 @@ void PoliceLights::Apply(bool on) {
   shown_ = on;
   clock_ = 0.0f;
   Show(on, false);
-  if (Component* s = siren.get()) s->CallMethod(on ? "Play" : "Stop");
+  if (AudioSource* s = siren.get()) {
+    if (on) {
+      s->loop = true;
+      s->Play();
+    } else {
+      s->Stop();
+    }
+  }
 }
 
 void PoliceLights::Show(bool red, bool blue) {
-  if (GameObject* r = redLight.get(); r != nullptr && r->activeSelf() != red) r->SetActive(red);
-  if (GameObject* b = blueLight.get(); b != nullptr && b->activeSelf() != blue) b->SetActive(blue);
+  if (Light* r = redLight.get(); r != nullptr && r->enabled() != red) r->SetEnabled(red);
+  if (Light* b = blueLight.get(); b != nullptr && b->enabled() != blue) b->SetEnabled(blue);
 }
 
 }  // namespace engine

@@ -1,12 +1,10 @@
-// A police car's lights and siren: while on, the red and the blue light objects flash in
-// turn and the siren plays; while off, both lights are dark and the siren is silent.
-//
-// The lights are objects (carrying their light sources, glowing meshes, ...) switched
-// active and inactive; the siren is any component with "Play" and "Stop" methods — an
-// audio source set to loop its clip.
+// A police car's lights and siren: while on, the red and the blue light take turns and
+// the siren loops its clip; while off, both lights are dark and the siren is silent.
 #pragma once
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/render/light.h"
 
 namespace engine {
 
@@ -14,11 +12,13 @@ class PoliceLights : public Behaviour {
   LIMO_COMPONENT(PoliceLights, Behaviour);
 
  public:
-  /// The on/off flag; the lights and siren follow it within a frame.
+  /// The on/off flag; the lights and the siren follow it within a frame.
   bool lightsOn = false;
-  Ref<GameObject> redLight;
-  Ref<GameObject> blueLight;
-  Ref<Component> siren;
+  /// Enabled in turn while on (either may be null).
+  Ref<Light> redLight;
+  Ref<Light> blueLight;
+  /// Plays its clip, looped, while on (may be null).
+  Ref<AudioSource> siren;
   /// Seconds each colour stays lit (scaled time: the flashing holds while paused).
   float flashInterval = 0.25f;
 
@@ -33,7 +33,7 @@ class PoliceLights : public Behaviour {
   void Apply(bool on);
   void Show(bool red, bool blue);
 
-  /// The state the lights and siren were last put in.
+  /// The state the lights and the siren were last put in.
   bool shown_ = false;
   float clock_ = 0.0f;
 };

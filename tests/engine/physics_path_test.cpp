@@ -1,9 +1,13 @@
 // The waypoint path follower, traffic cars moved by it, and the police lights.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -11,6 +15,7 @@
 #include "engine/physics/police_lights.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/waypoint_path.h"
+#include "engine/render/light.h"
 #include "support/test_world.h"
 
 namespace {
@@ -164,45 +169,30 @@ TEST_F(PhysicsPath, ATrafficCarOnItsPathSetsOffASensorAsItPasses) {
   EXPECT_EQ(log, (std::vector<std::string>{"enter Car", "exit Car"}));
 }
 
-/// Stands in for an audio source: counts the calls by name.
-class FakeSiren : public engine::Component {
-  LIMO_COMPONENT(FakeSiren, engine::Component);
-
- public:
-  int plays = 0;
-  int stops = 0;
-  void Play() { ++plays; }
-  void Stop() { ++stops; }
-};
-
-LIMO_REGISTER(FakeSiren)
-void FakeSiren::Reflect(engine::TypeBuilder<FakeSiren>& t) {
-  t.Method("Play", &FakeSiren::Play).Method("Stop", &FakeSiren::Stop);
-}
-
-TEST_F(PhysicsPath, PoliceLightsFlashInTurnAndPlayTheSirenWhileOn) {
+TEST_F(PhysicsPath, PoliceLightsFlashInTurnAndLoopTheSirenWhileOn) {
   GameObject* car = world().CreateObject("Police");
-  GameObject* red = world().CreateObject("Red", car);
-  GameObject* blue = world().CreateObject("Blue", car);
-  auto* siren = car->AddComponent<FakeSiren>();
+  auto* red = world().CreateObject("Red", car)->AddComponent<engine::Light>();
+  auto* blue = world().CreateObject("Blue", car)->AddComponent<engine::Light>();
+  auto* siren = car->AddComponent<engine::AudioSource>();
+  siren->clip = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(4410, 1000));  // 0.1 s
   auto* lights = car->AddComponent<engine::PoliceLights>();
   lights->redLight = red;
   lights->blueLight = blue;
   lights->siren = siren;
   lights->flashInterval = 0.25f;
   test_.Frames(2);
-  EXPECT_FALSE(red->activeSelf());
-  EXPECT_FALSE(blue->activeSelf());
-  EXPECT_EQ(siren->plays, 0);
+  EXPECT_FALSE(red->enabled());
+  EXPECT_FALSE(blue->enabled());
+  EXPECT_FALSE(siren->isPlaying()) << "silent until switched on, even with play-on-awake";
 
   lights->CallMethod("SetLightsOn", true);
   test_.Frames(7, 1.0f / 60.0f);  // look in the middle of each flash
   std::vector<std::pair<bool, bool>> seen;
   for (int i = 0; i < 4; ++i) {
     test_.Frames(15, 1.0f / 60.0f);  // a quarter of a second each
-    seen.emplace_back(red->activeSelf(), blue->activeSelf());
+    seen.emplace_back(red->enabled(), blue->enabled());
   }
-  EXPECT_EQ(siren->plays, 1);
+  EXPECT_TRUE(siren->isPlaying()) << "a 0.1 s clip still plays a second later: it loops";
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_NE(seen[i].first, seen[i].second) << "one colour at a time";
     if (i > 0) {
@@ -212,9 +202,9 @@ TEST_F(PhysicsPath, PoliceLightsFlashInTurnAndPlayTheSirenWhileOn) {
 
   lights->Toggle();
   test_.Frames(1);
-  EXPECT_FALSE(red->activeSelf());
-  EXPECT_FALSE(blue->activeSelf());
-  EXPECT_EQ(siren->stops, 2) << "once when it started dark, once when switched off";
+  EXPECT_FALSE(red->enabled());
+  EXPECT_FALSE(blue->enabled());
+  EXPECT_FALSE(siren->isPlaying());
 }
 
 }  // namespace
