@@ -12,8 +12,6 @@
 // each step.
 #pragma once
 
-#include <string_view>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics_link.h"
@@ -34,11 +32,6 @@ enum class ForceMode {
   Acceleration,
   /// Metres per second (degrees per second), applied at once, whatever the mass.
   VelocityChange,
-};
-
-template <>
-struct EnumNames<ForceMode> {
-  static constexpr std::string_view names[] = {"Force", "Impulse", "Acceleration", "VelocityChange"};
 };
 
 /// Bits of `Rigidbody::constraints`: world axes along or about which the body may not move.

@@ -84,7 +84,7 @@ class VehicleController : public Behaviour {
   float maxSpeed = 160.0f;
   float maxReverseSpeed = 40.0f;
   /// Newton-metres per wheel at full pedal.
-  float brakeTorque = 4000.0f;
+  float brakeTorque = 2200.0f;
   /// Newton-metres per rear wheel.
   float handbrakeTorque = 6000.0f;
   /// Newton-metres per wheel while no pedal is down (engine braking).
