@@ -37,7 +37,7 @@ void DrawList::AddInstance(const std::shared_ptr<Mesh>& mesh, const std::shared_
   groups_.push_back({mesh, material, {model}});
 }
 
-void DrawList::Build(RenderRegistry& registry, const Frustum& frustum, int cullingMask, bool batching) {
+void DrawList::Build(RenderRegistry& registry, const Frustum& frustum, Vec3 eye, int cullingMask, bool batching) {
   groups_.clear();
   staticParts_.clear();
   if (batching) {
@@ -45,10 +45,14 @@ void DrawList::Build(RenderRegistry& registry, const Frustum& frustum, int culli
       for (std::size_t i = 0; i < batch->parts().size(); ++i) {
         const StaticMeshBatch::Part& part = batch->parts()[i];
         if (OnLayers(part.layer, cullingMask) && frustum.IntersectsBox(part.boundsMin, part.boundsMax)) {
-          staticParts_.push_back({batch.get(), i});
+          Vec3 nearest{Clamp(eye.x, part.boundsMin.x, part.boundsMax.x), Clamp(eye.y, part.boundsMin.y, part.boundsMax.y),
+                       Clamp(eye.z, part.boundsMin.z, part.boundsMax.z)};
+          staticParts_.push_back({batch.get(), i, Distance(eye, nearest)});
         }
       }
     }
+    std::stable_sort(staticParts_.begin(), staticParts_.end(),
+                     [](const StaticPartDraw& a, const StaticPartDraw& b) { return a.distance < b.distance; });
   }
   for (const Ref<MeshRenderer>& ref : registry.meshRenderers().Live()) {
     MeshRenderer& r = *ref;

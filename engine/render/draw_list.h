@@ -27,17 +27,20 @@ struct InstanceGroup {
 struct StaticPartDraw {
   const StaticMeshBatch* batch = nullptr;
   std::size_t part = 0;
+  /// Metres from the eye to the part's box (0 inside it).
+  float distance = 0;
 };
 
 class DrawList {
  public:
-  /// Gathers the renderers on layers in `cullingMask` that `frustum` sees. Static
-  /// batches must be up to date (not Stale) when `batching`.
-  void Build(RenderRegistry& registry, const Frustum& frustum, int cullingMask, bool batching);
+  /// Gathers the renderers on layers in `cullingMask` that `frustum` sees from `eye`.
+  /// Static batches must be up to date (not Stale) when `batching`.
+  void Build(RenderRegistry& registry, const Frustum& frustum, Vec3 eye, int cullingMask, bool batching);
 
   /// Opaque groups first, then the transparent ones.
   const std::vector<InstanceGroup>& groups() const { return groups_; }
   std::size_t transparentBegin() const { return transparentBegin_; }
+  /// Nearest first, so that hidden surfaces behind them are rejected before shading.
   const std::vector<StaticPartDraw>& staticParts() const { return staticParts_; }
   /// Renderers drawn from groups (static parts not counted).
   std::size_t instanceCount() const;

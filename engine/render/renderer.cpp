@@ -34,51 +34,60 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;  // per instance; identity for static batches
 uniform mat4 uViewProjection;
+uniform vec3 uSunDirection;  // the way the sunlight travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 out vec3 vWorldPosition;
 out vec3 vNormal;
+out vec3 vLight;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   // Normal matrix as the cofactor of the model's 3x3, signed by its determinant.
   mat3 m = mat3(aModel);
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   float det = dot(m[0], cofactor[0]);
-  vNormal = (det < 0.0 ? -1.0 : 1.0) * (cofactor * aNormal);
+  vec3 n = normalize((det < 0.0 ? -1.0 : 1.0) * (cofactor * aNormal));
+  // The sun and the ambient light per vertex: exact on flat faces, smooth on round
+  // ones, and it keeps the per-pixel work (the software renderer's cost) small.
+  vLight = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+  vNormal = n;
   vWorldPosition = world.xyz;
   gl_Position = uViewProjection * world;
 }
 )";
 
+// Fog as RenderSettings describes it; FOG_MODE picks the variant at compile time (0 off,
+// 1 linear, 2 exponential, 3 exponential squared) so that no pixel pays for the others.
 const char* kFogFunction = R"(
-uniform int uFogMode;      // -1 off, 0 linear, 1 exponential, 2 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // density, start, end
 uniform vec3 uCameraPosition;
 vec3 ApplyFog(vec3 color, vec3 worldPosition) {
-  if (uFogMode < 0) return color;
+#if FOG_MODE == 0
+  return color;
+#else
   float d = distance(worldPosition, uCameraPosition);
-  float f;
-  if (uFogMode == 0) {
-    float span = uFogParams.z - uFogParams.y;
-    f = span > 0.0 ? clamp((d - uFogParams.y) / span, 0.0, 1.0) : (d >= uFogParams.z ? 1.0 : 0.0);
-  } else if (uFogMode == 1) {
-    f = 1.0 - exp(-uFogParams.x * d);
-  } else {
-    float x = uFogParams.x * d;
-    f = 1.0 - exp(-x * x);
-  }
+#if FOG_MODE == 1
+  float span = uFogParams.z - uFogParams.y;
+  float f = span > 0.0 ? clamp((d - uFogParams.y) / span, 0.0, 1.0) : step(uFogParams.z, d);
+#elif FOG_MODE == 2
+  float f = 1.0 - exp(-uFogParams.x * d);
+#else
+  float x = uFogParams.x * d;
+  float f = 1.0 - exp(-x * x);
+#endif
   return mix(color, uFogColor, f);
+#endif
 }
 )";
 
-const char* kMeshFragmentHead = R"(#version 330 core
+const char* kMeshFragmentHead = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
+in vec3 vLight;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uUnlit;
-uniform vec3 uSunDirection;  // the way the sunlight travels
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[4];
 uniform vec3 uPointColor[4];
@@ -89,14 +98,15 @@ const char* kMeshFragmentBody = R"(
 void main() {
   vec3 color = uColor.rgb;
   if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
-      float d = length(toLight);
-      float fade = clamp(1.0 - d / uPointPositionRange[i].w, 0.0, 1.0);
-      light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    vec3 light = vLight;
+    if (uPointCount > 0) {
+      vec3 n = normalize(vNormal);
+      for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
+        float d = length(toLight);
+        float fade = clamp(1.0 - d / uPointPositionRange[i].w, 0.0, 1.0);
+        light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+      }
     }
     color *= light;
   }
@@ -114,7 +124,8 @@ void main() {
   // One triangle that covers the screen.
   vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vDirection = uForward + ndc.x * uRight + ndc.y * uUp;
-  gl_Position = vec4(ndc, 0.0, 1.0);
+  // On the far plane: drawn after the opaque surfaces, it only fills what they left.
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
@@ -150,7 +161,7 @@ void main() {
 }
 )";
 
-const char* kParticleFragmentHead = R"(#version 330 core
+const char* kParticleFragmentHead = R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorldPosition;
@@ -166,6 +177,8 @@ void main() {
 )";
 
 constexpr int kMaxPointLights = 4;
+// Shader variants: fog off, then one per FogMode.
+constexpr int kFogVariants = 4;
 // Meshes no renderer uses any more are released from the graphics card this often.
 constexpr int kReleaseInterval = 300;
 
@@ -228,7 +241,10 @@ struct Renderer::Impl {
   RendererOptions options;
   bool ok = false;
   std::string error;
-  GlProgram meshProgram, skyProgram, particleProgram;
+  GlProgram meshVariants[kFogVariants], particleVariants[kFogVariants], skyProgram;
+  // The variants for the fog of the camera being drawn.
+  GlProgram* meshProgram = &meshVariants[0];
+  GlProgram* particleProgram = &particleVariants[0];
   CanvasRenderer canvas;
   GLuint emptyVao = 0, instanceVbo = 0, particleVao = 0, particleVbo = 0;
   std::map<const Mesh*, MeshBuffers> meshes;
@@ -256,14 +272,16 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::Init() {
-  std::string fog(kFogFunction);
-  std::string meshFragment = std::string(kMeshFragmentHead) + fog + kMeshFragmentBody;
-  std::string particleFragment = std::string(kParticleFragmentHead) + fog + kParticleFragmentBody;
-  if (!meshProgram.Build("mesh", kMeshVertex, meshFragment.c_str(), error) ||
-      !skyProgram.Build("sky", kSkyVertex, kSkyFragment, error) ||
-      !particleProgram.Build("particles", kParticleVertex, particleFragment.c_str(), error) || !canvas.Init(error)) {
-    return false;
+  for (int fog = 0; fog < kFogVariants; ++fog) {
+    std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(fog) + "\n";
+    std::string meshFragment = head + kMeshFragmentHead + kFogFunction + kMeshFragmentBody;
+    std::string particleFragment = head + kParticleFragmentHead + kFogFunction + kParticleFragmentBody;
+    if (!meshVariants[fog].Build("mesh", kMeshVertex, meshFragment.c_str(), error) ||
+        !particleVariants[fog].Build("particles", kParticleVertex, particleFragment.c_str(), error)) {
+      return false;
+    }
   }
+  if (!skyProgram.Build("sky", kSkyVertex, kSkyFragment, error) || !canvas.Init(error)) return false;
   glGenVertexArrays(1, &emptyVao);
   glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &particleVao);
@@ -381,11 +399,11 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   Skybox* skybox = camera.gameObject().GetComponent<Skybox>();
   const Material* sky = skybox != nullptr && skybox->isActiveAndEnabled() ? skybox->material.get() : nullptr;
   Color bg = camera.backgroundColor;
+  const bool drawSky = camera.clearFlags == CameraClearFlags::Skybox && sky != nullptr && !camera.orthographic;
   switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
-      if (sky != nullptr && !camera.orthographic) {
+      if (drawSky) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(camera, *sky, aspect);
         break;
       }
       [[fallthrough]];
@@ -404,7 +422,8 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   for (const auto& batch : registry.batches()) {
     if (batch->Stale()) batch->Rebuild();
   }
-  drawList.Build(registry, Frustum::FromMatrix(viewProjection), camera.cullingMask, options.batching);
+  drawList.Build(registry, Frustum::FromMatrix(viewProjection), camera.transform().position(), camera.cullingMask,
+                 options.batching);
 
   // All instance matrices of this camera in one upload; groups draw from their range.
   instanceData.clear();
@@ -422,12 +441,20 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  meshProgram.Use();
-  SetSceneUniforms(meshProgram, world, camera, viewProjection);
+  const RenderSettings* settings = world.GetSystem<RenderSettings>();
+  int fogVariant = settings != nullptr && settings->fog ? static_cast<int>(settings->fogMode) + 1 : 0;
+  meshProgram = &meshVariants[fogVariant];
+  particleProgram = &particleVariants[fogVariant];
+  meshProgram->Use();
+  SetSceneUniforms(*meshProgram, world, camera, viewProjection);
   SetLights(registry, camera);
 
   DrawStaticParts(false);
   DrawGroups(0, drawList.transparentBegin(), 0);
+  if (drawSky) {
+    DrawSky(camera, *sky, aspect);
+    meshProgram->Use();
+  }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -445,8 +472,8 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
 void Renderer::Impl::DrawSky(const Camera& camera, const Material& sky, float aspect) {
   const Transform& t = camera.transform();
   float tanHalf = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
-  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   skyProgram.Use();
   skyProgram.Set("uForward", t.forward());
   skyProgram.Set("uRight", t.right() * (tanHalf * aspect));
@@ -458,6 +485,7 @@ void Renderer::Impl::DrawSky(const Camera& camera, const Material& sky, float as
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   ++stats.drawCalls;
   ++stats.triangles;
@@ -470,7 +498,6 @@ void Renderer::Impl::SetSceneUniforms(GlProgram& program, World& world, const Ca
   const RenderSettings* settings = world.GetSystem<RenderSettings>();
   RenderSettings defaults;
   if (settings == nullptr) settings = &defaults;
-  program.Set("uFogMode", settings->fog ? static_cast<int>(settings->fogMode) : -1);
   program.SetRgb("uFogColor", settings->fogColor);
   program.Set("uFogParams", Vec3{settings->fogDensity, settings->fogStartDistance, settings->fogEndDistance});
   program.SetRgb("uAmbient", settings->ambientLight);
@@ -489,11 +516,11 @@ void Renderer::Impl::SetLights(RenderRegistry& registry, const Camera& camera) {
     }
   }
   if (sun != nullptr) {
-    meshProgram.Set("uSunDirection", sun->transform().forward());
-    meshProgram.SetRgb("uSunColor", Scaled(sun->color, sun->intensity));
+    meshProgram->Set("uSunDirection", sun->transform().forward());
+    meshProgram->SetRgb("uSunColor", Scaled(sun->color, sun->intensity));
   } else {
-    meshProgram.Set("uSunDirection", Vec3{0, -1, 0});
-    meshProgram.SetRgb("uSunColor", Color::Black());
+    meshProgram->Set("uSunDirection", Vec3{0, -1, 0});
+    meshProgram->SetRgb("uSunColor", Color::Black());
   }
   // The point lights whose reach comes closest to the camera.
   Vec3 eye = camera.transform().position();
@@ -511,15 +538,15 @@ void Renderer::Impl::SetLights(RenderRegistry& registry, const Camera& camera) {
     float* col = colors + 3 * i;
     col[0] = c.r, col[1] = c.g, col[2] = c.b;
   }
-  meshProgram.Set("uPointCount", count);
-  glUniform4fv(meshProgram.Location("uPointPositionRange"), kMaxPointLights, positionRange);
-  glUniform3fv(meshProgram.Location("uPointColor"), kMaxPointLights, colors);
+  meshProgram->Set("uPointCount", count);
+  glUniform4fv(meshProgram->Location("uPointPositionRange"), kMaxPointLights, positionRange);
+  glUniform3fv(meshProgram->Location("uPointColor"), kMaxPointLights, colors);
 }
 
 void Renderer::Impl::SetMaterial(const Material& material) {
-  meshProgram.SetRgba("uColor", material.color);
-  meshProgram.SetRgb("uEmission", material.emission);
-  meshProgram.Set("uUnlit", material.unlit ? 1 : 0);
+  meshProgram->SetRgba("uColor", material.color);
+  meshProgram->SetRgb("uEmission", material.emission);
+  meshProgram->Set("uUnlit", material.unlit ? 1 : 0);
 }
 
 void Renderer::Impl::DrawStaticParts(bool transparent) {
@@ -581,10 +608,10 @@ void Renderer::Impl::DrawParticles(World& world, RenderRegistry& registry, const
   }
   if (particleData.empty()) return;
   glDisable(GL_CULL_FACE);
-  particleProgram.Use();
-  SetSceneUniforms(particleProgram, world, camera, viewProjection);
-  particleProgram.Set("uCameraRight", camera.transform().right());
-  particleProgram.Set("uCameraUp", camera.transform().up());
+  particleProgram->Use();
+  SetSceneUniforms(*particleProgram, world, camera, viewProjection);
+  particleProgram->Set("uCameraRight", camera.transform().right());
+  particleProgram->Set("uCameraUp", camera.transform().up());
   glBindVertexArray(particleVao);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)), particleData.data(),

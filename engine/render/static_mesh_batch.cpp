@@ -97,7 +97,10 @@ void StaticMeshBatch::Rebuild() {
     }
     for (std::uint32_t i : mesh->indices) part.indices.push_back(base + i);
   }
-  ++revision_;
+  // Unique across all batches: the renderer keys its buffers by batch address, which a
+  // new batch may reuse after an old one is gone.
+  static std::uint64_t lastRevision = 0;
+  revision_ = ++lastRevision;
 }
 
 int CombineStaticMeshes(GameObject& root) {

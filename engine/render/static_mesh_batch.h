@@ -1,5 +1,5 @@
 // Static batching: the mesh renderers under an object marked static are combined into a
-// few large buffers in world space, one per material, layer and 64 m cell of the ground
+// few large buffers in world space, one per material, layer and 128 m cell of the ground
 // plan, so that a city of thousands of boxes is a handful of draws and the cells out of
 // view are skipped whole. Members must not move once combined; one that is destroyed,
 // hidden, shown again or given another mesh or material makes the batch rebuild.
@@ -22,7 +22,7 @@ class MeshRenderer;
 class StaticMeshBatch {
  public:
   /// Edge of the square cells of the ground plan (XZ, metres) a batch is cut into.
-  static constexpr float kCellSize = 64.0f;
+  static constexpr float kCellSize = 128.0f;
 
   struct Part {
     std::shared_ptr<Material> material;
@@ -45,7 +45,8 @@ class StaticMeshBatch {
   void Rebuild();
 
   const std::vector<Part>& parts() const { return parts_; }
-  /// Bumped by every Rebuild; the renderer uploads the parts again when it moves.
+  /// A new value at every Rebuild, never used by another batch; the renderer uploads
+  /// the parts again when it moves.
   std::uint64_t revision() const { return revision_; }
   /// Members not destroyed and still in this batch.
   std::size_t memberCount() const;

@@ -37,7 +37,8 @@ class BatchingTest : public ::testing::Test {
     for (const auto& b : registry.batches()) {
       if (b->Stale()) b->Rebuild();
     }
-    list_.Build(registry, Frustum::FromMatrix(camera_->ViewProjectionMatrix()), mask, batching);
+    list_.Build(registry, Frustum::FromMatrix(camera_->ViewProjectionMatrix()), camera_->transform().position(), mask,
+                batching);
     return list_;
   }
 
@@ -136,7 +137,22 @@ TEST_F(BatchingTest, BatchesAreCutIntoCellsSoThatFarCellsAreSkipped) {
   EXPECT_EQ(StaticVertices(), 2 * kCubeVertices);
 }
 
+TEST_F(BatchingTest, StaticPartsInViewComeNearestFirst) {
+  GameObject* city = world->CreateObject("City");
+  for (float z : {300.0f, 20.0f, 150.0f}) Box({0, 0, z}, red_, city);
+  CombineStaticMeshes(*city);
+  Build();
+  ASSERT_EQ(list_.staticParts().size(), 3u);
+  float previous = -1;
+  for (const StaticPartDraw& d : list_.staticParts()) {
+    EXPECT_GT(d.distance, previous);
+    previous = d.distance;
+  }
+  EXPECT_NEAR(list_.staticParts()[0].distance, 19.5f, 1e-3f);
+}
+
 struct StaleCase {
+  friend void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.what; }
   const char* what;
   void (*change)(MeshRenderer&, World&, const std::shared_ptr<Material>&);
   std::size_t redVertices, blueVertices;  // after the change

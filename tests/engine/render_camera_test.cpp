@@ -27,6 +27,7 @@ class CameraTest : public ::testing::Test {
 };
 
 struct ViewportCase {
+  friend void PrintTo(const ViewportCase& c, std::ostream* os) { *os << c.what; }
   const char* what;
   Vec3 cameraEuler;
   Vec3 point;
@@ -96,6 +97,7 @@ TEST_F(CameraTest, OrthographicViewsSpanTheirSizeAtAnyDistance) {
 }
 
 struct MainCameraCase {
+  friend void PrintTo(const MainCameraCase& c, std::ostream* os) { *os << c.what; }
   const char* what;
   // Three cameras: tagged MainCamera?, enabled?, active?
   bool tagged[3];

@@ -13,6 +13,7 @@ namespace {
 struct Utf8Case {
   const char* text;
   std::vector<std::uint32_t> expected;
+  friend void PrintTo(const Utf8Case& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.text)); }
 };
 
 class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
@@ -72,6 +73,7 @@ TEST_F(LayoutTest, SpacesTakeRoomButDrawNothing) {
 }
 
 struct AlignCase {
+  friend void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.alignment.x << "," << c.alignment.y; }
   Vec2 alignment;
   // Where the ink of "Mm" must sit in a 1000 × 200 box: 0 left/bottom third,
   // 1 middle third, 2 right/top third.

@@ -43,6 +43,7 @@ TEST(MaterialJson, MissingKeysKeepTheDefaultsAndAlphaMakesItTransparent) {
 struct BadMaterial {
   const char* text;
   const char* fragment;
+  friend void PrintTo(const BadMaterial& c, std::ostream* os) { *os << c.fragment; }
 };
 
 class MaterialErrorTest : public ::testing::TestWithParam<BadMaterial> {};

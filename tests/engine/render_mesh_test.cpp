@@ -21,10 +21,15 @@ float SignedVolume(const Mesh& mesh) {
 }
 
 struct ShapeCase {
+  friend void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << EnumNames<PrimitiveShape>::names[static_cast<int>(c.shape)];
+  }
   PrimitiveShape shape;
   Vec3 min, max;
   bool closed;
-  float volume;  // of the ideal solid; tessellation takes a little off round ones
+  /// Volume of the ideal solid (tessellation takes a little off round ones), or the
+  /// area of an open surface.
+  float size;
 };
 
 class PrimitiveTest : public ::testing::TestWithParam<ShapeCase> {};
@@ -56,12 +61,20 @@ TEST_P(PrimitiveTest, HasTheUsualSize) {
   }
 }
 
-TEST_P(PrimitiveTest, SolidsEncloseTheirVolumeWithFrontsOutwards) {
+TEST_P(PrimitiveTest, SolidsEncloseTheirVolumeWithFrontsOutwardsAndSurfacesCoverTheirArea) {
   const ShapeCase& c = GetParam();
-  if (!c.closed) GTEST_SKIP() << "an open surface";
-  float volume = SignedVolume(*Mesh::Primitive(c.shape));
-  EXPECT_GT(volume, c.volume * 0.97f);
-  EXPECT_LE(volume, c.volume * 1.0001f);
+  const Mesh& mesh = *Mesh::Primitive(c.shape);
+  float measured = 0;
+  if (c.closed) {
+    measured = SignedVolume(mesh);
+  } else {
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+      Vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position;
+      measured += 0.5f * Cross(b - a, mesh.vertices[mesh.indices[i + 2]].position - a).Length();
+    }
+  }
+  EXPECT_GT(measured, c.size * 0.97f);
+  EXPECT_LE(measured, c.size * 1.0001f);
 }
 
 constexpr float kCylinderVolume = kPi * 0.25f * 2.0f;
@@ -73,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{PrimitiveShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, kPi / 6.0f},
                       ShapeCase{PrimitiveShape::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, kCylinderVolume},
                       ShapeCase{PrimitiveShape::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, kCapsuleVolume},
-                      ShapeCase{PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}, false, 0},
-                      ShapeCase{PrimitiveShape::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false, 0},
+                      ShapeCase{PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}, false, 100.0f},
+                      ShapeCase{PrimitiveShape::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false, 1.0f},
                       ShapeCase{PrimitiveShape::Wedge, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 0.5f}),
     [](const auto& testCase) { return std::string(EnumNames<PrimitiveShape>::names[static_cast<int>(testCase.param.shape)]); });
 
@@ -119,6 +132,7 @@ TEST(ObjMesh, FansPolygonsSharesCornersAndGivesFlatNormalsWhereMissing) {
 struct BadObj {
   const char* text;
   const char* fragment;
+  friend void PrintTo(const BadObj& c, std::ostream* os) { *os << c.fragment; }
 };
 
 class ObjErrorTest : public ::testing::TestWithParam<BadObj> {};

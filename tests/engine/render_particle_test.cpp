@@ -6,6 +6,9 @@
 #include "support/test_world.h"
 
 namespace engine {
+
+void PrintTo(ParticleShape shape, std::ostream* os) { *os << EnumNames<ParticleShape>::names[static_cast<int>(shape)]; }
+
 namespace {
 
 class ParticleTest : public ::testing::Test {
@@ -29,6 +32,7 @@ class ParticleTest : public ::testing::Test {
 };
 
 struct EmissionCase {
+  friend void PrintTo(const EmissionCase& c, std::ostream* os) { *os << c.what; }
   const char* what;
   float rate;
   int burst;

@@ -13,6 +13,9 @@ struct FogCase {
   FogMode mode;
   float distance;
   float expected;
+  friend void PrintTo(const FogCase& c, std::ostream* os) {
+    *os << EnumNames<FogMode>::names[static_cast<int>(c.mode)] << " at " << c.distance << " m";
+  }
 };
 
 class FogTest : public ::testing::TestWithParam<FogCase> {};

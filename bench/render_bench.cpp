@@ -1,0 +1,141 @@
+// Frame cost of drawing a city: 2,000 static buildings and 100 moving cars (a body, a
+// cabin and four wheels each) at 1280 × 720, seen from a chase camera at street level,
+// with and without batching. Runs on whatever OpenGL the machine has: under Xvfb or
+// without a display that is Mesa's software renderer (llvmpipe).
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter=City
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app/window.h"
+#include "engine/core/assets.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/skybox.h"
+#include "engine/render/static_mesh_batch.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr int kBuildings = 2000;
+constexpr int kCars = 100;
+constexpr int kGrid = 45;             // buildings per row of the city's grid
+constexpr float kBlock = 20.0f;       // metres from one building's centre to the next
+constexpr float kStreetOffset = 10.0f;  // a street runs between two rows of buildings
+
+// Drives along its street and wraps round at the end of the city.
+class BenchCar : public engine::Behaviour {
+  LIMO_COMPONENT(BenchCar, engine::Behaviour);
+
+ public:
+  float speed = 12.0f;
+  void Update() override {
+    Vec3 p = transform().position();
+    p.z += speed * world()->time().deltaTime;
+    if (p.z > kGrid * kBlock * 0.5f) p.z -= kGrid * kBlock;
+    transform().SetPosition(p);
+  }
+};
+LIMO_REGISTER(BenchCar)
+void BenchCar::Reflect(engine::TypeBuilder<BenchCar>&) {}
+
+void AddPart(engine::World& world, engine::GameObject* parent, engine::PrimitiveShape shape, Vec3 position, Vec3 scale,
+             const std::shared_ptr<engine::Material>& material, Vec3 euler = {}) {
+  engine::GameObject* o = world.CreateObject("Part", parent);
+  o->transform().SetLocalPosition(position);
+  o->transform().SetLocalScale(scale);
+  o->transform().SetLocalEulerAngles(euler);
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  r->shape = shape;
+  r->material = material;
+}
+
+void BuildCity(engine::World& world, bool batching) {
+  engine::GameObject* eye = world.CreateObject("Main Camera");
+  eye->tag = "MainCamera";
+  eye->transform().SetPosition({kStreetOffset, 3.0f, -200.0f});
+  eye->transform().SetEulerAngles({8, 0, 0});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->farClipPlane = 600;
+  std::string error;
+  auto sky = engine::AssetLibrary::Get().Load<engine::Material>("SkySunny", error);
+  if (!sky) sky = std::make_shared<engine::Material>();
+  eye->AddComponent<engine::Skybox>()->material = sky;
+  engine::RenderSettings& settings = engine::RenderSettings::Of(world);
+  settings.fog = true;
+  settings.fogMode = engine::FogMode::Linear;
+  settings.fogStartDistance = 150;
+  settings.fogEndDistance = 550;
+  settings.fogColor = sky->skyHorizon;
+  world.CreateObject("Sun")->AddComponent<engine::Light>()->transform().SetEulerAngles({50, -30, 0});
+
+  engine::GameObject* city = world.CreateObject("City");
+  const auto asphalt = engine::Material::Solid({0.25f, 0.25f, 0.27f}, "Asphalt");
+  AddPart(world, city, engine::PrimitiveShape::Plane, {0, 0, 0}, {kGrid * kBlock / 10, 1, kGrid * kBlock / 10}, asphalt);
+  const std::shared_ptr<engine::Material> walls[] = {engine::Material::Solid({0.7f, 0.65f, 0.6f}, "Sandstone"),
+                                                     engine::Material::Solid({0.5f, 0.55f, 0.65f}, "Glass"),
+                                                     engine::Material::Solid({0.6f, 0.35f, 0.3f}, "Brick"),
+                                                     engine::Material::Solid({0.8f, 0.8f, 0.75f}, "Plaster")};
+  for (int i = 0; i < kBuildings; ++i) {
+    float x = static_cast<float>(i % kGrid - kGrid / 2) * kBlock, z = static_cast<float>(i / kGrid - kGrid / 2) * kBlock;
+    float height = 8.0f + static_cast<float>((i * 7919) % 33);
+    AddPart(world, city, engine::PrimitiveShape::Cube, {x, height * 0.5f, z}, {12, height, 12}, walls[i % 4]);
+  }
+  if (batching) engine::CombineStaticMeshes(*city);
+
+  const std::shared_ptr<engine::Material> paints[] = {engine::Material::Solid({0.8f, 0.1f, 0.1f}, "Red"),
+                                                      engine::Material::Solid({0.1f, 0.2f, 0.7f}, "Blue"),
+                                                      engine::Material::Solid({0.9f, 0.8f, 0.1f}, "Yellow")};
+  const auto tyre = engine::Material::Solid({0.05f, 0.05f, 0.05f}, "Tyre");
+  for (int i = 0; i < kCars; ++i) {
+    engine::GameObject* car = world.CreateObject("Car");
+    car->transform().SetPosition({static_cast<float>(i % 10 - 5) * kBlock + kStreetOffset, 0,
+                                  static_cast<float>(i / 10) * 40.0f - 180.0f});
+    car->AddComponent<BenchCar>()->speed = 8.0f + static_cast<float>(i % 7);
+    AddPart(world, car, engine::PrimitiveShape::Cube, {0, 0.7f, 0}, {1.8f, 0.8f, 4.2f}, paints[i % 3]);
+    AddPart(world, car, engine::PrimitiveShape::Cube, {0, 1.35f, -0.3f}, {1.6f, 0.6f, 2.0f}, paints[i % 3]);
+    for (int w = 0; w < 4; ++w) {
+      Vec3 at{w % 2 ? 0.9f : -0.9f, 0.35f, w < 2 ? 1.4f : -1.4f};
+      AddPart(world, car, engine::PrimitiveShape::Cylinder, at, {0.7f, 0.15f, 0.7f}, tyre, {0, 0, 90});
+    }
+  }
+}
+
+void BM_CityFrame(benchmark::State& state) {
+  const bool batching = state.range(0) != 0;
+  engine::Window window;
+  std::string error;
+  if (!window.Open({.title = "bench", .width = 1280, .height = 720, .vsync = false, .hidden = true}, error)) {
+    state.SkipWithError(("no OpenGL: " + error).c_str());
+    return;
+  }
+  engine::Screen::SetBackend(&window);
+  engine::Screen::ReportSize(1280, 720, false);
+  {
+    engine::World world;
+    auto& renderer = world.AddSystem<engine::Renderer>(engine::RendererOptions{.batching = batching});
+    BuildCity(world, batching);
+    world.Step(1.0f / 60.0f);  // starts, first uploads
+    for (auto _ : state) {
+      world.Step(1.0f / 60.0f);
+      window.Swap();
+      glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = renderer.stats().triangles;
+  }
+  engine::Screen::SetBackend(nullptr);
+}
+BENCHMARK(BM_CityFrame)->ArgName("batching")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The windowed frame loop, top to bottom: open the window, make the world, then per
+// frame sample SDL's events into Input, step the world by the real frame time (the
+// renderer draws in the world's render step) and show the frame.
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/app.h"
+#include "engine/app/sdl_input.h"
+#include "engine/app/window.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
+
+namespace engine {
+namespace {
+
+// While paused without focus, the loop wakes this often to look for events (ms).
+constexpr int kPausedWaitMs = 100;
+
+void ReportDrawableSize(const Window& window, Input& input) {
+  Screen::ReportSize(window.drawableWidth(), window.drawableHeight(), window.fullScreen());
+  input.Feed(InputEvent::Resize(window.drawableWidth(), window.drawableHeight()));
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options) {
+  Window window;
+  std::string error;
+  if (!window.Open({.title = options.title, .width = options.width, .height = options.height,
+                    .fullScreen = options.fullScreen, .vsync = options.vsync},
+                   error)) {
+    LogError("window: " + error);
+    return 1;
+  }
+  Screen::SetBackend(&window);
+  Screen::ReportSize(window.drawableWidth(), window.drawableHeight(), window.fullScreen());
+  int exitCode = 0;
+  bool wantShot = !options.screenshotPath.empty() && options.frames >= 1;
+  if (!options.screenshotPath.empty() && !wantShot) {
+    LogError("window: a screenshot needs a number of frames to run first (--frames N)");
+    exitCode = 1;
+  }
+  if (wantShot) std::filesystem::remove(options.screenshotPath);
+  {
+    World world({.seed = options.seed, .store = options.store});
+    Renderer& renderer = world.AddSystem<Renderer>();
+    if (!renderer.ok()) {
+      Screen::SetBackend(nullptr);
+      return 1;
+    }
+    Input& input = Input::Of(world);
+    ReportDrawableSize(window, input);
+    if (options.setup) options.setup(world);
+
+    SdlInputTranslator translator;
+    bool paused = false, running = true;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const auto ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (int frame = 0; running && (options.frames < 0 || frame < options.frames);) {
+      // 1. Sample the window's events.
+      SDL_Event event;
+      while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) running = false;
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window.id()) {
+          switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+              running = false;
+              break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              ReportDrawableSize(window, input);
+              break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              input.Feed(InputEvent::FocusLost());
+              paused = options.pauseWithoutFocus;
+              break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+              paused = false;
+              break;
+            case SDL_WINDOWEVENT_EXPOSED:
+              // Redraw what a paused game shows; a running one draws in its next frame.
+              if (paused) {
+                renderer.Render(world);
+                window.Swap();
+              }
+              break;
+            default:
+              break;
+          }
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+          window.ToggleFullScreen();
+        }
+        Vec2 drawable{static_cast<float>(window.drawableWidth()), static_cast<float>(window.drawableHeight())};
+        if (auto translated = translator.Translate(event, window.pixelScale(), drawable)) input.Feed(*translated);
+      }
+      if (!running) break;
+      if (paused) {
+        SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+        last = SDL_GetPerformanceCounter();  // the pause is not frame time
+        continue;
+      }
+      // 2. Step the world by the real time the frame took; it draws in its render step.
+      Uint64 now = SDL_GetPerformanceCounter();
+      auto seconds = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+      last = now;
+      if (wantShot && frame == options.frames - 1) Screenshot::Capture(options.screenshotPath);
+      world.Step(seconds);
+      // 3. Show it.
+      window.Swap();
+      ++frame;
+      if (options.afterFrame && !options.afterFrame(world)) break;
+      if (world.quitRequested()) break;
+    }
+    world.DispatchApplicationQuit();
+  }
+  Screen::SetBackend(nullptr);
+  if (wantShot && !std::filesystem::exists(options.screenshotPath)) {
+    LogError("window: the screenshot " + options.screenshotPath + " was not written");
+    exitCode = 1;
+  }
+  return exitCode;
+}
+
+}  // namespace engine

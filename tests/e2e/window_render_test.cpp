@@ -1,0 +1,355 @@
+// The real window drawing test scenes: sky, ground, lighting, fog, particles, cameras,
+// the canvas, batching and screenshots, checked at known pixels of the screenshot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/app.h"
+#include "engine/input/canvas_space.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/static_mesh_batch.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "window_fixture.h"
+
+namespace limo::e2e {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+class WindowRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display to open a window on";
+  }
+
+  /// Runs the window for a few frames on the scene `setup` builds and returns the
+  /// screenshot of the last one.
+  engine::RenderedImage Shoot(std::function<void(engine::World&)> setup, int frames = 3) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::filesystem::path shot = TempFile(name + ".png");
+    engine::AppOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.frames = frames;
+    options.vsync = false;
+    options.pauseWithoutFocus = false;
+    options.screenshotPath = shot.string();
+    options.setup = std::move(setup);
+    EXPECT_EQ(engine::RunGame(options), 0);
+    engine::RenderedImage image = ReadPng(shot);
+    EXPECT_EQ(image.width, kWidth);
+    EXPECT_EQ(image.height, kHeight);
+    return image;
+  }
+
+  /// The test sky's colour for a view whose elevation has sine `s`.
+  static Color SkyAt(float s) {
+    auto sky = TestSky();
+    auto mix = [](Color a, Color b, float t) {
+      return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t);
+    };
+    return s >= 0 ? mix(sky->skyHorizon, sky->skyTop, s) : mix(sky->skyHorizon, sky->skyBottom, -s);
+  }
+
+  /// The sine of the elevation seen through the centre of pixel row `row` (from the top)
+  /// by the level test camera (60 degrees of view).
+  static float ElevationOfRow(int row) {
+    float ndc = 1.0f - 2.0f * (static_cast<float>(row) + 0.5f) / kHeight;
+    float up = ndc * std::tan(30.0f * engine::kDegToRad);
+    return up / std::sqrt(1.0f + up * up);
+  }
+
+  /// Window pixel (origin top left) of a canvas point.
+  static Vec2 CanvasPixel(Vec2 canvas) {
+    return engine::CanvasSpace::ToPixels(canvas, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
+  }
+};
+
+engine::GameObject* AddCanvas(engine::World& world) {
+  engine::GameObject* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  return canvas;
+}
+
+engine::RectTransform& Place(engine::GameObject& o, Vec2 position, Vec2 size) {
+  engine::RectTransform& rt = engine::RectTransform::Ensure(o);
+  rt.anchoredPosition = position;
+  rt.sizeDelta = size;
+  return rt;
+}
+
+TEST_F(WindowRenderTest, SkyGroundAndCanvasInTheirColours) {
+  const Color ground{0.2f, 0.6f, 0.2f}, panel{1, 0, 1}, label{1, 1, 0};
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, TestSky());
+    AddGround(world, ground);
+    engine::GameObject* canvas = AddCanvas(world);
+    engine::GameObject* panelObject = world.CreateObject("Panel", canvas);
+    panelObject->AddComponent<engine::Image>()->color = panel;
+    Place(*panelObject, {400, 200}, {200, 100});
+    engine::GameObject* labelObject = world.CreateObject("Label", canvas);
+    auto* text = labelObject->AddComponent<engine::Text>();
+    text->text = "MMMM";
+    text->fontSize = 80;
+    text->color = label;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    Place(*labelObject, {-300, 200}, {400, 120});
+  });
+  ASSERT_FALSE(image.pixels.empty());
+
+  // The sky's gradient: the top row looks 30 degrees up, the row above the middle
+  // almost level.
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, 0), SkyAt(ElevationOfRow(0))), 3);
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, 170), SkyAt(ElevationOfRow(170))), 3);
+  // The ground below the horizon, unlit and unfogged.
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, kHeight - 1), ground), 2);
+  EXPECT_LE(ColorDistance(image.PixelAt(20, kHeight - 60), ground), 2);
+
+  Vec2 panelCentre = CanvasPixel({400, 200});
+  EXPECT_LE(ColorDistance(image.PixelAt(static_cast<int>(panelCentre.x), static_cast<int>(panelCentre.y)), panel), 1);
+  Vec2 pastPanel = CanvasPixel({520, 200});
+  EXPECT_GT(ColorDistance(image.PixelAt(static_cast<int>(pastPanel.x), static_cast<int>(pastPanel.y)), panel), 100);
+
+  // The label's glyphs are there, in its colour, inside its rectangle and nowhere else.
+  auto yellowIn = [&](Vec2 canvasMin, Vec2 canvasMax) {
+    Vec2 a = CanvasPixel({canvasMin.x, canvasMax.y}), b = CanvasPixel({canvasMax.x, canvasMin.y});
+    int n = 0;
+    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y) {
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) n += ColorDistance(image.PixelAt(x, y), label) <= 8;
+    }
+    return n;
+  };
+  EXPECT_GT(yellowIn({-500, 140}, {-100, 260}), 300);
+  EXPECT_EQ(yellowIn({-100, 140}, {100, 260}), 0);
+}
+
+struct SunCase {
+  const char* what;
+  Vec3 sunEuler;  // the sun shines along its +Z
+  float lambert;  // cosine between the cube's front face and the light
+  friend void PrintTo(const SunCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SunTest : public WindowRenderTest, public ::testing::WithParamInterface<SunCase> {};
+
+TEST_P(SunTest, TheFaceTowardsTheCameraIsLitByTheSunAndTheAmbientLight) {
+  const Color base{0.8f, 0.8f, 0.8f};
+  const float ambient = 0.2f, sun = 0.5f;
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::RenderSettings::Of(world).ambientLight = Color(ambient, ambient, ambient);
+    engine::GameObject* sunObject = world.CreateObject("Sun");
+    sunObject->transform().SetEulerAngles(GetParam().sunEuler);
+    auto* light = sunObject->AddComponent<engine::Light>();
+    light->intensity = sun;
+    engine::GameObject* cube = world.CreateObject("Cube");
+    cube->transform().SetPosition({0, 1.5f, 5});
+    cube->transform().SetLocalScale({2, 2, 2});
+    cube->AddComponent<engine::MeshRenderer>()->material = engine::Material::Solid(base);
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  float expected = base.r * (ambient + sun * GetParam().lambert);
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, kHeight / 2), Color(expected, expected, expected)), 2)
+      << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Suns, SunTest,
+                         ::testing::Values(SunCase{"shining along the view", {0, 0, 0}, 1.0f},
+                                           SunCase{"from 60 degrees to the side", {0, 60, 0}, 0.5f},
+                                           SunCase{"across the face", {0, 90, 0}, 0.0f},
+                                           SunCase{"from behind the cube", {0, 180, 0}, 0.0f}),
+                         [](const auto& testCase) { return std::to_string(testCase.index); });
+
+TEST_F(WindowRenderTest, PointLightsLightWhatIsWithinTheirRange) {
+  const Color base{0.8f, 0.8f, 0.8f};
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::RenderSettings::Of(world).ambientLight = Color::Black();
+    // A wall 5 m ahead, a red lamp 1 m in front of its left half and nothing lighting
+    // the right half.
+    engine::GameObject* wall = world.CreateObject("Wall");
+    wall->transform().SetPosition({0, 1.5f, 5});
+    wall->transform().SetLocalScale({8, 4, 0.2f});
+    wall->AddComponent<engine::MeshRenderer>()->material = engine::Material::Solid(base);
+    engine::GameObject* lamp = world.CreateObject("Lamp");
+    lamp->transform().SetPosition({-1.5f, 1.5f, 3.9f});
+    auto* light = lamp->AddComponent<engine::Light>();
+    light->lightType = engine::LightType::Point;
+    light->color = Color::Red();
+    light->range = 2;
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  // The wall's face is at 4.9 m; the lamp 1 m from it, so the light reaching it is
+  // (1 - 1/2)² of the lamp's, straight on.
+  Vec2 lit{kWidth / 2 - 1.5f / (4.9f * std::tan(30.0f * engine::kDegToRad)) * kHeight / 2, kHeight / 2};
+  Color c = image.PixelAt(static_cast<int>(lit.x), static_cast<int>(lit.y));
+  EXPECT_LE(ColorDistance(c, Color(base.r * 0.25f, 0, 0)), 3);
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2 + 80, kHeight / 2), Color::Black()), 1) << "out of the lamp's reach";
+}
+
+TEST_F(WindowRenderTest, FogTurnsTheDistantGroundIntoTheFogColour) {
+  const Color ground{0.2f, 0.6f, 0.2f}, fog{0.7f, 0.2f, 0.2f};
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, TestSky());
+    AddGround(world, ground);
+    engine::RenderSettings& settings = engine::RenderSettings::Of(world);
+    settings.fog = true;
+    settings.fogMode = engine::FogMode::Linear;
+    settings.fogStartDistance = 0;
+    settings.fogEndDistance = 10;
+    settings.fogColor = fog;
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  // Just below the horizon the ground is some 80 m away; at the bottom about 3 m.
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, kHeight / 2 + 6), fog), 2);
+  Color near = image.PixelAt(kWidth / 2, kHeight - 1);
+  EXPECT_GT(ColorDistance(near, fog), 60);
+  EXPECT_GT(ColorDistance(near, ground), 20) << "some fog even close by";
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, 0), SkyAt(ElevationOfRow(0))), 3) << "the sky is not fogged";
+}
+
+TEST_F(WindowRenderTest, ParticlesAreDrawnAsDiscsOfTheirColour) {
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::GameObject* o = world.CreateObject("Spark");
+    o->transform().SetPosition({0, 1.5f, 4});
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->Stop();
+    ps->startSpeed = 0;
+    ps->shapeRadius = 0;
+    ps->startSize = 2;
+    ps->fadeOut = false;
+    ps->startLifetime = 100;
+    ps->startColor = Color::Red();
+    ps->Emit(1);
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  Color centre = image.PixelAt(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 0.9f);
+  EXPECT_LT(centre.g, 0.05f);
+  // A 2 m disc at 4 m reaches about 0.43 of the half-height up; its corner square is
+  // left out, so the pixel a little inside the disc's bounding square's corner is dark.
+  int reach = static_cast<int>(kHeight / 2 * (1.0f / 4.0f) / std::tan(30.0f * engine::kDegToRad));
+  EXPECT_LT(image.PixelAt(kWidth / 2 + reach - 3, kHeight / 2 - reach + 3).r, 0.1f);
+}
+
+TEST_F(WindowRenderTest, ASecondCameraDrawsOverItsViewportInDepthOrder) {
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    engine::GameObject* overlay = world.CreateObject("Map Camera");
+    auto* map = overlay->AddComponent<engine::Camera>();
+    map->depth = 1;
+    map->clearFlags = engine::CameraClearFlags::SolidColor;
+    map->backgroundColor = Color::Blue();
+    map->rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    auto* main = AddCamera(world, nullptr)->GetComponent<engine::Camera>();
+    main->clearFlags = engine::CameraClearFlags::SolidColor;
+    main->backgroundColor = Color::Green();
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth - 10, 10), Color::Blue()), 1) << "top right: the map camera";
+  EXPECT_LE(ColorDistance(image.PixelAt(10, kHeight - 10), Color::Green()), 1);
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth * 3 / 4 - 5, 10), Color::Green()), 1) << "just outside the map";
+}
+
+TEST_F(WindowRenderTest, BatchingDrawsTheSamePictureWithFarFewerDraws) {
+  engine::RenderStats batched, unbatched;
+  int differing = -1;
+  engine::AppOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.frames = 2;
+  options.vsync = false;
+  options.pauseWithoutFocus = false;
+  options.setup = [](engine::World& world) {
+    AddCamera(world, TestSky());
+    auto stone = engine::Material::Solid({0.6f, 0.55f, 0.5f}, "Stone");
+    auto paint = engine::Material::Solid({0.8f, 0.1f, 0.1f}, "Paint");
+    engine::GameObject* city = world.CreateObject("City");
+    for (int i = 0; i < 200; ++i) {
+      engine::GameObject* box = world.CreateObject("Building", city);
+      box->transform().SetPosition({static_cast<float>(i % 20 - 10) * 1.2f, 1, 20.0f + static_cast<float>(i / 20) * 4});
+      box->transform().SetLocalScale({0.8f, 2 + static_cast<float>(i % 3), 0.8f});
+      box->AddComponent<engine::MeshRenderer>()->material = i % 2 ? stone : paint;
+    }
+    engine::CombineStaticMeshes(*city);
+    for (int i = 0; i < 50; ++i) {
+      engine::GameObject* car = world.CreateObject("Car");
+      car->transform().SetPosition({static_cast<float>(i % 10 - 5) * 1.2f, 0.5f, 8.0f + static_cast<float>(i / 10) * 6});
+      car->transform().SetEulerAngles({0, static_cast<float>(i * 17), 0});
+      car->AddComponent<engine::MeshRenderer>()->material = paint;
+    }
+    world.CreateObject("Sun")->AddComponent<engine::Light>()->transform().SetEulerAngles({50, 30, 0});
+  };
+  options.afterFrame = [&](engine::World& world) {
+    auto* renderer = world.GetSystem<engine::Renderer>();
+    renderer->SetBatching(true);
+    engine::RenderedImage a = renderer->DrawToImage(world, kWidth, kHeight);
+    batched = renderer->stats();
+    renderer->SetBatching(false);
+    engine::RenderedImage b = renderer->DrawToImage(world, kWidth, kHeight);
+    unbatched = renderer->stats();
+    differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) differing += ColorDistance(a.PixelAt(x, y), b.PixelAt(x, y)) > 8;
+    }
+    return false;
+  };
+  ASSERT_EQ(engine::RunGame(options), 0);
+  EXPECT_LE(differing, kWidth * kHeight / 200) << "pixels that differ between the two ways of drawing";
+  EXPECT_LE(batched.drawCalls, 10);
+  EXPECT_GE(unbatched.drawCalls, 250);
+  EXPECT_GT(batched.staticParts, 0);
+  EXPECT_EQ(batched.instances, 50);
+}
+
+// Asks for a screenshot from game code, as the developer screenshot key does.
+class ShotKey : public engine::Behaviour {
+  LIMO_COMPONENT(ShotKey, engine::Behaviour);
+
+ public:
+  std::string path;
+  void Update() override {
+    if (world()->time().frameCount == 2) engine::Screenshot::Capture(path, 2);
+  }
+};
+LIMO_REGISTER(ShotKey)
+void ShotKey::Reflect(engine::TypeBuilder<ShotKey>&) {}
+
+TEST_F(WindowRenderTest, GameCodeScreenshotsAreEnlargedByTheirFactor) {
+  std::filesystem::path shot = TempFile("enlarged.png");
+  engine::AppOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.frames = 4;
+  options.vsync = false;
+  options.pauseWithoutFocus = false;
+  options.setup = [&](engine::World& world) {
+    AddCamera(world, TestSky());
+    AddGround(world, {0.2f, 0.6f, 0.2f});
+    world.CreateObject("Developer")->AddComponent<ShotKey>()->path = shot.string();
+  };
+  ASSERT_EQ(engine::RunGame(options), 0);
+  engine::RenderedImage image = ReadPng(shot);
+  EXPECT_EQ(image.width, 2 * kWidth);
+  EXPECT_EQ(image.height, 2 * kHeight);
+  ASSERT_FALSE(image.pixels.empty());
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth, 2 * kHeight - 1), {0.2f, 0.6f, 0.2f}), 2);
+}
+
+}  // namespace
+}  // namespace limo::e2e
