@@ -6,10 +6,14 @@
 //   orbit       `isEndingPoint` set by the ride and contact handlers: the camera turns
 //               about the vehicle at 20 degrees per second while `myCam` eases toward a
 //               field of view of 45;
-//   fixed view  `Switch` k >= 1: the camera stands at the vehicle's fixed point k-1;
+//   fixed view  `Switch` k >= 1: the camera stands at the vehicle's fixed point k-1 (a
+//               number past the fixed points, or a point that is gone, falls back to
+//               the chase with a warning);
 //   chase       `Switch` 0: smoothed pitch and yaw behind the vehicle, pulled in front of
 //               whatever in `lineOfSightMask` stands between it and the vehicle.
 // Tilt steering runs before all of them, every frame, while the tilt scheme is chosen.
+// Without its vehicle (found once at start: the object of the scene's PlayerController)
+// the per-frame work stops after tilt steering.
 #pragma once
 
 #include <string_view>
@@ -114,13 +118,15 @@ class VehicleCamera : public engine::Behaviour {
   void CarShift(bool Shifting);
   /// Advances the camera view: chase, fixed point 1 … N, chase again.
   void CameraSwitch();
-  /// Toggles the vehicle's police lights; nothing when the vehicle has none.
+  /// Toggles the police lights in the vehicle's hierarchy; nothing when it has none.
   void PoliceLightSwitch();
-  /// Puts a stuck or overturned vehicle back on its wheels, at most once per 2 seconds.
+  /// Puts a stuck or overturned vehicle back on its wheels (upright, facing the camera's
+  /// yaw, pushed up for one physics step), at most once per 2 seconds of cockpit frames.
   void RestCar();
   /// Applies the saved control scheme ("tilt" or "buttons") to the buttons.
   void SetButtonsPosition();
-  /// Refreshes the speed, gear, needle and boost bar from the controller.
+  /// Refreshes the speed (whole units), gear (green number, red "R", white "N"), needle
+  /// and boost bar from the controller.
   void ShowCarUI();
   /// Metres from `pivot` along unit `direction` at which the chase camera stands: the
   /// first blocking hit within `distance`, else `distance`.
