@@ -1,0 +1,262 @@
+#include "game/gameplay/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/vehicle_controller.h"
+#include "game/gameplay/ui_manager.h"
+#include "game/resources/crash_pop_up.h"
+#include "game/vehicle/vehicle_camera.h"
+
+namespace limo {
+
+namespace {
+
+/// Degrees of bearing that turn the wheels fully.
+constexpr float kFullSteerBearing = 25.0f;
+/// Bearing at which the target speed has fallen to the corner speed, degrees.
+constexpr float kCornerBearing = 60.0f;
+/// Metres per second under which pressing on counts as being stuck.
+constexpr float kStuckSpeed = 0.5f;
+/// Metres per second above which the reverse pedal is used to brake; below it the
+/// controller would take the reverse pedal as a wish to back up.
+constexpr float kBrakeAboveSpeed = 2.0f;
+/// Metres per second over the target speed tolerated before braking.
+constexpr float kBrakeMargin = 1.5f;
+/// Metres nearer to the goal that count as headway.
+constexpr float kHeadwayMetres = 1.0f;
+/// Metres kept between the front and an obstacle when braking for it.
+constexpr float kObstacleGap = 2.5f;
+/// Degrees either side of straight ahead of the outer look-ahead rays.
+constexpr float kProbeSpreadDegrees = 12.0f;
+/// Metres in front of the measured front face where the rays start.
+constexpr float kProbeMargin = 0.3f;
+/// Reverse pedal of a back-off (negative: backwards).
+constexpr float kReversePedal = -0.7f;
+
+engine::Vec3 Flat(engine::Vec3 v) { return engine::Vec3{v.x, 0, v.z}.Normalized(); }
+
+/// Speed (m/s) from which a car decelerating at `deceleration` stops in `metres`.
+float StoppingSpeed(float metres, float deceleration) { return std::sqrt(2.0f * deceleration * std::max(0.0f, metres)); }
+
+float GroundDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+/// The point of `shape` furthest along its object's +Z, in that object's unscaled axes.
+engine::Vec3 ShapeFront(const engine::ColliderShape& shape) {
+  switch (shape.kind) {
+    case engine::ShapeKind::Box:
+      return shape.center + engine::Vec3{0, 0, shape.size.z * 0.5f};
+    case engine::ShapeKind::Sphere:
+      return shape.center + engine::Vec3{0, 0, shape.radius};
+    case engine::ShapeKind::Capsule:
+      return shape.center +
+             engine::Vec3{0, 0, shape.direction == engine::CapsuleDirection::Z ? shape.height * 0.5f : shape.radius};
+    case engine::ShapeKind::Mesh:
+      break;
+  }
+  return shape.center;
+}
+
+}  // namespace
+
+LIMO_REGISTER(Autopilot)
+void Autopilot::Reflect(engine::TypeBuilder<Autopilot>& t) {
+  t.Field("cruiseSpeed", &Autopilot::cruiseSpeed)
+      .Field("cornerSpeed", &Autopilot::cornerSpeed)
+      .Field("arrivalSpeed", &Autopilot::arrivalSpeed)
+      .Field("planDeceleration", &Autopilot::planDeceleration)
+      .Field("reachDistance", &Autopilot::reachDistance)
+      .Field("lookAhead", &Autopilot::lookAhead)
+      .Field("avoidTags", &Autopilot::avoidTags)
+      .Field("stuckSeconds", &Autopilot::stuckSeconds)
+      .Field("noProgressSeconds", &Autopilot::noProgressSeconds)
+      .Field("reverseSeconds", &Autopilot::reverseSeconds)
+      .Field("maxContinues", &Autopilot::maxContinues)
+      .Field("popUpSeconds", &Autopilot::popUpSeconds);
+}
+
+void Autopilot::Start() {
+  cockpit_ = world()->FindObjectOfType<VehicleCamera>();
+  controller_ = gameObject().GetComponent<engine::VehicleController>();
+  body_ = gameObject().GetComponentInParent<engine::Rigidbody>();
+  MeasureFront();
+}
+
+void Autopilot::MeasureFront() {
+  bool found = false;
+  for (engine::Collider* collider : gameObject().GetComponentsInChildren<engine::Collider>(true)) {
+    const engine::ColliderShape shape = collider->shape();
+    if (collider->isTrigger || shape.kind == engine::ShapeKind::Mesh) continue;
+    const engine::Vec3 world = collider->transform().TransformPoint(ShapeFront(shape));
+    const engine::Vec3 local = transform().InverseTransformPoint(world);
+    if (!found || local.z > front_.z) front_ = local;
+    found = true;
+  }
+}
+
+void Autopilot::FixedUpdate() {
+  const float dt = engine::Time::fixedDeltaTime();
+  if (!cockpit_) cockpit_ = world()->FindObjectOfType<VehicleCamera>();
+  AnswerCrashPopUp(dt);
+  if (!cockpit_) return;
+  if (Frozen()) {
+    // The game holds the vehicle (boarding, leaving, a game over): wait with the pedals
+    // up and begin the next stretch afresh.
+    mode_ = Mode::Waiting;
+    Apply(0, 0, 0, false);
+    stuckTimer_ = 0;
+    ResetProgress();
+    return;
+  }
+  goal_ = FindRouteGoal(*world(), transform().position(), reachDistance);
+  if (goal_.kind == RouteGoal::Kind::None) {
+    mode_ = Mode::Idle;
+    Apply(0, 0, 0, true);
+    return;
+  }
+  if (mode_ == Mode::Reversing) {
+    Reverse(dt);
+  } else {
+    mode_ = Mode::Driving;
+    Drive(dt);
+  }
+}
+
+void Autopilot::LateUpdate() {
+  if (cockpit_ && !Frozen()) cockpit_->CarSteer(steer_);
+}
+
+bool Autopilot::Frozen() const {
+  return (body_ && body_->isKinematic) || (controller_ && !controller_->canControl);
+}
+
+void Autopilot::Drive(float dt) {
+  const engine::Vec3 position = transform().position();
+  const float distance = GroundDistance(position, goal_.position);
+  const float bearing = BearingDegrees(Flat(transform().forward()), position, goal_.position);
+  float steer = engine::Clamp(bearing / kFullSteerBearing, -1.0f, 1.0f);
+
+  float target = engine::Lerp(cruiseSpeed, cornerSpeed, engine::Clamp01(std::fabs(bearing) / kCornerBearing));
+  if (goal_.kind == RouteGoal::Kind::RoutePoint) {
+    // Slow enough at the point to take whatever turn comes after it.
+    target = std::min(target, cornerSpeed + StoppingSpeed(distance - reachDistance, planDeceleration));
+  } else {
+    target = std::min(target, arrivalSpeed + StoppingSpeed(distance, planDeceleration));
+  }
+
+  const float speed = controller_ ? controller_->forwardSpeed() : 0.0f;
+  const float range = std::min(std::max(lookAhead, speed * 1.2f + 4.0f), distance);
+  float side = 0;
+  if (const float obstacle = ProbeObstacle(range, side); obstacle >= 0) {
+    const float urgency = engine::Clamp(1.5f * (1.0f - obstacle / range), 0.4f, 1.0f);
+    steer = engine::Clamp(side * urgency + 0.3f * steer, -1.0f, 1.0f);
+    target = std::min(target, 1.0f + StoppingSpeed(obstacle - kObstacleGap, planDeceleration));
+  }
+
+  float gas = 0;
+  float reverse = 0;
+  if (speed < target) {
+    gas = engine::Clamp((target - speed) * 0.5f, 0.3f, 1.0f);
+  } else if (speed > target + kBrakeMargin && speed > kBrakeAboveSpeed) {
+    reverse = -engine::Clamp((speed - target) / 3.0f, 0.3f, 1.0f);
+  }
+  Apply(gas, reverse, steer, false);
+
+  stuckTimer_ = gas > 0 && std::fabs(speed) < kStuckSpeed ? stuckTimer_ + dt : 0.0f;
+  if (goal_.object != progressGoal_.get()) {
+    ResetProgress();
+    progressGoal_ = goal_.object;
+  }
+  if (distance < bestDistance_ - kHeadwayMetres) {
+    bestDistance_ = distance;
+    progressTimer_ = 0;
+  } else {
+    progressTimer_ += dt;
+  }
+  if (stuckTimer_ > stuckSeconds || progressTimer_ > noProgressSeconds) {
+    // Back away with the wheels turned the other way: the nose swings towards the goal.
+    reverseSteer_ = bearing >= 0 ? -1.0f : 1.0f;
+    StartReversing();
+  }
+}
+
+void Autopilot::Reverse(float dt) {
+  reverseTimer_ -= dt;
+  if (reverseTimer_ <= 0) {
+    mode_ = Mode::Driving;
+    stuckTimer_ = 0;
+    ResetProgress();
+    Drive(dt);
+    return;
+  }
+  Apply(0, kReversePedal, reverseSteer_, false);
+}
+
+void Autopilot::StartReversing() {
+  mode_ = Mode::Reversing;
+  reverseTimer_ = reverseSeconds;
+  ++reversals_;
+}
+
+void Autopilot::ResetProgress() {
+  progressGoal_.reset();
+  bestDistance_ = 1e9f;
+  progressTimer_ = 0;
+}
+
+float Autopilot::ProbeObstacle(float range, float& side) const {
+  if (range <= 0) return -1;
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*world());
+  const engine::Vec3 origin = transform().TransformPoint(front_ + engine::Vec3{0, 0, kProbeMargin});
+  const engine::Vec3 ahead = Flat(transform().forward());
+  float nearest = -1;
+  for (float spread : {0.0f, -kProbeSpreadDegrees, kProbeSpreadDegrees}) {
+    const engine::Vec3 direction = engine::Quat::AngleAxis(spread, engine::Vec3::Up()) * ahead;
+    engine::RaycastHit hit;
+    if (!physics.Raycast(origin, direction, range, engine::kDefaultRaycastLayers, hit)) continue;
+    if (!hit.collider || (body_ && hit.rigidbody() == body_.get())) continue;
+    const engine::GameObject& struck = hit.collider->gameObject();
+    const bool avoided = std::any_of(avoidTags.begin(), avoidTags.end(),
+                                     [&](const std::string& tag) { return struck.CompareTag(tag); });
+    if (!avoided || (nearest >= 0 && hit.distance >= nearest)) continue;
+    nearest = hit.distance;
+    // Steer away from the side the obstacle's middle is on.
+    const float across = transform().InverseTransformPoint(struck.transform().position()).x;
+    side = across > 0 ? -1.0f : 1.0f;
+  }
+  return nearest;
+}
+
+void Autopilot::Apply(float gas, float reverse, float steer, bool handBrake) {
+  steer_ = steer;
+  cockpit_->CarAccelForward(gas);
+  cockpit_->CarAccelBack(reverse);
+  cockpit_->CarSteer(steer);
+  cockpit_->CarHandBrake(handBrake);
+}
+
+void Autopilot::AnswerCrashPopUp(float dt) {
+  UIManager* ui = world()->FindObjectOfType<UIManager>();
+  CrashPopUP* popUp = ui != nullptr && ui->crashPopUp && ui->crashPopUp->activeInHierarchy()
+                          ? ui->crashPopUp->GetComponent<CrashPopUP>()
+                          : nullptr;
+  if (popUp == nullptr) {
+    popUpTimer_ = 0;
+    return;
+  }
+  popUpTimer_ += dt;
+  if (popUpTimer_ < popUpSeconds) return;
+  popUpTimer_ = 0;
+  if (continues_ < maxContinues) {
+    ++continues_;
+    popUp->RestartGame();
+  } else {
+    popUp->btnHome();
+  }
+}
+
+}  // namespace limo

@@ -1,0 +1,115 @@
+#include "game/gameplay/route_arrow.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/direction_arrow.h"
+#include "game/gameplay/level_limo_simulator.h"
+#include "game/gameplay/level_manager.h"
+#include "game/gameplay/player_controller.h"
+
+namespace limo {
+
+namespace {
+
+float GroundDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+/// The first object active in the hierarchy under `root` (itself included) tagged `tag`.
+engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view tag) {
+  if (!root.activeInHierarchy()) return nullptr;
+  if (root.CompareTag(tag)) return &root;
+  for (std::size_t i = 0; i < root.childCount(); ++i) {
+    if (engine::GameObject* found = FindActiveTagged(*root.child(i), tag)) return found;
+  }
+  return nullptr;
+}
+
+/// The ride's active trigger tagged `tag`, looked for under its level object, then in
+/// the whole scene.
+engine::GameObject* FindRideTrigger(engine::World& world, engine::GameObject* ride, std::string_view tag) {
+  if (ride != nullptr) {
+    if (engine::GameObject* found = FindActiveTagged(*ride, tag)) return found;
+  }
+  return world.FindWithTag(tag);
+}
+
+RouteGoal Goal(RouteGoal::Kind kind, engine::GameObject* object) {
+  return RouteGoal{kind, object, object->transform().position()};
+}
+
+}  // namespace
+
+RouteGoal FindRouteGoal(engine::World& world, engine::Vec3 vehicle, float reachMetres) {
+  if (DirectionArrow* arrow = DirectionArrow::instance.get(); arrow != nullptr && arrow->isActiveAndEnabled()) {
+    engine::GameObject* point = arrow->routeStarted() ? arrow->currentPoint() : arrow->GetNextPoint();
+    // Each call hands out a later point (or none), so this ends within the route's length.
+    while (point != nullptr && GroundDistance(point->transform().position(), vehicle) < reachMetres) {
+      point = arrow->GetNextPoint();
+    }
+    if (point != nullptr) return Goal(RouteGoal::Kind::RoutePoint, point);
+  }
+  engine::GameObject* ride = nullptr;
+  if (LevelManager* levels = world.FindObjectOfType<LevelManager>(); levels != nullptr && levels->currlevel) {
+    ride = &levels->currlevel->gameObject();
+  }
+  if (engine::GameObject* pickUp = FindRideTrigger(world, ride, "TargetTask")) {
+    return Goal(RouteGoal::Kind::PickUp, pickUp);
+  }
+  if (engine::GameObject* destination = FindRideTrigger(world, ride, "FinalDestination")) {
+    return Goal(RouteGoal::Kind::Destination, destination);
+  }
+  return {};
+}
+
+float BearingDegrees(engine::Vec3 forward, engine::Vec3 from, engine::Vec3 to) {
+  const float dx = to.x - from.x;
+  const float dz = to.z - from.z;
+  // Y is up: the cross product's y is the sine, positive when turning right (towards +X
+  // from +Z), the dot product the cosine.
+  return std::atan2(forward.z * dx - forward.x * dz, forward.x * dx + forward.z * dz) * engine::kRadToDeg;
+}
+
+LIMO_REGISTER(RouteArrow)
+void RouteArrow::Reflect(engine::TypeBuilder<RouteArrow>& t) {
+  t.Field("arrowImage", &RouteArrow::arrowImage)
+      .Field("levelLabel", &RouteArrow::levelLabel)
+      .Field("levelPrefix", &RouteArrow::levelPrefix)
+      .Field("reachDistance", &RouteArrow::reachDistance)
+      .Method("ShowLevelNumber", &RouteArrow::ShowLevelNumber);
+}
+
+void RouteArrow::Start() {
+  if (!arrowImage) arrowImage = gameObject().GetComponent<engine::Image>();
+  ShowLevelNumber();
+}
+
+void RouteArrow::ShowLevelNumber() {
+  if (!levelLabel) return;
+  const int number = DirectionArrow::GetLEvelNumber();
+  levelLabel->SetText(number < 0 ? std::string() : levelPrefix + std::to_string(number + 1));
+}
+
+void RouteArrow::LateUpdate() {
+  if (!arrowImage) return;
+  engine::World& w = *world();
+  engine::Camera* camera = engine::Camera::main(w);
+  PlayerController* player = w.FindObjectOfType<PlayerController>();
+  if (camera == nullptr) {
+    arrowImage->SetEnabled(false);
+    return;
+  }
+  const engine::Transform& eye = camera->transform();
+  const engine::Vec3 vehicle = player != nullptr ? player->transform().position() : eye.position();
+  const RouteGoal goal = FindRouteGoal(w, vehicle, reachDistance);
+  arrowImage->SetEnabled(goal.kind != RouteGoal::Kind::None);
+  if (goal.kind == RouteGoal::Kind::None) return;
+  bearing = BearingDegrees(eye.forward(), eye.position(), goal.position);
+  // Canvas rotations turn counter-clockwise: a goal to the right is a clockwise turn.
+  arrowImage->transform().SetLocalEulerAngles({0, 0, -bearing});
+}
+
+}  // namespace limo

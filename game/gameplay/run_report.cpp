@@ -1,0 +1,90 @@
+#include "game/gameplay/run_report.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/ui_manager.h"
+#include "game/progress/constants.h"
+#include "game/progress/level_selection.h"
+#include "game/progress/ui_controller.h"
+#include "game/resources/game_over_ui.h"
+#include "game/resources/health_manager.h"
+#include "game/resources/level_complete_ui.h"
+#include "game/resources/time_manage.h"
+
+namespace limo {
+
+namespace {
+
+constexpr const char* kLevelCompleteScreen = "LevelComplete";
+constexpr const char* kGameOverScreen = "GameOver";
+constexpr const char* kPlayingScreen = "Playing";
+
+bool Showing(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+}  // namespace
+
+std::string OpenScreen(engine::World& world) {
+  const UIManager* ui = world.FindObjectOfType<UIManager>();
+  if ((ui != nullptr && Showing(ui->levelComplete)) || world.FindObjectOfType<LevelCompleteUI>() != nullptr) {
+    return kLevelCompleteScreen;
+  }
+  if ((ui != nullptr && Showing(ui->gameOver)) || world.FindObjectOfType<GameOverUI>() != nullptr) {
+    return kGameOverScreen;
+  }
+  if (ui != nullptr) {
+    for (const auto* panel : {&ui->crashPopUp, &ui->TimeImg, &ui->crashedImg, &ui->pause, &ui->helpMenu,
+                              &ui->controlSettings, &ui->freeModeSuccess}) {
+      if (Showing(*panel)) return (*panel)->name;
+    }
+  }
+  return kPlayingScreen;
+}
+
+RunEndState ReadRunEndState(engine::World& world) {
+  RunEndState state;
+  state.scene = world.sceneName;
+  state.mission = UIController::SelectedMissionMode;
+  state.level = UIController::SelectedLevel;
+  state.screen = OpenScreen(world);
+  if (TimeManage::instance) state.timeLeft = TimeManage::instance->remainingTime;
+  if (const PlayerController* player = world.FindObjectOfType<PlayerController>()) {
+    if (const HealthManager* health = player->gameObject().GetComponent<HealthManager>();
+        health != nullptr && health->totalHeath > 0) {
+      state.health = static_cast<int>(std::lround(100.0f * health->currentHeath / health->totalHeath));
+    }
+  }
+  state.cash = Constants::GetTotalCash();
+  state.stars = LevelSelection::GetTotalStarsInEachLevel(UIController::SelectedLevel);
+  state.unlocked = LevelSelection::GetTotalUnlockLevels();
+  return state;
+}
+
+std::string EndStateJson(engine::World& world) {
+  const RunEndState state = ReadRunEndState(world);
+  nlohmann::ordered_json out;
+  out["scene"] = state.scene;
+  out["mission"] = state.mission;
+  out["level"] = state.level;
+  out["screen"] = state.screen;
+  if (state.timeLeft == std::floor(state.timeLeft)) {
+    out["timeLeft"] = static_cast<long>(state.timeLeft);
+  } else {
+    out["timeLeft"] = state.timeLeft;
+  }
+  out["health"] = state.health;
+  out["cash"] = state.cash;
+  out["stars"] = state.stars;
+  out["unlocked"] = state.unlocked;
+  return out.dump();
+}
+
+bool RunHasEnded(engine::World& world) {
+  const std::string screen = OpenScreen(world);
+  return screen == kLevelCompleteScreen || screen == kGameOverScreen;
+}
+
+}  // namespace limo

@@ -1,0 +1,50 @@
+// The end state of a run, read from the running scene and the saved progress: for the
+// headless runner (`--until-end`), end-to-end tests and determinism checks.
+//
+// The screen in front of the player is, in order of precedence: "LevelComplete" or
+// "GameOver" while that result screen shows (the UI manager's panels, or an active
+// LevelCompleteUI / GameOverUI); else the name of the first open panel of the UI
+// manager among the crash pop-up, the time-out and crash images, the pause, help and
+// control-settings panels, the free-mode offer and reward screens; else "Playing".
+#pragma once
+
+#include <string>
+
+namespace engine {
+class World;
+}  // namespace engine
+
+namespace limo {
+
+struct RunEndState {
+  /// The loaded scene's name.
+  std::string scene;
+  /// Mission mode (1 to 3) and level (1 to 10) of the run-time selection.
+  int mission = 0;
+  int level = 0;
+  /// See the top of this file.
+  std::string screen;
+  /// Seconds left on the level timer (0 without one).
+  float timeLeft = 0;
+  /// The player vehicle's health in percent, rounded (0 without a vehicle).
+  int health = 0;
+  /// Saved cash.
+  int cash = 0;
+  /// Stars saved for the selected level of the selected mission mode.
+  int stars = 0;
+  /// Levels unlocked in the selected mission mode.
+  int unlocked = 0;
+};
+
+/// The screen in front of the player (see the top of this file).
+std::string OpenScreen(engine::World& world);
+/// Everything the end state reports. The saved values are read through the store the
+/// game's static accessors use.
+RunEndState ReadRunEndState(engine::World& world);
+/// One JSON object, keys in this order: scene, mission, level, screen, timeLeft,
+/// health, cash, stars, unlocked; a whole number of seconds is written as an integer.
+std::string EndStateJson(engine::World& world);
+/// The level-complete or game-over screen is showing.
+bool RunHasEnded(engine::World& world);
+
+}  // namespace limo
