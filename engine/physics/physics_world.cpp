@@ -1,19 +1,16 @@
 // The physics world: Bullet set-up, the records of bodies, colliders and wheels, their
-// (re)building, ray casts and the fixed step.
+// (re)building, and the fixed step.
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/physics/physics_impl.h"
 
 namespace engine {
 
 using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
-using physics_detail::FromBt;
 using physics_detail::ObjectTag;
 using physics_detail::Pose;
 using physics_detail::PoseBelow;
