@@ -6,12 +6,13 @@
 //   options.setup = [](engine::World& w) { /* load the first scene */ };
 //   return engine::RunGame(options);
 //
-// Windowed: an SDL2 window with OpenGL 3.3; each frame samples SDL's events into the
-// world's Input, steps the world by the real frame time (its render step draws), and
-// shows the frame. F11 toggles full screen; the game pauses (the world is not stepped)
-// while the window has lost the focus; closing the window or World::Quit ends the run.
-// Headless: no window and no graphics, frames of exactly 1/60 s, addresses only logged;
-// a screenshot is drawn offscreen on the last frame when one is asked for.
+// Windowed: an SDL2 window with OpenGL 3.3 and sound through SDL_mixer; each frame
+// samples SDL's events (keys, mouse, touches, a game controller) into the world's
+// Input, steps the world by the real frame time (its render step draws), and shows the
+// frame. F11 toggles full screen; the game pauses (the world is not stepped) while the
+// window has lost the focus; closing the window or World::Quit ends the run.
+// Headless: no window, no graphics, silent audio, frames of exactly 1/60 s, addresses
+// only logged; a screenshot is drawn offscreen on the last frame when one is asked for.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,8 @@ struct AppOptions {
   int height = Screen::kDefaultHeight;
   bool fullScreen = false;
   bool vsync = true;
+  /// Windowed runs play sound through the sound device (headless runs never do).
+  bool sound = true;
   /// Stop stepping while the window has lost the focus.
   bool pauseWithoutFocus = true;
   std::string title = "Limo";

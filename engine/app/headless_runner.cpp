@@ -1,5 +1,6 @@
-// The headless runner: no window, no sound device, frames of exactly 1/60 s, so that a
-// seed and an input recording give the same run every time. Addresses are only logged.
+// The headless runner: no window, no sound device (silent audio), frames of exactly
+// 1/60 s, so that a seed and an input recording give the same run every time.
+// Addresses are only logged.
 // When a screenshot is asked for, the frame is drawn in an offscreen OpenGL context
 // (SDL's offscreen video, else a hidden window) on that frame only.
 #include <SDL2/SDL.h>
@@ -10,6 +11,7 @@
 #include "engine/app/app.h"
 #include "engine/app/open_url.h"
 #include "engine/app/window.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
@@ -53,6 +55,8 @@ class NoUrlOpener {
 
 int RunHeadless(const AppOptions& options) {
   NoUrlOpener noUrls;
+  const bool mixer = Audio::usingMixer();
+  Audio::UseMixer(false);
   Screen::SetBackend(nullptr);
   Screen::SetResolution(options.width, options.height, false);
   int exitCode = 0;
@@ -87,6 +91,7 @@ int RunHeadless(const AppOptions& options) {
     }
     world.DispatchApplicationQuit();
   }
+  Audio::UseMixer(mixer);
   if (wantShot && !std::filesystem::exists(options.screenshotPath)) {
     LogError("headless: the screenshot " + options.screenshotPath + " was not written");
     exitCode = 1;

@@ -1,6 +1,9 @@
 #include "engine/app/sdl_input.h"
 
+#include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_touch.h>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -88,6 +91,21 @@ std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& event, 
       if (event.type == SDL_FINGERDOWN) return InputEvent::TouchBegan(id, at);
       if (event.type == SDL_FINGERMOTION) return InputEvent::TouchMoved(id, at);
       return InputEvent::TouchEnded(id, at);
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      std::optional<ControllerAxis> axis;
+      switch (event.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: axis = ControllerAxis::LeftX; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: axis = ControllerAxis::LeftY; break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: axis = ControllerAxis::RightX; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: axis = ControllerAxis::RightY; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = ControllerAxis::LeftTrigger; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = ControllerAxis::RightTrigger; break;
+        default: return std::nullopt;
+      }
+      // SDL reads −32768 … 32767 on sticks and 0 … 32767 on triggers.
+      float reading = std::clamp(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      return InputEvent::ControllerAxisMoved(*axis, reading);
     }
     default:
       return std::nullopt;

@@ -1,6 +1,6 @@
 // Turns SDL's events into the engine's input events: keys by their label, the mouse as
 // the pointer, fingers as touches with small stable ids, in the window's drawable
-// pixels (origin top left, y down).
+// pixels (origin top left, y down), and a game controller's sticks and triggers.
 #pragma once
 
 #include <cstdint>

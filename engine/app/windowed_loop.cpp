@@ -9,6 +9,7 @@
 #include "engine/app/app.h"
 #include "engine/app/sdl_input.h"
 #include "engine/app/window.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
@@ -24,6 +25,47 @@ void ReportDrawableSize(const Window& window, Input& input) {
   Screen::ReportSize(window.drawableWidth(), window.drawableHeight(), window.fullScreen());
   input.Feed(InputEvent::Resize(window.drawableWidth(), window.drawableHeight()));
 }
+
+// The first game controller plugged in drives the controller input; another one
+// takes over when it is unplugged.
+class Controllers {
+ public:
+  Controllers() { SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); }
+  ~Controllers() {
+    if (open_ != nullptr) SDL_GameControllerClose(open_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  Controllers(const Controllers&) = delete;
+  Controllers& operator=(const Controllers&) = delete;
+
+  /// Opens or closes controllers as SDL reports them, telling `input`.
+  void Handle(const SDL_Event& event, Input& input) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED && open_ == nullptr) {
+      open_ = SDL_GameControllerOpen(event.cdevice.which);
+      if (open_ != nullptr) input.Feed(InputEvent::ControllerConnected());
+    } else if (event.type == SDL_CONTROLLERDEVICEREMOVED && open_ != nullptr &&
+               SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open_)) == event.cdevice.which) {
+      SDL_GameControllerClose(open_);
+      open_ = nullptr;
+      input.Feed(InputEvent::ControllerDisconnected());
+    }
+  }
+
+ private:
+  SDL_GameController* open_ = nullptr;
+};
+
+// Sound through the device for this run, as it was afterwards.
+class MixerForRun {
+ public:
+  explicit MixerForRun(bool sound) : previous_(Audio::usingMixer()) { Audio::UseMixer(sound); }
+  ~MixerForRun() { Audio::UseMixer(previous_); }
+  MixerForRun(const MixerForRun&) = delete;
+  MixerForRun& operator=(const MixerForRun&) = delete;
+
+ private:
+  bool previous_;
+};
 
 }  // namespace
 
@@ -45,6 +87,8 @@ int RunWindowed(const AppOptions& options) {
     exitCode = 1;
   }
   if (wantShot) std::filesystem::remove(options.screenshotPath);
+  MixerForRun sound(options.sound);
+  Controllers controllers;
   {
     World world({.seed = options.seed, .store = options.store});
     Renderer& renderer = world.AddSystem<Renderer>();
@@ -91,6 +135,7 @@ int RunWindowed(const AppOptions& options) {
               break;
           }
         }
+        controllers.Handle(event, input);
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
           window.ToggleFullScreen();
         }

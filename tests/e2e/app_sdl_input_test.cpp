@@ -82,5 +82,23 @@ TEST(SdlInput, FingersGetTheLowestFreeIdAndTheirPositionInPixels) {
             InputEvent::TouchMoved(1, {100, 100}));
 }
 
+TEST(SdlInput, ControllerSticksAndTriggersReadInTheirRanges) {
+  SdlInputTranslator t;
+  auto axis = [&](Uint8 which, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = which;
+    e.caxis.value = value;
+    return t.Translate(e, {1, 1}, {640, 360});
+  };
+  EXPECT_EQ(axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), InputEvent::ControllerAxisMoved(ControllerAxis::LeftX, 1.0f));
+  EXPECT_EQ(axis(SDL_CONTROLLER_AXIS_LEFTY, -32768), InputEvent::ControllerAxisMoved(ControllerAxis::LeftY, -1.0f));
+  EXPECT_EQ(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0),
+            InputEvent::ControllerAxisMoved(ControllerAxis::RightTrigger, 0.0f));
+  auto half = axis(SDL_CONTROLLER_AXIS_RIGHTX, 16384);
+  ASSERT_TRUE(half);
+  EXPECT_NEAR(half->value, 0.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -53,6 +53,7 @@ class WindowLoopTest : public ::testing::Test {
     options_.height = kHeight;
     options_.vsync = false;
     options_.pauseWithoutFocus = false;
+    options_.sound = false;
   }
   static Uint32 WindowId() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
   static void PushMouseButton(Uint32 type, engine::Vec2 at) {

@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "window_fixture.h"
 
@@ -48,6 +49,7 @@ class WindowRenderTest : public ::testing::Test {
     options.frames = frames;
     options.vsync = false;
     options.pauseWithoutFocus = false;
+    options.sound = false;
     options.screenshotPath = shot.string();
     options.setup = std::move(setup);
     EXPECT_EQ(engine::RunGame(options), 0);
@@ -136,6 +138,39 @@ TEST_F(WindowRenderTest, SkyGroundAndCanvasInTheirColours) {
   };
   EXPECT_GT(yellowIn({-500, 140}, {-100, 260}), 300);
   EXPECT_EQ(yellowIn({-100, 140}, {100, 260}), 0);
+}
+
+TEST_F(WindowRenderTest, SpritesAreDrawnTheRightWayUpAndTinted) {
+  // Rows from the top: red, green / blue, white.
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->width = 2;
+  sprite->height = 2;
+  sprite->pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::GameObject* canvas = AddCanvas(world);
+    engine::GameObject* plain = world.CreateObject("Plain", canvas);
+    plain->AddComponent<engine::Image>()->sprite = sprite;
+    Place(*plain, {-200, 0}, {200, 200});
+    engine::GameObject* tinted = world.CreateObject("Tinted", canvas);
+    auto* tint = tinted->AddComponent<engine::Image>();
+    tint->sprite = sprite;
+    tint->color = Color(0.5f, 0.5f, 0.5f, 1);
+    Place(*tinted, {200, 0}, {200, 200});
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  // Sprites are filtered: a pixel near a texel's centre takes a little of its neighbours.
+  const int kBlend = 10;
+  auto at = [&](Vec2 canvas) {
+    Vec2 p = CanvasPixel(canvas);
+    return image.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  EXPECT_LE(ColorDistance(at({-250, 50}), Color::Red()), kBlend) << "upper left";
+  EXPECT_LE(ColorDistance(at({-150, 50}), Color::Green()), kBlend) << "upper right";
+  EXPECT_LE(ColorDistance(at({-250, -50}), Color::Blue()), kBlend) << "lower left";
+  EXPECT_LE(ColorDistance(at({-150, -50}), Color::White()), kBlend) << "lower right";
+  EXPECT_LE(ColorDistance(at({150, 50}), Color(0.5f, 0, 0)), kBlend) << "tinted upper left";
+  EXPECT_LE(ColorDistance(at({250, -50}), Color(0.5f, 0.5f, 0.5f)), kBlend) << "tinted lower right";
 }
 
 struct SunCase {
@@ -275,6 +310,7 @@ TEST_F(WindowRenderTest, BatchingDrawsTheSamePictureWithFarFewerDraws) {
   options.frames = 2;
   options.vsync = false;
   options.pauseWithoutFocus = false;
+  options.sound = false;
   options.setup = [](engine::World& world) {
     AddCamera(world, TestSky());
     auto stone = engine::Material::Solid({0.6f, 0.55f, 0.5f}, "Stone");
@@ -338,6 +374,7 @@ TEST_F(WindowRenderTest, GameCodeScreenshotsAreEnlargedByTheirFactor) {
   options.frames = 4;
   options.vsync = false;
   options.pauseWithoutFocus = false;
+  options.sound = false;
   options.setup = [&](engine::World& world) {
     AddCamera(world, TestSky());
     AddGround(world, {0.2f, 0.6f, 0.2f});
