@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_build.h"
@@ -55,9 +56,29 @@ void RunScene(const std::filesystem::path& contentRoot, const SceneEntry& entry,
   Prefs::Use(nullptr);
 }
 
+// Assets named by the checked scenes are looked up in the checked folder, and the
+// caller's content root and cache are as they were afterwards.
+class ContentRootScope {
+ public:
+  explicit ContentRootScope(const std::filesystem::path& root) : previous_(AssetLibrary::Get().contentRoot()) {
+    AssetLibrary::Get().ClearCache();
+    AssetLibrary::Get().SetContentRoot(root);
+  }
+  ~ContentRootScope() {
+    AssetLibrary::Get().ClearCache();
+    AssetLibrary::Get().SetContentRoot(previous_);
+  }
+  ContentRootScope(const ContentRootScope&) = delete;
+  ContentRootScope& operator=(const ContentRootScope&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 }  // namespace
 
 int CheckContent(const std::filesystem::path& contentRoot, std::ostream& out) {
+  ContentRootScope scope(contentRoot);
   Report report(out);
   SceneProblems indexProblems;
   SceneIndex index = SceneIndex::Read(contentRoot, indexProblems);
