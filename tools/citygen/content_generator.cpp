@@ -1,0 +1,49 @@
+#include "tools/citygen/content_generator.h"
+
+#include <fstream>
+
+#include "tools/citygen/city_pieces.h"
+#include "tools/citygen/city_template.h"
+#include "tools/citygen/materials.h"
+#include "tools/citygen/vehicles.h"
+
+namespace citygen {
+namespace {
+
+constexpr const char* kMark = "Written by limo_citygen (tools/citygen): change the generator, not this file. ";
+
+std::string TemplatePath(const std::string& name) { return "templates/" + name + ".json"; }
+
+}  // namespace
+
+std::map<std::string, std::string> GenerateContent() {
+  std::map<std::string, std::string> files;
+  files[TemplatePath("City")] =
+      FileText(std::string(kMark) + "The town: place it once in a gameplay scene; layout in docs/city.md.",
+               CityTemplate().ToJson());
+  for (const Piece& p : CityPieces()) {
+    files[TemplatePath(p.name)] = FileText(kMark + p.description, p.root.ToJson());
+  }
+  for (const LimoSpec& s : Limousines()) {
+    files[TemplatePath(s.name)] = FileText(kMark + s.description, LimousineTemplate(s).ToJson());
+  }
+  for (const MaterialSpec& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
+  return files;
+}
+
+bool WriteContent(const std::filesystem::path& contentRoot, std::string& error) {
+  for (const auto& [path, text] : GenerateContent()) {
+    std::filesystem::path file = contentRoot / path;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+      error = "cannot write " + file.string();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace citygen

@@ -1,0 +1,23 @@
+// Writes the city, its pieces, the limousines and their materials into the content
+// folder (by default the source tree's content/).
+//
+//   limo_citygen [CONTENT_DIR]
+#include <cstdio>
+#include <string>
+
+#include "tools/citygen/content_generator.h"
+
+int main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::fprintf(stderr, "usage: limo_citygen [CONTENT_DIR]\n");
+    return 2;
+  }
+  const std::string root = argc == 2 ? argv[1] : LIMO_CONTENT_DIR;
+  std::string error;
+  if (!citygen::WriteContent(root, error)) {
+    std::fprintf(stderr, "limo_citygen: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("limo_citygen: %zu files written under %s\n", citygen::GenerateContent().size(), root.c_str());
+  return 0;
+}

@@ -1,0 +1,165 @@
+#include "tools/citygen/vehicles.h"
+
+#include "tools/citygen/materials.h"
+
+namespace citygen {
+namespace {
+
+// Suspension and wheel geometry shared by every model, metres.
+constexpr double kMountHeight = 0.55;
+constexpr double kWheelRadius = 0.38;
+constexpr double kSuspension = 0.3;
+constexpr double kTyreWidth = 0.3;
+
+struct Cabin {
+  double width, length, centreZ;
+};
+
+/// The greenhouse sits behind a 1.5 m bonnet and ahead of a 0.9 m boot.
+Cabin CabinOf(const LimoSpec& s) { return {s.width - 0.12, s.length - 2.4, -0.3}; }
+
+SceneObject Body(const LimoSpec& s) {
+  const double w = s.width, l = s.length;
+  const Cabin c = CabinOf(s);
+  const double side = c.width / 2;
+  SceneObject body = SceneObject::Named("Body");
+  body.Child(Shape("Lower", "Cube", s.paint, {0, 0.72, 0}, {w, 0.6, l}));
+  body.Child(Shape("Cabin", "Cube", s.paint, {0, 1.28, c.centreZ}, {c.width, 0.52, c.length}));
+  const double glassLength = c.length - 0.3;
+  body.Child(Shape("Window Left", "Cube", "CarGlass", {-side - 0.005, 1.3, c.centreZ}, {0.02, 0.34, glassLength}));
+  body.Child(Shape("Window Right", "Cube", "CarGlass", {side + 0.005, 1.3, c.centreZ}, {0.02, 0.34, glassLength}));
+  // A stretched car shows more side windows.
+  const int panes = l > 7 ? 4 : 3;
+  for (int k = 1; k < panes; ++k) {
+    double z = c.centreZ + glassLength * (static_cast<double>(k) / panes - 0.5);
+    body.Child(Shape("Pillar Left " + std::to_string(k), "Cube", s.paint, {-side - 0.01, 1.3, z}, {0.03, 0.36, 0.14}));
+    body.Child(Shape("Pillar Right " + std::to_string(k), "Cube", s.paint, {side + 0.01, 1.3, z}, {0.03, 0.36, 0.14}));
+  }
+  const double front = c.centreZ + c.length / 2, back = c.centreZ - c.length / 2;
+  body.Child(Shape("Windscreen", "Cube", "CarGlass", {0, 1.28, front + 0.005}, {w - 0.3, 0.4, 0.02}));
+  body.Child(Shape("Rear Window", "Cube", "CarGlass", {0, 1.3, back - 0.005}, {w - 0.3, 0.34, 0.02}));
+  body.Child(Shape("Bumper Front", "Cube", "Chrome", {0, 0.5, l / 2 + 0.05}, {w - 0.05, 0.16, 0.12}));
+  body.Child(Shape("Bumper Rear", "Cube", "Chrome", {0, 0.5, -l / 2 - 0.05}, {w - 0.05, 0.16, 0.12}));
+  body.Child(Shape("Grille", "Cube", "Chrome", {0, 0.78, l / 2 + 0.01}, {0.8, 0.22, 0.03}));
+  for (int k = 0; k < 2; ++k) {
+    const double sx = k == 0 ? -1 : 1;
+    const std::string n = k == 0 ? "Left" : "Right";
+    body.Child(Shape("Headlight " + n, "Cube", "HeadLight", {sx * (w / 2 - 0.3), 0.82, l / 2 + 0.01}, {0.36, 0.14, 0.03}));
+    body.Child(Shape("Taillight " + n, "Cube", "TailLight", {sx * (w / 2 - 0.25), 0.85, -l / 2 - 0.01}, {0.3, 0.12, 0.03}));
+    body.Child(Shape("Mirror " + n, "Cube", s.paint, {sx * (w / 2 + 0.08), 1.12, front - 0.2}, {0.16, 0.1, 0.18}));
+    body.Child(Shape("Trim " + n, "Cube", "Chrome", {sx * (w / 2 + 0.005), 0.9, 0}, {0.02, 0.05, l - 1.8}));
+    if (s.police) {
+      body.Child(Shape("Stripe " + n, "Cube", "PoliceStripe", {sx * (w / 2 + 0.006), 0.66, 0}, {0.02, 0.18, l - 1.0}));
+    }
+  }
+  return body;
+}
+
+struct WheelPlace {
+  std::string name;
+  double x, z;
+};
+
+std::vector<WheelPlace> Wheels(const LimoSpec& s) {
+  const double track = s.width / 2 - 0.1, half = s.wheelBase / 2;
+  return {{"Wheel FL", -track, half}, {"Wheel FR", track, half}, {"Wheel RL", -track, -half}, {"Wheel RR", track, -half}};
+}
+
+/// The model the physics places at a wheel's centre each step, spun and steered; a dark
+/// spoke across the chrome hub shows it turning.
+SceneObject WheelModel(const WheelPlace& w) {
+  const V3 onSide{0, 0, 90};
+  SceneObject model = SceneObject::Named(w.name + " Model").Position({w.x, kWheelRadius, w.z});
+  model.Child(Shape("Tyre", "Cylinder", "Tyre", {}, {2 * kWheelRadius, kTyreWidth / 2, 2 * kWheelRadius}, onSide));
+  model.Child(Shape("Hub", "Cylinder", "Chrome", {}, {0.46, kTyreWidth / 2 + 0.005, 0.46}, onSide));
+  model.Child(Shape("Spoke", "Cube", "MetalDark", {}, {kTyreWidth + 0.02, 0.4, 0.08}));
+  return model;
+}
+
+SceneObject CameraPoints(const LimoSpec& s) {
+  const Cabin c = CabinOf(s);
+  SceneObject points = SceneObject::Named("Camera Points");
+  points.Child(SceneObject::Named("Bonnet").Position({0, 1.75, c.centreZ + c.length / 2 - 0.3}).Rotation({6, 0, 0}));
+  points.Child(SceneObject::Named("High Chase").Position({0, 5.5, -s.length / 2 - 9}).Rotation({16, 0, 0}));
+  points.Child(SceneObject::Named("Kerb Side")
+                   .Position({-s.width / 2 - 3.5, 1.0, s.length / 2 + 1.5})
+                   .Rotation({5, 150, 0}));
+  return points;
+}
+
+/// The roof bar, and the red and blue lamps that the police lights switch on in turn.
+void AddPoliceLights(SceneObject& root, const LimoSpec& s) {
+  const Cabin c = CabinOf(s);
+  const double z = c.centreZ + c.length / 2 - 0.6;
+  root.Child(Shape("Light Bar", "Cube", "LightBar", {0, 1.6, z}, {1.2, 0.1, 0.3}));
+  root.Child(Shape("Red Lamp", "Cube", "PoliceRed", {-0.32, 1.69, z}, {0.5, 0.1, 0.26}));
+  root.Child(Shape("Blue Lamp", "Cube", "PoliceBlue", {0.32, 1.69, z}, {0.5, 0.1, 0.26}));
+  root.Child(SceneObject::Named("Siren").Component(
+      "AudioSource", Json{{"clip", "Siren"}, {"volume", 0.8}, {"loop", true}, {"playOnAwake", false}}));
+  const std::string& n = s.name;
+  root.Component("PoliceLights", Json{{"siren", Ref(n + "/Siren")}});
+}
+
+}  // namespace
+
+const std::vector<LimoSpec>& Limousines() {
+  static const std::vector<LimoSpec> all = {
+      {"Limo_Black", "The classic: balanced, rear-wheel drive.", "LimoBlackBody", 6.6, 4.2, 2.0, 2400, 680, 160, 1.7,
+       42000, 4800, 34, "Rear"},
+      {"Limo_White", "The stretch: longest and heaviest, soft and slow to turn, rear-wheel drive.", "LimoWhiteBody", 7.8,
+       5.3, 2.05, 2900, 760, 145, 1.55, 48000, 5400, 31, "Rear"},
+      {"Limo_Police", "The police escort: light, strong and grippy, all-wheel drive, with lights and siren.",
+       "LimoPoliceBody", 6.2, 3.9, 2.0, 2200, 820, 185, 1.9, 46000, 5200, 36, "All", true},
+  };
+  return all;
+}
+
+SceneObject LimousineTemplate(const LimoSpec& s) {
+  const std::string& n = s.name;
+  SceneObject root = SceneObject::Named(n).Tag("Player");
+  root.Component("Rigidbody", Json{{"mass", s.mass}, {"angularDrag", 0.3}, {"centerOfMass", ToJson({0, 0.35, 0})}});
+  Json points = Json::array();
+  for (const char* p : {"Bonnet", "High Chase", "Kerb Side"}) points.push_back(Ref(n + "/Camera Points/" + p));
+  root.Component("VehicleController", Json{{"touchMode", true},
+                                           {"cameraPoints", points},
+                                           {"maxEngineTorque", s.torque},
+                                           {"drive", s.drive},
+                                           {"maxSpeed", s.maxSpeed},
+                                           {"maxReverseSpeed", 35},
+                                           {"brakeTorque", 2 * s.mass},
+                                           {"maxSteerAngle", s.maxSteer},
+                                           {"highSpeedSteerAngle", 8}});
+  root.Component("PlayerController");
+  root.Component("HealthManager", Json{{"totalHeath", 5}, {"currentHeath", 5}});
+  // The contacts switch this child off while the car is frozen; its tag is what traffic
+  // sensors and triggers see of the car.
+  root.Child(SceneObject::Named("Collision").Tag("Player").Component(
+      "BoxCollider", BoxFields({s.width, 1.15, s.length + 0.2}, {0, 1.0, 0})));
+  root.Child(Body(s));
+  for (const WheelPlace& w : Wheels(s)) {
+    root.Child(SceneObject::Named(w.name).Position({w.x, kMountHeight, w.z}).Component(
+        "WheelCollider", Json{{"radius", kWheelRadius},
+                              {"suspensionDistance", kSuspension},
+                              {"spring", s.spring},
+                              {"damper", s.damper},
+                              {"mass", 25},
+                              {"friction", s.grip},
+                              {"rollInfluence", 0.08},
+                              {"visual", Ref(n + "/" + w.name + " Model")}}));
+  }
+  for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w));
+  root.Child(CameraPoints(s));
+  root.Child(SceneObject::Named("Engine Sound").Component(
+      "AudioSource", Json{{"clip", "EngineLoop"}, {"volume", 0.55}, {"loop", true}, {"playOnAwake", true}}));
+  // The paints the menus sell, in their order: a machine-readable list, never drawn.
+  SceneObject colours = SceneObject::Named("Body Colours").Active(false);
+  int k = 0;
+  for (const std::string& c : BodyColours()) {
+    colours.Child(SceneObject::Named("Colour " + std::to_string(k++)).Component("MeshRenderer", MeshFields("Cube", c)));
+  }
+  root.Child(std::move(colours));
+  if (s.police) AddPoliceLights(root, s);
+  return root;
+}
+
+}  // namespace citygen
