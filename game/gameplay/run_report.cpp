@@ -84,7 +84,12 @@ std::string EndStateJson(engine::World& world) {
 
 bool RunHasEnded(engine::World& world) {
   const std::string screen = OpenScreen(world);
-  return screen == kLevelCompleteScreen || screen == kGameOverScreen;
+  if (screen == kGameOverScreen) return true;
+  if (screen != kLevelCompleteScreen) return false;
+  // The panel pays its bonus when it starts, before the next frame's updates: until then
+  // the saved cash, stars and unlocks are not final.
+  const LevelCompleteUI* panel = world.FindObjectOfType<LevelCompleteUI>();
+  return panel == nullptr || panel->totalBonus != 0;
 }
 
 }  // namespace limo

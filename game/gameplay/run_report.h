@@ -44,7 +44,8 @@ RunEndState ReadRunEndState(engine::World& world);
 /// One JSON object, keys in this order: scene, mission, level, screen, timeLeft,
 /// health, cash, stars, unlocked; a whole number of seconds is written as an integer.
 std::string EndStateJson(engine::World& world);
-/// The level-complete or game-over screen is showing.
+/// The game-over screen is showing, or the level-complete screen is and has paid its
+/// bonus (it does so before the first frame after it opens): the end state is final.
 bool RunHasEnded(engine::World& world);
 
 }  // namespace limo
