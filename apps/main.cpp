@@ -9,12 +9,14 @@
 
 #include "apps/options.h"
 #include "apps/prefs_command.h"
+#include "engine/app/app.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/content_check.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "game/progress/ui_controller.h"
 
 namespace {
 
@@ -37,24 +39,37 @@ std::filesystem::path ContentRoot(const limo::Options& options) {
   return LIMO_CONTENT_DIR;
 }
 
-int RunHeadless(const limo::Options& options, engine::Store& store) {
-  engine::World world({.seed = options.seed, .store = &store});
-  auto& scenes = engine::SceneManager::Of(world);
-  std::string first = options.scene;
-  if (first.empty() && scenes.index().size() > 0) first = scenes.index().At(0)->name;
-  if (!first.empty()) {
+int Run(const limo::Options& options, const std::filesystem::path& content, engine::Store& store) {
+  if (options.mission > 0) limo::UIController::SelectedMissionMode = options.mission;
+  if (options.level > 0) limo::UIController::SelectedLevel = options.level;
+
+  engine::AppOptions app;
+  app.headless = options.headless;
+  app.frames = options.frames;
+  app.seed = options.seed;
+  app.screenshotPath = options.screenshotPath;
+  app.fullScreen = options.fullScreen;
+  if (options.width > 0) {
+    app.width = options.width;
+    app.height = options.height;
+  }
+  app.store = &store;
+  app.contentRoot = content.string();
+  bool started = true;
+  app.setup = [&](engine::World& world) {
+    auto& scenes = engine::SceneManager::Of(world);
+    std::string first = options.scene;
+    if (first.empty() && scenes.index().size() > 0) first = scenes.index().At(0)->name;
+    if (first.empty()) return;
     std::string error;
     if (!scenes.LoadSceneNow(first, error)) {
       std::fprintf(stderr, "limo: cannot start in scene '%s':\n%s\n", first.c_str(), error.c_str());
-      return 1;
+      started = false;
+      world.Quit();
     }
-  }
-  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    world.Step(1.0f / 60.0f);
-    if (world.quitRequested()) break;
-  }
-  world.DispatchApplicationQuit();
-  return 0;
+  };
+  int status = engine::RunGame(app);
+  return started ? status : 1;
 }
 
 }  // namespace
@@ -84,7 +99,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<engine::Store> store = OpenStore(options.savePath);
   engine::Prefs::Use(store.get());
-  int status = RunHeadless(options, *store);
+  int status = Run(options, content, *store);
   engine::Prefs::Use(nullptr);
   return status;
 }

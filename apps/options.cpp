@@ -49,6 +49,27 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!value(out.contentDir)) return false;
     } else if (a == "--scene") {
       if (!value(out.scene)) return false;
+    } else if (a == "--mission" || a == "--level") {
+      if (!value(v)) return false;
+      int n = 0;
+      int top = a == "--mission" ? 3 : 10;
+      if (!ParseNumber(v, n) || n < 1 || n > top) {
+        error = a + " takes a whole number from 1 to " + std::to_string(top) + ", not '" + v + "'";
+        return false;
+      }
+      (a == "--mission" ? out.mission : out.level) = n;
+    } else if (a == "--screenshot") {
+      if (!value(out.screenshotPath)) return false;
+    } else if (a == "--fullscreen") {
+      out.fullScreen = true;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      std::size_t x = v.find('x');
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), out.width) ||
+          !ParseNumber(v.substr(x + 1), out.height) || out.width < 64 || out.height < 64) {
+        error = "--size takes WIDTHxHEIGHT in pixels (at least 64x64), not '" + v + "'";
+        return false;
+      }
     } else if (a == "--check-content") {
       out.checkContent = true;
     } else {

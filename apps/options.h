@@ -9,6 +9,7 @@ namespace limo {
 
 inline constexpr const char* kUsage =
     "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
+    "            [--mission M] [--level N] [--screenshot PATH] [--fullscreen] [--size WxH]\n"
     "       limo --check-content [--content DIR]\n"
     "       limo --version\n"
     "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
@@ -24,6 +25,15 @@ struct Options {
   std::string contentDir;
   /// Scene to start in; empty means the first scene of the content index.
   std::string scene;
+  /// Mission mode (1..3) and level (1..10) of the career selection; 0 keeps the default.
+  int mission = 0;
+  int level = 0;
+  /// PNG written during the last of `frames`.
+  std::string screenshotPath;
+  bool fullScreen = false;
+  /// Window size in pixels; 0 keeps the default.
+  int width = 0;
+  int height = 0;
   /// Check every scene and template and exit.
   bool checkContent = false;
   bool showVersion = false;
