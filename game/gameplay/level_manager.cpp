@@ -18,8 +18,10 @@ namespace limo {
 
 namespace {
 
-/// The mission mode whose level objects `LevelList` holds.
-constexpr int kLevelListMissionMode = 1;
+/// The mission modes whose rides are the level objects of `LevelList`: the same ten rides
+/// under the sunny, night and rainy skies.
+constexpr int kFirstLevelListMissionMode = 1;
+constexpr int kLastLevelListMissionMode = 3;
 /// The mission mode that rains.
 constexpr int kRainyMissionMode = 3;
 
@@ -72,7 +74,10 @@ void LevelManager::CarEnable() {
 }
 
 void LevelManager::CheckLevelToEnable() {
-  if (Constants::gameMode != GameMode::Career || UIController::SelectedMissionMode != kLevelListMissionMode) return;
+  if (Constants::gameMode != GameMode::Career || UIController::SelectedMissionMode < kFirstLevelListMissionMode ||
+      UIController::SelectedMissionMode > kLastLevelListMissionMode) {
+    return;
+  }
   int index = UIController::SelectedLevel - 1;
   if (!InRange(LevelList, index) || !LevelList[index]) {
     engine::LogWarning("LevelManager: level " + std::to_string(UIController::SelectedLevel) +

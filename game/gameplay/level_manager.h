@@ -2,7 +2,7 @@
 //
 // When created (at scene load) it, in order: activates the chosen vehicle of `CarsList`
 // ("SelectedVehicle"); in career mode deactivates `FreeMode` and activates the level
-// object of the chosen level (mission mode 1 only), whose ride then records itself in
+// object of the chosen level (mission modes 1 to 3), whose ride then records itself in
 // `currlevel` and starts the countdown; applies the sky, light, rain and fog of the
 // mission mode (drawn from 1 to 3 in free mode); and puts the vehicle on the level's
 // start placement. It sits on the root of the level hierarchy, next to the TimeManage.
@@ -61,7 +61,7 @@ class LevelManager : public engine::Behaviour {
 
   /// Reads "SelectedVehicle" (default 0) into the vehicle index and activates it.
   void CarEnable();
-  /// Career mode, mission mode 1: activates `LevelList[SelectedLevel − 1]`.
+  /// Career mode, mission modes 1 to 3: activates `LevelList[SelectedLevel − 1]`.
   void CheckLevelToEnable();
   /// Applies the sky, light, rain and fog of the mission mode.
   void ChangeSkyBox();

@@ -193,8 +193,8 @@ TEST_F(SetupTest, CareerSkyOfEachMissionMode) {
     EXPECT_EQ(s.sun->color, c.light);
     EXPECT_EQ(s.rain->activeSelf(), c.rain);
     EXPECT_EQ(s.fog(), c.fog);
-    // Only mission mode 1 has level objects; the vehicle is placed in every mode.
-    EXPECT_EQ(s.activeLevels(), c.missionMode == 1 ? 1 : 0);
+    // Mission modes 1 to 3 play the same level objects; the vehicle is placed in every mode.
+    EXPECT_EQ(s.activeLevels(), c.missionMode >= 1 && c.missionMode <= 3 ? 1 : 0);
     EXPECT_EQ(s.cars[0]->transform().position(), StartPosition(2));
   }
 }
