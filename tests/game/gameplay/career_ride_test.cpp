@@ -1,21 +1,32 @@
-// A whole career ride on the test level, driven headless with the cockpit's operations:
+// Whole career rides on the test level, driven headless with the cockpit's operations:
 // the countdown from ride start, the stop at the pick-up and the boarding walks, the
 // drive through the rings and past the star, the stop at the destination and the walks
-// out, and the level-complete screen with its bonus, saved cash, stars and unlock.
+// out, and the level-complete screen with its bonus, saved cash, stars and unlock; and
+// the two failures of a ride as the player meets them (a crash into an obstacle on the
+// road, a time-out) with the crash pop-up that follows. The level's sound controller is
+// listened to throughout.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/silent_audio_backend.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/text.h"
+#include "game/audio/sound_controller.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
+#include "game/resources/crash_pop_up.h"
 #include "game/resources/health_manager.h"
 #include "game/resources/time_manage.h"
 #include "game/support/test_level.h"
@@ -29,6 +40,34 @@ using engine::GameObject;
 
 /// Frames allowed for each stretch of driving before the test gives up (20 s).
 constexpr int kDrivingFrames = 1200;
+/// Scaled seconds from a failure to the crash pop-up.
+constexpr float kPopUpDelay = 4.0f;
+
+std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
+  auto clip = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(4410, 0));
+  clip->name = name;
+  return clip;
+}
+
+/// The level's sound controller, with a clip of its own name for every request and the
+/// usual five greetings ("greeting0" … "greeting4") and three crash sounds.
+void AddSoundController(engine::World& w) {
+  GameObject* object = w.CreateObject("SoundController");
+  object->SetActive(false);
+  auto* source = object->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  source->loop = true;
+  auto* sounds = object->AddComponent<SoundController>();
+  sounds->ingame_music_clip = Clip("ingame");
+  sounds->level_complete = Clip("complete");
+  sounds->game_over = Clip("over");
+  sounds->greenRing = Clip("ring");
+  sounds->carCrash = Clip("crash");
+  sounds->starsCollect = Clip("star");
+  for (int i = 0; i < 5; ++i) sounds->GreetingSoundsList.push_back(Clip("greeting" + std::to_string(i)));
+  for (int i = 0; i < 3; ++i) sounds->CrashSoundsList.push_back(Clip("crashes" + std::to_string(i)));
+  object->SetActive(true);
+}
 
 class CareerRide : public ::testing::Test {
  protected:
@@ -43,7 +82,10 @@ class CareerRide : public ::testing::Test {
     UIController::LevelStar = 1;
     // The level list opened level 1 when the player chose it.
     LevelSelection::Initialize();
+    w.store().SetInt("ControlsPopUpOnceShow", 1);
     level = testing::BuildTestLevel(w.world());
+    // Before the first frame, where the level's components look for it.
+    AddSoundController(w.world());
   }
   ~CareerRide() override {
     Constants::gameMode = mode;
@@ -80,6 +122,28 @@ class CareerRide : public ::testing::Test {
 
   bool Boarded(int passenger) const { return !level.passengers[passenger]->activeSelf(); }
 
+  /// Drives to the pick-up and waits until every passenger is in and the controls are
+  /// back.
+  void PickUpThePassengers() {
+    w.Frames(1);
+    ASSERT_TRUE(DriveUntil([&] { return !level.pickUp->activeSelf(); })) << "the vehicle never reached the pick-up";
+    level.cockpit->CarAccelForward(0);
+    for (int frame = 0; frame < 200 && !level.controls->activeSelf(); ++frame) w.Frames(1);
+    ASSERT_TRUE(level.controls->activeSelf()) << "the passengers never boarded";
+  }
+
+  /// The clip names of the one-shot effects heard so far, oldest first.
+  std::vector<std::string> Effects() {
+    std::vector<std::string> out;
+    for (const engine::PlayRequest& r : engine::Audio::Of(w.world()).silent()->oneShots()) out.push_back(r.clip);
+    return out;
+  }
+  /// The clip on the music channel while it plays, else "".
+  std::string Music() {
+    auto* source = SoundController::instance ? SoundController::instance->gameObject().GetComponent<engine::AudioSource>() : nullptr;
+    return source != nullptr && source->isPlaying() && source->clip ? source->clip->name : "";
+  }
+
   testing::TestWorld w;
   testing::TestLevel level;
 
@@ -97,6 +161,7 @@ TEST_F(CareerRide, FromThePickUpToTheLevelCompleteScreen) {
   EXPECT_TRUE(level.timerDisplay->activeSelf());
   EXPECT_EQ(level.timerLabel->text, "60");
   w.Frames(1);
+  EXPECT_EQ(Music(), "ingame");
 
   // The drive to the pick-up; the countdown covers it.
   ASSERT_TRUE(DriveUntil([&] { return !level.pickUp->activeSelf(); })) << "the vehicle never reached the pick-up";
@@ -139,6 +204,11 @@ TEST_F(CareerRide, FromThePickUpToTheLevelCompleteScreen) {
   EXPECT_TRUE(level.controller->canControl);
   EXPECT_FALSE(level.cockpit->isEndingPoint);
   EXPECT_FLOAT_EQ(level.car->transform().position().y, atPickUp.y + 0.5f);
+  // A greeting drawn from all but the last, which is kept for the arrival.
+  ASSERT_EQ(Effects().size(), 1u);
+  const std::string greeting = Effects()[0];
+  EXPECT_TRUE(greeting == "greeting0" || greeting == "greeting1" || greeting == "greeting2" || greeting == "greeting3")
+      << greeting;
 
   // The drive to the destination, through the four rings and past the star.
   ASSERT_TRUE(DriveUntil([&] { return !level.timerDisplay->activeSelf(); })) << "the vehicle never reached the destination";
@@ -189,6 +259,125 @@ TEST_F(CareerRide, FromThePickUpToTheLevelCompleteScreen) {
   EXPECT_FALSE(level.timeImg->activeSelf());
   EXPECT_FALSE(level.crashedImg->activeSelf());
   EXPECT_TRUE(level.vehiclesBtn->activeSelf());
+  // Heard on the way: the greeting, each ring, the star and the arrival's greeting; the
+  // jingle has taken the music's place.
+  const std::vector<std::string> heard = {greeting, "ring", "ring", "ring", "ring", "star", "greeting4"};
+  EXPECT_EQ(Effects(), heard);
+  EXPECT_EQ(Music(), "complete");
+}
+
+TEST_F(CareerRide, CrashOnTheRoadThenContinueAndFinish) {
+  PickUpThePassengers();
+  ASSERT_TRUE(level.timerDisplay->activeSelf());
+  const std::size_t heardBefore = Effects().size();
+
+  // An obstacle across the road ahead; holding the pedal against it costs a point per
+  // 1.5 s until the last one is gone.
+  GameObject* barrier = w->CreateObject("RoadBlock");
+  barrier->tag = "Hurdles";
+  barrier->transform().SetPosition({0, 1, 34});
+  barrier->AddComponent<engine::BoxCollider>()->size = {8, 2, 1};
+  ASSERT_TRUE(DriveUntil([&] { return level.crashedImg->activeSelf(); })) << "the obstacle never wrecked the vehicle";
+  EXPECT_FLOAT_EQ(level.health->currentHeath, 0);
+  EXPECT_FALSE(level.timeImg->activeSelf());
+  EXPECT_TRUE(level.body->isKinematic);
+  EXPECT_FALSE(level.controls->activeSelf());
+  EXPECT_FALSE(level.controller->canControl);
+  EXPECT_FALSE(level.vehiclesBtn->activeSelf());
+  EXPECT_TRUE(level.cockpit->isEndingPoint);
+  ASSERT_EQ(Effects().size(), heardBefore + 2);
+  EXPECT_EQ(Effects()[heardBefore], "crash");
+  EXPECT_EQ(Effects()[heardBefore + 1].rfind("crashes", 0), 0u) << Effects()[heardBefore + 1];
+
+  // The countdown halts; the pop-up follows 4 seconds later, with the ride's buttons.
+  const std::string halted = level.timerLabel->text;
+  const float left = level.timer->remainingTime;
+  ASSERT_GE(left, 10) << "the resume rule below expects the countdown to go on unchanged";
+  w.Seconds(kPopUpDelay - 0.1f);
+  EXPECT_FALSE(level.crashPopUpObject->activeSelf());
+  w.Seconds(0.2f);
+  ASSERT_TRUE(level.crashPopUpObject->activeSelf());
+  EXPECT_TRUE(level.crashPopUp->CareerModeBtns->activeSelf());
+  EXPECT_FALSE(level.crashPopUp->freeModeBtns->activeSelf());
+  EXPECT_EQ(level.timerLabel->text, halted);
+
+  // Continue: full health, the vehicle back, the countdown on from where it stood.
+  level.crashPopUp->RestartGame();
+  EXPECT_FALSE(level.crashPopUpObject->activeSelf());
+  EXPECT_FALSE(level.crashedImg->activeSelf());
+  EXPECT_FLOAT_EQ(level.health->currentHeath, testing::TestLevel::kHealth);
+  EXPECT_FALSE(level.body->isKinematic);
+  EXPECT_TRUE(level.collision->activeSelf());
+  EXPECT_TRUE(level.controls->activeSelf());
+  EXPECT_TRUE(level.controller->canControl);
+  EXPECT_FALSE(level.cockpit->isEndingPoint);
+  EXPECT_TRUE(UIManager::isInvinsible);
+  EXPECT_EQ(level.timerLabel->text, halted);
+  EXPECT_TRUE(level.timerDisplay->activeSelf());
+
+  // Pushing on into the obstacle at once costs nothing for 2 seconds.
+  level.cockpit->CarAccelForward(1);
+  w.Seconds(1.9f);
+  EXPECT_FLOAT_EQ(level.health->currentHeath, testing::TestLevel::kHealth);
+  EXPECT_TRUE(UIManager::isInvinsible);
+  EXPECT_FLOAT_EQ(level.timer->remainingTime, left - 1);
+  w.Seconds(0.2f);
+  EXPECT_FALSE(UIManager::isInvinsible);
+
+  // The road is cleared and the ride finished: no game-over screen was shown, so the
+  // clean-finish star is still given.
+  w->Destroy(barrier);
+  ASSERT_TRUE(DriveUntil([&] { return !level.timerDisplay->activeSelf(); })) << "the vehicle never reached the destination";
+  level.cockpit->CarAccelForward(0);
+  w.Seconds(5);
+  ASSERT_TRUE(level.levelCompleteObject->activeSelf());
+  EXPECT_FALSE(level.gameOver->activeSelf());
+  EXPECT_FALSE(UIManager::isPlayerDieOnce);
+  EXPECT_EQ(UIController::LevelStar, 3);
+  EXPECT_EQ(level.bonusLines[3]->text, "170");
+  EXPECT_EQ(Constants::GetTotalCash(), 170);
+}
+
+TEST_F(CareerRide, TimeOutThenBackShowsTheGameOverScreenOnce) {
+  w.Frames(1);
+  // Standing still at the start until the minute is up.
+  w.Seconds(59.9f);
+  EXPECT_EQ(level.timerLabel->text, "1");
+  EXPECT_FALSE(level.timeImg->activeSelf());
+  w.Seconds(0.2f);
+  EXPECT_EQ(level.timerLabel->text, "0");
+  EXPECT_TRUE(level.timeImg->activeSelf());
+  EXPECT_FALSE(level.crashedImg->activeSelf());
+  EXPECT_TRUE(level.body->isKinematic);
+  EXPECT_FALSE(level.controls->activeSelf());
+  EXPECT_TRUE(level.cockpit->isEndingPoint);
+  // A time-out sounds like a crash.
+  ASSERT_EQ(Effects().size(), 2u);
+  EXPECT_EQ(Effects()[0], "crash");
+
+  w.Seconds(kPopUpDelay + 0.1f);
+  ASSERT_TRUE(level.crashPopUpObject->activeSelf());
+  EXPECT_EQ(level.timerLabel->text, "0");
+
+  // Back in a career level ends it: the game-over screen, time standing still, the
+  // jingle in place of the music, the run marked as having died.
+  level.crashPopUp->BackBtn();
+  EXPECT_FALSE(level.crashPopUpObject->activeSelf());
+  EXPECT_TRUE(level.gameOver->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  EXPECT_EQ(Music(), "over");
+  EXPECT_TRUE(UIManager::isPlayerDieOnce);
+  EXPECT_EQ(w.store().GetInt("isPlayerDieOnce", -1), 0);
+  EXPECT_FALSE(level.levelCompleteObject->activeSelf());
+
+  // Asking again, by name or through the pop-up, shows nothing new and plays nothing.
+  level.gameOver->SetActive(false);
+  level.ui->DelayPopUpShow("GameOver", 0);
+  w.Frames(2);
+  level.crashPopUp->btnHome();
+  EXPECT_FALSE(level.gameOver->activeSelf());
+  EXPECT_EQ(Effects().size(), 2u);
+  EXPECT_EQ(Constants::GetTotalCash(), 0);
 }
 
 }  // namespace
