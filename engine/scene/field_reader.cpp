@@ -72,6 +72,13 @@ const Json* FieldReader::Lookup(std::string_view name) {
     std::size_t index = std::stoul(std::string(name));
     return index < f.json->size() ? &(*f.json)[index] : nullptr;
   }
+  // A field named like a reserved key (Light's "type") cannot be written in a component
+  // entry, whose "type" names the component: it keeps its value there, and only a
+  // component override sets it.
+  if (frames_.size() == 1) {
+    const auto reservedEnd = f.known.begin() + static_cast<std::ptrdiff_t>(reservedCount_);
+    if (std::find(f.known.begin(), reservedEnd, name) != reservedEnd) return nullptr;
+  }
   f.known.emplace_back(name);
   auto it = f.json->find(std::string(name));
   return it != f.json->end() ? &*it : nullptr;

@@ -8,6 +8,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/curve.h"
+#include "engine/render/light.h"
 #include "engine/scene/scene_build.h"
 #include "engine/scene/template_library.h"
 #include "engine/script/binding.h"
@@ -282,6 +283,19 @@ TEST(SceneFields, WhatTheFileLeavesOutKeepsTheConstructorsValues) {
   EXPECT_EQ(p->weights, (std::vector<float>{1, 2}));
   EXPECT_FLOAT_EQ(p->tuning.grip, 1.0f);
   EXPECT_EQ(p->tuning.gears, std::vector<int>{1});
+}
+
+// A light's "type" field shares its name with the entry's component type: the entry
+// sets the other fields and leaves the light type alone.
+TEST(SceneFields, AFieldNamedTypeKeepsItsValueInAComponentEntry) {
+  Built built = Build(R"({"objects": [{"name": "Sun", "components": [
+    {"type": "Light", "color": "#ff8000", "intensity": 0.5}]}]})");
+  ASSERT_EQ(built.problems, std::vector<std::string>{});
+  auto* light = built.roots[0]->GetComponent<engine::Light>();
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->lightType, engine::LightType::Directional);
+  EXPECT_FLOAT_EQ(light->intensity, 0.5f);
+  EXPECT_FLOAT_EQ(light->color.g, 128.0f / 255.0f);
 }
 
 TEST(SceneFields, NullClearsReferencesAndAssets) {
