@@ -13,9 +13,15 @@
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_recording.h"
 #include "engine/scene/content_check.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "game/gameplay/autopilot.h"
+#include "game/gameplay/level_manager.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/run_report.h"
 #include "game/progress/ui_controller.h"
 
 namespace {
@@ -39,13 +45,89 @@ std::filesystem::path ContentRoot(const limo::Options& options) {
   return LIMO_CONTENT_DIR;
 }
 
-int Run(const limo::Options& options, const std::filesystem::path& content, engine::Store& store) {
+// What a recording was recorded on, as the run about to start sees it. A replay must
+// match every entry; the frame lengths come with the recorded frames.
+struct RunSetting {
+  const char* key;
+  std::string value;
+  /// How the player changes it, for the message of a mismatch.
+  const char* option;
+};
+
+std::vector<RunSetting> RunSettings(const std::string& scene, std::uint64_t seed, const engine::Store& store) {
+  return {{"scene", scene, "--scene"},
+          {"mission", std::to_string(limo::UIController::SelectedMissionMode), "--mission"},
+          {"level", std::to_string(limo::UIController::SelectedLevel), "--level"},
+          {"seed", std::to_string(seed), "--seed"},
+          {"vehicle", std::to_string(store.GetInt("SelectedVehicle", 0)), "limo prefs set SelectedVehicle int N"}};
+}
+
+// Reads the recording and takes from it what the command line left open (scene,
+// mission, level, seed, size); false with a message when it cannot be read or was
+// recorded on something else than this run.
+bool PrepareReplay(limo::Options& options, engine::Store& store, engine::InputRecording& out) {
+  std::string error;
+  if (!engine::InputRecording::Load(options.replayPath, out, error)) {
+    std::fprintf(stderr, "limo: %s\n", error.c_str());
+    return false;
+  }
+  auto number = [&](const char* key, int& into) {
+    if (std::string v = out.RunInfo(key); !v.empty()) into = std::atoi(v.c_str());
+  };
+  if (options.scene.empty()) options.scene = out.RunInfo("scene");
+  if (options.mission == 0) number("mission", limo::UIController::SelectedMissionMode);
+  if (options.level == 0) number("level", limo::UIController::SelectedLevel);
+  if (!options.seedGiven && !out.RunInfo("seed").empty()) options.seed = std::strtoull(out.RunInfo("seed").c_str(), nullptr, 10);
+  if (options.width == 0 && std::sscanf(out.RunInfo("size").c_str(), "%dx%d", &options.width, &options.height) != 2) {
+    options.width = options.height = 0;
+  }
+  for (const RunSetting& now : RunSettings(options.scene, options.seed, store)) {
+    const std::string recorded = out.RunInfo(now.key);
+    if (recorded != now.value) {
+      std::fprintf(stderr,
+                   "limo: the recording '%s' was made with %s '%s', this run has %s '%s' (%s): "
+                   "a replay must run on what it was recorded on\n",
+                   options.replayPath.c_str(), now.key, recorded.c_str(), now.key, now.value.c_str(), now.option);
+      return false;
+    }
+  }
+  const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+  if (const std::string recorded = out.RunInfo("size"); options.width > 0 && !recorded.empty() && recorded != size) {
+    std::fprintf(stderr, "limo: the recording '%s' was made at size %s, this run has %s (--size)\n",
+                 options.replayPath.c_str(), recorded.c_str(), size.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The vehicle the player drives: the chosen one of the level setup's CarsList, else the
+// first active PlayerController's.
+engine::GameObject* PlayerVehicle(engine::World& world) {
+  if (const auto* setup = world.FindObjectOfType<limo::LevelManager>()) {
+    const int index = setup->carIndex();
+    if (index >= 0 && static_cast<std::size_t>(index) < setup->CarsList.size()) {
+      engine::GameObject* car = setup->CarsList[static_cast<std::size_t>(index)].get();
+      if (car != nullptr && car->activeInHierarchy() && car->GetComponent<limo::PlayerController>() != nullptr) {
+        return car;
+      }
+    }
+  }
+  limo::PlayerController* player = world.FindObjectOfType<limo::PlayerController>();
+  return player != nullptr ? &player->gameObject() : nullptr;
+}
+
+int Run(limo::Options options, const std::filesystem::path& content, engine::Store& store) {
   if (options.mission > 0) limo::UIController::SelectedMissionMode = options.mission;
   if (options.level > 0) limo::UIController::SelectedLevel = options.level;
+  engine::InputRecording replay;
+  const bool replaying = !options.replayPath.empty();
+  if (replaying && !PrepareReplay(options, store, replay)) return 1;
 
   engine::AppOptions app;
   app.headless = options.headless;
   app.frames = options.frames;
+  // A replay runs as long as its recording unless told otherwise.
+  if (replaying && app.frames < 0) app.frames = static_cast<int>(replay.frames.size());
   app.seed = options.seed;
   app.screenshotPath = options.screenshotPath;
   app.fullScreen = options.fullScreen;
@@ -56,20 +138,71 @@ int Run(const limo::Options& options, const std::filesystem::path& content, engi
   app.store = &store;
   app.contentRoot = content.string();
   bool started = true;
-  app.setup = [&](engine::World& world) {
-    auto& scenes = engine::SceneManager::Of(world);
-    std::string first = options.scene;
-    if (first.empty() && scenes.index().size() > 0) first = scenes.index().At(0)->name;
-    if (first.empty()) return;
-    std::string error;
-    if (!scenes.LoadSceneNow(first, error)) {
-      std::fprintf(stderr, "limo: cannot start in scene '%s':\n%s\n", first.c_str(), error.c_str());
-      started = false;
-      world.Quit();
+  int status = 0;
+  std::string scene = options.scene;
+  std::vector<RunSetting> startSettings;
+  // The autopilot rides on the player vehicle; a scene load (a restart of the level)
+  // makes a new vehicle, which gets a new autopilot.
+  engine::Ref<limo::Autopilot> autopilot;
+  auto driveWithAutopilot = [&](engine::World& world) {
+    if (autopilot) return;
+    if (engine::GameObject* car = PlayerVehicle(world)) {
+      autopilot = car->GetComponent<limo::Autopilot>();
+      if (!autopilot) autopilot = car->AddComponent<limo::Autopilot>();
     }
   };
-  int status = engine::RunGame(app);
-  return started ? status : 1;
+  app.setup = [&](engine::World& world) {
+    auto& scenes = engine::SceneManager::Of(world);
+    if (scene.empty() && scenes.index().size() > 0) scene = scenes.index().At(0)->name;
+    if (scene.empty()) return;
+    startSettings = RunSettings(scene, options.seed, store);
+    std::string error;
+    if (!scenes.LoadSceneNow(scene, error)) {
+      std::fprintf(stderr, "limo: cannot start in scene '%s':\n%s\n", scene.c_str(), error.c_str());
+      started = false;
+      world.Quit();
+      return;
+    }
+    if (options.autopilot && PlayerVehicle(world) == nullptr) {
+      std::fprintf(stderr, "limo: --autopilot: the scene '%s' has no player vehicle (no active PlayerController)\n",
+                   scene.c_str());
+      started = false;
+      world.Quit();
+      return;
+    }
+    if (options.autopilot) driveWithAutopilot(world);
+    engine::Input& input = engine::Input::Of(world);
+    if (!options.recordPath.empty()) input.StartRecording();
+    if (replaying) input.StartReplay(replay);
+  };
+  app.afterFrame = [&](engine::World& world) {
+    if (!started) return false;
+    if (options.autopilot) driveWithAutopilot(world);
+    return !(options.untilEnd && limo::RunHasEnded(world));
+  };
+  app.finish = [&](engine::World& world) {
+    if (!started) return;
+    if (!options.recordPath.empty()) {
+      engine::InputRecording recording = engine::Input::Of(world).StopRecording();
+      for (const RunSetting& setting : startSettings) {
+        recording.SetRunInfo(setting.key, setting.value);
+      }
+      recording.SetRunInfo("size", std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()));
+      recording.SetRunInfo("clock", options.headless ? "headless" : "window");
+      std::string error;
+      if (!recording.Save(options.recordPath, error)) {
+        std::fprintf(stderr, "limo: %s\n", error.c_str());
+        status = 1;
+      }
+    }
+    if (options.autopilot || options.untilEnd || replaying || !options.recordPath.empty()) {
+      std::printf("%s\n", limo::EndStateJson(world).c_str());
+      std::fflush(stdout);
+    }
+  };
+  int code = engine::RunGame(app);
+  if (!started) return 1;
+  return code != 0 ? code : status;
 }
 
 }  // namespace

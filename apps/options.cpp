@@ -43,6 +43,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--seed takes a non-negative whole number, not '" + v + "'";
         return false;
       }
+      out.seedGiven = true;
     } else if (a == "--save") {
       if (!value(out.savePath)) return false;
     } else if (a == "--content") {
@@ -70,12 +71,32 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--size takes WIDTHxHEIGHT in pixels (at least 64x64), not '" + v + "'";
         return false;
       }
+    } else if (a == "--autopilot") {
+      out.autopilot = true;
+    } else if (a == "--until-end") {
+      out.untilEnd = true;
+    } else if (a == "--record") {
+      if (!value(out.recordPath)) return false;
+    } else if (a == "--replay") {
+      if (!value(out.replayPath)) return false;
     } else if (a == "--check-content") {
       out.checkContent = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  // The autopilot drives through the cockpit's operations, not through the input: a
+  // recording of its run would hold none of its driving, and a replay's input would
+  // fight it.
+  if (out.autopilot && !out.recordPath.empty()) {
+    error = "--autopilot cannot be recorded: it drives the cockpit directly, not through the input "
+            "(its run repeats with the same --seed)";
+    return false;
+  }
+  if (out.autopilot && !out.replayPath.empty()) {
+    error = "--autopilot and --replay both drive the vehicle: choose one";
+    return false;
   }
   return true;
 }

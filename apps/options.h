@@ -10,6 +10,7 @@ namespace limo {
 inline constexpr const char* kUsage =
     "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
     "            [--mission M] [--level N] [--screenshot PATH] [--fullscreen] [--size WxH]\n"
+    "            [--autopilot] [--until-end] [--record FILE] [--replay FILE]\n"
     "       limo --check-content [--content DIR]\n"
     "       limo --version\n"
     "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
@@ -19,6 +20,8 @@ struct Options {
   /// Frames to run before exiting; -1 runs until the game quits.
   int frames = -1;
   std::uint64_t seed = 1;
+  /// --seed was given (a replay otherwise takes the recorded seed).
+  bool seedGiven = false;
   /// Saved-settings file; empty means the default location.
   std::string savePath;
   /// Content folder; empty means the one the program was built with.
@@ -34,6 +37,13 @@ struct Options {
   /// Window size in pixels; 0 keeps the default.
   int width = 0;
   int height = 0;
+  /// Drive the chosen vehicle with the Autopilot once the scene has loaded.
+  bool autopilot = false;
+  /// Stop at the level-complete or game-over screen (or at --frames, whichever is first).
+  bool untilEnd = false;
+  /// Input recording written at the end of the run / played back from the start.
+  std::string recordPath;
+  std::string replayPath;
   /// Check every scene and template and exit.
   bool checkContent = false;
   bool showVersion = false;

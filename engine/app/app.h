@@ -13,6 +13,8 @@
 // window has lost the focus; closing the window or World::Quit ends the run.
 // Headless: no window, no graphics, silent audio, frames of exactly 1/60 s, addresses
 // only logged; a screenshot is drawn offscreen on the last frame when one is asked for.
+// Either way, while the world's Input replays a recording, each frame is stepped by the
+// recorded frame's length, so that the replay sees the clock the recording saw.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +54,9 @@ struct AppOptions {
   std::function<void(World&)> setup;
   /// Runs after each frame (tools and tests); returning false ends the run.
   std::function<bool(World&)> afterFrame;
+  /// Runs once after the last frame, before the quit callbacks and while the world
+  /// still stands (reports of the run's end, saving a recording).
+  std::function<void(World&)> finish;
 };
 
 /// Runs the game as `options` say and returns the process's exit code: 0, or 1 when

@@ -76,11 +76,12 @@ int RunHeadless(const AppOptions& options) {
       renderer = &world.AddSystem<Renderer>(RendererOptions{.drawToScreen = false});
       if (!renderer->ok()) renderer = nullptr;
     }
-    Input::Of(world).Feed(InputEvent::Resize(Screen::width(), Screen::height()));
+    Input& input = Input::Of(world);
+    input.Feed(InputEvent::Resize(Screen::width(), Screen::height()));
     if (options.setup) options.setup(world);
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
       if (wantShot && frame == options.frames - 1) Screenshot::Capture(options.screenshotPath);
-      world.Step(kHeadlessFrame);
+      world.Step(input.isReplaying() ? input.replayFrameSeconds() : kHeadlessFrame);
       if (renderer == nullptr) {
         for (const ScreenshotRequest& r : Screenshot::TakePending()) {
           LogWarning("headless: screenshot " + r.path + " not written: this run does not draw");
@@ -89,6 +90,7 @@ int RunHeadless(const AppOptions& options) {
       if (options.afterFrame && !options.afterFrame(world)) break;
       if (world.quitRequested()) break;
     }
+    if (options.finish) options.finish(world);
     world.DispatchApplicationQuit();
   }
   Audio::UseMixer(mixer);

@@ -152,6 +152,7 @@ int RunWindowed(const AppOptions& options) {
       Uint64 now = SDL_GetPerformanceCounter();
       auto seconds = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
       last = now;
+      if (input.isReplaying()) seconds = input.replayFrameSeconds();
       if (wantShot && frame == options.frames - 1) Screenshot::Capture(options.screenshotPath);
       world.Step(seconds);
       // 3. Show it.
@@ -160,6 +161,7 @@ int RunWindowed(const AppOptions& options) {
       if (options.afterFrame && !options.afterFrame(world)) break;
       if (world.quitRequested()) break;
     }
+    if (options.finish) options.finish(world);
     world.DispatchApplicationQuit();
   }
   Screen::SetBackend(nullptr);

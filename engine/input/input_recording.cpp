@@ -17,9 +17,27 @@ std::string_view Trim(std::string_view s) {
 }
 }  // namespace
 
+std::string InputRecording::RunInfo(std::string_view key) const {
+  for (const auto& [k, v] : run) {
+    if (k == key) return v;
+  }
+  return {};
+}
+
+void InputRecording::SetRunInfo(const std::string& key, const std::string& value) {
+  for (auto& [k, v] : run) {
+    if (k == key) {
+      v = value;
+      return;
+    }
+  }
+  run.emplace_back(key, value);
+}
+
 std::string InputRecording::ToText() const {
   std::string out(kHeader);
   out += '\n';
+  for (const auto& [key, value] : run) out += "run " + key + " " + value + "\n";
   char buf[48];
   for (const RecordedFrame& f : frames) {
     std::snprintf(buf, sizeof buf, "frame %.9g\n", static_cast<double>(f.seconds));
@@ -29,12 +47,14 @@ std::string InputRecording::ToText() const {
       out += '\n';
     }
   }
+  out += "end " + std::to_string(frames.size()) + "\n";
   return out;
 }
 
 bool InputRecording::FromText(std::string_view text, InputRecording& out, std::string& error) {
   InputRecording result;
   bool headerSeen = false;
+  bool endSeen = false;
   int lineNumber = 0;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -49,6 +69,31 @@ bool InputRecording::FromText(std::string_view text, InputRecording& out, std::s
     if (!headerSeen) {
       if (line != kHeader) return fail("expected '" + std::string(kHeader) + "', found '" + std::string(line) + "'");
       headerSeen = true;
+      continue;
+    }
+    if (endSeen) return fail("'" + std::string(line) + "' after the 'end' line");
+    if (line == "run" || line.starts_with("run ")) {
+      if (!result.frames.empty()) return fail("a 'run' line after the first 'frame' line");
+      std::string_view rest = Trim(line.substr(3));
+      std::size_t space = rest.find_first_of(" \t");
+      if (rest.empty() || space == std::string_view::npos) return fail("'run' expects a key and a value");
+      std::string key(rest.substr(0, space));
+      if (!result.RunInfo(key).empty()) return fail("'run " + key + "' given twice");
+      result.run.emplace_back(key, std::string(Trim(rest.substr(space))));
+      continue;
+    }
+    if (line == "end" || line.starts_with("end ")) {
+      std::string_view number = Trim(line.substr(3));
+      std::size_t count = 0;
+      auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), count);
+      if (ec != std::errc() || ptr != number.data() + number.size() || number.empty()) {
+        return fail("'end' expects the number of frames, found '" + std::string(number) + "'");
+      }
+      if (count != result.frames.size()) {
+        return fail("'end' counts " + std::to_string(count) + " frames but the recording has " +
+                    std::to_string(result.frames.size()));
+      }
+      endSeen = true;
       continue;
     }
     if (line.starts_with("frame")) {
@@ -69,6 +114,10 @@ bool InputRecording::FromText(std::string_view text, InputRecording& out, std::s
   }
   if (!headerSeen) {
     error = "line 1: expected '" + std::string(kHeader) + "', the file is empty";
+    return false;
+  }
+  if (!endSeen) {
+    error = "line " + std::to_string(lineNumber) + ": the recording stops before its 'end' line (cut short?)";
     return false;
   }
   out = std::move(result);

@@ -4,15 +4,19 @@
 //
 // Text format (one file per run):
 //   limo-input 1
+//   run scene GamePlaynew         <- what the run was recorded on: a key and a value,
+//   run level 1                      before the first frame, each key once
 //   frame 0.0166666675            <- a frame of that many seconds ...
 //   key_down W                    <- ... and the events applied at its start
 //   frame 0.0166666675
-// Empty lines and lines starting with '#' are ignored.
+//   end 2                         <- the number of frames: a file cut short lacks it
+// Empty lines and lines starting with '#' are ignored; nothing may follow the end line.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input_event.h"
@@ -28,7 +32,15 @@ struct RecordedFrame {
 };
 
 struct InputRecording {
+  /// What the run was recorded on (scene, level, seed…), as key and value, in the
+  /// order written. Keys are single words; values are the rest of the line.
+  std::vector<std::pair<std::string, std::string>> run;
   std::vector<RecordedFrame> frames;
+
+  /// The value recorded under `key`; empty when there is none.
+  std::string RunInfo(std::string_view key) const;
+  /// Sets `key` (a single word) to `value` (one line), replacing an earlier value.
+  void SetRunInfo(const std::string& key, const std::string& value);
 
   /// The recording as text (see the top of this file).
   std::string ToText() const;

@@ -60,6 +60,7 @@ RunEndState ReadRunEndState(engine::World& world) {
   state.cash = Constants::GetTotalCash();
   state.stars = LevelSelection::GetTotalStarsInEachLevel(UIController::SelectedLevel);
   state.unlocked = LevelSelection::GetTotalUnlockLevels();
+  if (const LevelCompleteUI* panel = world.FindObjectOfType<LevelCompleteUI>()) state.bonus = panel->totalBonus;
   return state;
 }
 
@@ -79,6 +80,7 @@ std::string EndStateJson(engine::World& world) {
   out["cash"] = state.cash;
   out["stars"] = state.stars;
   out["unlocked"] = state.unlocked;
+  out["bonus"] = state.bonus;
   return out.dump();
 }
 

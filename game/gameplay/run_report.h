@@ -34,6 +34,8 @@ struct RunEndState {
   int stars = 0;
   /// Levels unlocked in the selected mission mode.
   int unlocked = 0;
+  /// The total bonus the level-complete panel shows (0 while it is not showing).
+  int bonus = 0;
 };
 
 /// The screen in front of the player (see the top of this file).
@@ -42,7 +44,8 @@ std::string OpenScreen(engine::World& world);
 /// game's static accessors use.
 RunEndState ReadRunEndState(engine::World& world);
 /// One JSON object, keys in this order: scene, mission, level, screen, timeLeft,
-/// health, cash, stars, unlocked; a whole number of seconds is written as an integer.
+/// health, cash, stars, unlocked, bonus; a whole number of seconds is written as an
+/// integer.
 std::string EndStateJson(engine::World& world);
 /// The game-over screen is showing, or the level-complete screen is and has paid its
 /// bonus (it does so before the first frame after it opens): the end state is final.

@@ -106,6 +106,9 @@ TEST(InputRecording, RecordingStartsWithTheNextFrame) {
 
 TEST(InputRecording, SavesAndLoadsFiles) {
   InputRecording r;
+  r.SetRunInfo("scene", "Game Play");
+  r.SetRunInfo("level", "3");
+  r.SetRunInfo("level", "4");
   r.frames.push_back({1.0f / 60.0f, {InputEvent::TouchCanceled(3, {0.1f, 1e-7f}), InputEvent::FocusLost()}});
   r.frames.push_back({0.25f, {InputEvent::Accelerometer({0.3f, -0.2f, -0.9f}), InputEvent::ControllerConnected()}});
   auto path = std::filesystem::temp_directory_path() / "limo_input_recording_test.txt";
@@ -114,6 +117,9 @@ TEST(InputRecording, SavesAndLoadsFiles) {
   InputRecording back;
   ASSERT_TRUE(InputRecording::Load(path, back, error)) << error;
   EXPECT_EQ(back, r);
+  EXPECT_EQ(back.RunInfo("scene"), "Game Play");
+  EXPECT_EQ(back.RunInfo("level"), "4") << "a key set again keeps one line";
+  EXPECT_EQ(back.RunInfo("seed"), "");
   std::filesystem::remove(path);
   EXPECT_FALSE(InputRecording::Load(path, back, error));
   EXPECT_NE(error.find(path.string()), std::string::npos) << error;
@@ -146,7 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"limo-input 1\nframe 0.1\nmouse_move 1 up\n", "expected two numbers"},
                       BadText{"limo-input 1\nframe 0.1\naxis LeftZ 1\n", "unknown controller axis 'LeftZ'"},
                       BadText{"limo-input 1\nframe 0.1\njump\n", "unknown input event 'jump'"},
-                      BadText{"limo-input 1\nframe 0.1\nfocus_lost now\n", "expects nothing more"}));
+                      BadText{"limo-input 1\nframe 0.1\nfocus_lost now\nend 1\n", "expects nothing more"},
+                      BadText{"limo-input 1\nrun level 1\nframe 0.1\nkey_down W\n", "line 4: the recording stops before its 'end'"},
+                      BadText{"limo-input 1\nframe 0.1\nframe 0.1\nend 3\n", "line 4: 'end' counts 3 frames but the recording has 2"},
+                      BadText{"limo-input 1\nframe 0.1\nend\n", "line 3: 'end' expects the number of frames"},
+                      BadText{"limo-input 1\nframe 0.1\nend 1\nframe 0.1\n", "line 4: 'frame 0.1' after the 'end' line"},
+                      BadText{"limo-input 1\nframe 0.1\nrun level 2\nend 1\n", "line 3: a 'run' line after the first 'frame'"},
+                      BadText{"limo-input 1\nrun level\nend 0\n", "line 2: 'run' expects a key and a value"},
+                      BadText{"limo-input 1\nrun seed 1\nrun seed 2\nend 0\n", "line 3: 'run seed' given twice"}));
 
 }  // namespace
 }  // namespace input_recording_test
