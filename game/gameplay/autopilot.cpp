@@ -240,7 +240,8 @@ void Autopilot::Apply(float gas, float reverse, float steer, bool handBrake) {
 }
 
 void Autopilot::AnswerCrashPopUp(float dt) {
-  UIManager* ui = world()->FindObjectOfType<UIManager>();
+  if (!ui_) ui_ = world()->FindObjectOfType<UIManager>();
+  UIManager* ui = ui_.get();
   CrashPopUP* popUp = ui != nullptr && ui->crashPopUp && ui->crashPopUp->activeInHierarchy()
                           ? ui->crashPopUp->GetComponent<CrashPopUP>()
                           : nullptr;

@@ -36,6 +36,7 @@ class VehicleController;
 
 namespace limo {
 
+class UIManager;
 class VehicleCamera;
 
 class Autopilot : public engine::Behaviour {
@@ -102,6 +103,8 @@ class Autopilot : public engine::Behaviour {
   engine::Ref<VehicleCamera> cockpit_;
   engine::Ref<engine::VehicleController> controller_;
   engine::Ref<engine::Rigidbody> body_;
+  /// The scene's UI manager (for the crash pop-up), looked for again while missing.
+  engine::Ref<UIManager> ui_;
   /// The middle of the vehicle's front face, in its own axes, metres.
   engine::Vec3 front_{0, 0.5f, 2.5f};
   Mode mode_ = Mode::Waiting;

@@ -1,0 +1,138 @@
+// The gameplay scene as the player gets it, on the real content:
+//   - CareerLevelAutopilot: career level 10 of mission mode 1 played headless from its
+//     start to the level-complete screen by the autopilot (frames of 1/60 s, no
+//     drawing); `sim_speed` is simulated seconds per wall-clock second;
+//   - GameplayWindowFrame: the frame time of level 1 at 1280 × 720 in a (hidden) window,
+//     the autopilot driving, on whatever OpenGL the machine has (under Xvfb: Mesa's
+//     software renderer).
+// The scene load is outside the timings.
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|GameplayWindow'
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app/window.h"
+#include "engine/core/assets.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
+#include "game/gameplay/autopilot.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/run_report.h"
+#include "game/progress/ui_controller.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+/// A level that has not ended after this many frames (ten minutes) is reported as such.
+constexpr int kFrameCap = 36000;
+
+/// A fresh store, the selection of `level`, the gameplay scene loaded and the autopilot
+/// on the player's vehicle; false with `error` when the scene or the vehicle is missing.
+class GameplayRun {
+ public:
+  GameplayRun(int level, engine::Store& store) {
+    limo::UIController::SelectedMissionMode = 1;
+    limo::UIController::SelectedLevel = level;
+    engine::AssetLibrary::Get().SetContentRoot(LIMO_CONTENT_DIR);
+    engine::Prefs::Use(&store);
+    world_ = std::make_unique<engine::World>(engine::WorldOptions{.seed = 1, .store = &store});
+  }
+  ~GameplayRun() {
+    world_.reset();
+    engine::Prefs::Use(nullptr);
+  }
+  GameplayRun(const GameplayRun&) = delete;
+  GameplayRun& operator=(const GameplayRun&) = delete;
+
+  engine::World& world() { return *world_; }
+
+  bool Load(std::string& error) {
+    engine::Input::Of(*world_).Feed(engine::InputEvent::Resize(engine::Screen::width(), engine::Screen::height()));
+    if (!engine::SceneManager::Of(*world_).LoadSceneNow("GamePlaynew", error)) return false;
+    limo::PlayerController* player = world_->FindObjectOfType<limo::PlayerController>();
+    if (player == nullptr) {
+      error = "the gameplay scene has no player vehicle";
+      return false;
+    }
+    player->gameObject().AddComponent<limo::Autopilot>();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<engine::World> world_;
+};
+
+void BM_CareerLevelAutopilot(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  double simulated = 0;
+  int frames = 0;
+  bool ended = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto store = engine::MakeMemoryStore();
+    GameplayRun run(level, *store);
+    std::string error;
+    if (!run.Load(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.ResumeTiming();
+    int frame = 0;
+    while (frame < kFrameCap && !limo::RunHasEnded(run.world())) {
+      run.world().Step(kFrame);
+      ++frame;
+    }
+    state.PauseTiming();
+    ended = ended && frame < kFrameCap;
+    frames += frame;
+    simulated += frame * static_cast<double>(kFrame);
+    state.SetLabel(limo::EndStateJson(run.world()));
+    state.ResumeTiming();
+  }
+  if (!ended) state.SkipWithError("the level did not end within ten minutes of game time");
+  state.counters["frames"] = frames / static_cast<double>(state.iterations());
+  state.counters["sim_speed"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CareerLevelAutopilot)->ArgName("level")->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_GameplayWindowFrame(benchmark::State& state) {
+  engine::Window window;
+  std::string error;
+  if (!window.Open({.title = "bench", .width = 1280, .height = 720, .vsync = false, .hidden = true}, error)) {
+    state.SkipWithError(("no OpenGL: " + error).c_str());
+    return;
+  }
+  engine::Screen::SetBackend(&window);
+  engine::Screen::ReportSize(1280, 720, false);
+  {
+    auto store = engine::MakeMemoryStore();
+    GameplayRun run(1, *store);
+    auto& renderer = run.world().AddSystem<engine::Renderer>();
+    if (!renderer.ok() || !run.Load(error)) {
+      state.SkipWithError(renderer.ok() ? error.c_str() : "no renderer");
+      engine::Screen::SetBackend(nullptr);
+      return;
+    }
+    run.world().Step(kFrame);  // starts, first uploads
+    window.Swap();
+    for (auto _ : state) {
+      run.world().Step(kFrame);
+      window.Swap();
+      glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = renderer.stats().triangles;
+  }
+  engine::Screen::SetBackend(nullptr);
+}
+BENCHMARK(BM_GameplayWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+}  // namespace
