@@ -1,0 +1,215 @@
+#include "tools/imagegen/icons.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <numbers>
+
+namespace imagegen {
+
+namespace {
+
+/// What a shape puts at one point: brightness (0 black … 1 white) and coverage.
+struct Paint {
+  float value = 1;
+  float alpha = 0;
+};
+
+/// Points are normalised: x 0 left … 1 right, y 0 bottom … 1 top.
+using Shader = std::function<Paint(float x, float y)>;
+
+struct P {
+  float x, y;
+};
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+/// Signed distance to a convex polygon given counter-clockwise: exact inside, the
+/// largest edge distance outside (corners come out mitred, which suits an outline).
+float ConvexDistance(P p, std::initializer_list<P> corners) {
+  const std::vector<P> v(corners);
+  float d = -1e9f;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const P a = v[i];
+    const P b = v[(i + 1) % v.size()];
+    const float ex = b.x - a.x, ey = b.y - a.y;
+    const float len = Length(ex, ey);
+    // Outward normal of a counter-clockwise edge.
+    const float nx = ey / len, ny = -ex / len;
+    d = std::max(d, (p.x - a.x) * nx + (p.y - a.y) * ny);
+  }
+  return d;
+}
+
+/// Signed distance to a rectangle with rounded corners centred at (cx, cy).
+float RoundedRectDistance(P p, float cx, float cy, float halfW, float halfH, float radius) {
+  const float qx = std::abs(p.x - cx) - halfW + radius;
+  const float qy = std::abs(p.y - cy) - halfH + radius;
+  return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+/// Distance to the segment from a to b.
+float SegmentDistance(P p, P a, P b) {
+  const float abx = b.x - a.x, aby = b.y - a.y;
+  const float t = std::clamp(((p.x - a.x) * abx + (p.y - a.y) * aby) / (abx * abx + aby * aby), 0.0f, 1.0f);
+  return Length(p.x - (a.x + t * abx), p.y - (a.y + t * aby));
+}
+
+Paint Solid(bool inside, float value = 1) { return inside ? Paint{value, 1} : Paint{}; }
+
+/// Draws `shader` over a `width` × `height` icon, 16 samples a pixel.
+Icon Draw(std::string name, int width, int height, const Shader& shader) {
+  constexpr int kGrid = 4;
+  Icon icon{std::move(name), width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4))};
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      float lit = 0, cover = 0;
+      for (int sy = 0; sy < kGrid; ++sy) {
+        for (int sx = 0; sx < kGrid; ++sx) {
+          const float x = (static_cast<float>(col) + (static_cast<float>(sx) + 0.5f) / kGrid) / static_cast<float>(width);
+          const float y = 1.0f - (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / kGrid) / static_cast<float>(height);
+          const Paint p = shader(x, y);
+          lit += p.value * p.alpha;
+          cover += p.alpha;
+        }
+      }
+      const float alpha = cover / (kGrid * kGrid);
+      const float value = cover > 0 ? lit / cover : 1.0f;
+      const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+      std::uint8_t* px = &icon.pixels[static_cast<std::size_t>((row * width + col) * 4)];
+      px[0] = px[1] = px[2] = byte(value);
+      px[3] = byte(alpha);
+    }
+  }
+  return icon;
+}
+
+/// A button's face: a rounded square, stretched over the button.
+Icon ButtonFace() {
+  return Draw("Button", 64, 64, [](float x, float y) { return Solid(RoundedRectDistance({x, y}, 0.5f, 0.5f, 0.5f, 0.5f, 0.2f) < 0); });
+}
+
+/// A pedal: a rounded plate with grip ribs across its lower part.
+Icon Pedal() {
+  return Draw("Pedal", 96, 128, [](float x, float y) {
+    if (RoundedRectDistance({x, y}, 0.5f, 0.5f, 0.5f, 0.5f, 0.14f) >= 0) return Paint{};
+    const bool rib = y > 0.08f && y < 0.34f && x > 0.16f && x < 0.84f && std::fmod(y - 0.08f, 0.065f) < 0.03f;
+    return Paint{rib ? 0.72f : 1.0f, 1};
+  });
+}
+
+/// A steering button's arrow, pointing left or right.
+Icon SteerArrow(std::string name, bool left) {
+  return Draw(std::move(name), 64, 64, [left](float x, float y) {
+    const float px = left ? x : 1.0f - x;
+    // Counter-clockwise in the mirrored frame.
+    return Solid(ConvexDistance({px, y}, {{0.22f, 0.5f}, {0.74f, 0.16f}, {0.74f, 0.84f}}) < 0 ||
+                 ConvexDistance({px, y}, {{0.22f, 0.5f}, {0.74f, 0.84f}, {0.74f, 0.16f}}) < 0);
+  });
+}
+
+/// The route arrow: a broad arrow pointing up, with a dark rim so it reads on any
+/// street.
+Icon RouteArrow() {
+  return Draw("RouteArrow", 128, 128, [](float x, float y) {
+    const P p{x, y};
+    const float head = ConvexDistance(p, {{0.5f, 0.94f}, {0.1f, 0.5f}, {0.9f, 0.5f}});
+    const float shaft = ConvexDistance(p, {{0.34f, 0.08f}, {0.66f, 0.08f}, {0.66f, 0.52f}, {0.34f, 0.52f}});
+    const float d = std::min(head, shaft);
+    if (d < 0) return Paint{1, 1};
+    if (d < 0.05f) return Paint{0.08f, 1};
+    return Paint{};
+  });
+}
+
+/// The revolution dial: a dark face with a ring and ticks over the needle's sweep, which
+/// runs clockwise from straight down, through left and up, to the right.
+Icon Dial() {
+  return Draw("Dial", 128, 128, [](float x, float y) {
+    const float dx = x - 0.5f, dy = y - 0.5f;
+    const float r = Length(dx, dy);
+    if (r > 0.49f) return Paint{};
+    // Angle anticlockwise from the right, 0 … 2π.
+    float a = std::atan2(dy, dx);
+    if (a < 0) a += 2 * kPi;
+    const bool onSweep = a <= 1.5f * kPi + 0.01f;
+    if (onSweep && r > 0.41f && r < 0.46f) return Paint{1, 1};
+    if (onSweep && r > 0.29f && r <= 0.41f) {
+      for (int k = 0; k <= 10; ++k) {
+        const float t = 1.5f * kPi * static_cast<float>(k) / 10.0f;
+        const float inner = k % 2 == 0 ? 0.29f : 0.34f;
+        if (SegmentDistance({dx, dy}, {inner * std::cos(t), inner * std::sin(t)}, {0.41f * std::cos(t), 0.41f * std::sin(t)}) < 0.018f) {
+          return Paint{1, 1};
+        }
+      }
+    }
+    if (r < 0.05f) return Paint{1, 1};
+    return Paint{0.1f, 0.85f};
+  });
+}
+
+/// The timer's clock: a rim, two hands and the winder on top.
+Icon Clock() {
+  return Draw("Clock", 64, 64, [](float x, float y) {
+    const P c{0.5f, 0.46f};
+    const float r = Length(x - c.x, y - c.y);
+    const bool rim = r > 0.31f && r < 0.41f;
+    const bool hands = SegmentDistance({x, y}, c, {0.5f, 0.7f}) < 0.045f || SegmentDistance({x, y}, c, {0.67f, 0.46f}) < 0.045f;
+    const bool winder = std::abs(x - 0.5f) < 0.07f && y > 0.86f && y < 0.95f;
+    return Solid(rim || hands || winder);
+  });
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::vector<Icon> DrawIcons() {
+  std::vector<Icon> icons;
+  icons.push_back(ButtonFace());
+  icons.push_back(Pedal());
+  icons.push_back(SteerArrow("SteerLeft", true));
+  icons.push_back(SteerArrow("SteerRight", false));
+  icons.push_back(RouteArrow());
+  icons.push_back(Dial());
+  icons.push_back(Clock());
+  return icons;
+}
+
+std::vector<std::uint8_t> EncodePng(const Icon& icon) {
+  std::vector<std::uint8_t> bytes;
+  stbi_write_png_to_func(AppendBytes, &bytes, icon.width, icon.height, 4, icon.pixels.data(), icon.width * 4);
+  return bytes;
+}
+
+bool WriteImages(const std::filesystem::path& contentRoot, std::string& error) {
+  const std::filesystem::path folder = contentRoot / "images";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot make " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  for (const Icon& icon : DrawIcons()) {
+    const std::vector<std::uint8_t> png = EncodePng(icon);
+    const std::filesystem::path file = folder / (icon.name + ".png");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) {
+      error = "cannot write " + file.string();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace imagegen

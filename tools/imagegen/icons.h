@@ -1,0 +1,32 @@
+// The in-game interface's icons, drawn in code so that they can be made again exactly:
+// white shapes on a transparent ground (the Image that shows one tints it with its
+// colour), anti-aliased by sampling each pixel 4 × 4 times.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace imagegen {
+
+struct Icon {
+  /// The sprite name: the file is content/images/<name>.png.
+  std::string name;
+  int width = 0;
+  int height = 0;
+  /// Straight RGBA, 8 bits per channel, rows from the top.
+  std::vector<std::uint8_t> pixels;
+};
+
+/// Every icon, in a fixed order.
+std::vector<Icon> DrawIcons();
+
+/// `icon` encoded as a PNG file's bytes (the same bytes every time).
+std::vector<std::uint8_t> EncodePng(const Icon& icon);
+
+/// Writes every icon as `<contentRoot>/images/<name>.png`; false with `error` set when a
+/// file cannot be written.
+bool WriteImages(const std::filesystem::path& contentRoot, std::string& error);
+
+}  // namespace imagegen
