@@ -22,6 +22,7 @@
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/run_report.h"
+#include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
 
 namespace {
@@ -122,6 +123,10 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   engine::InputRecording replay;
   const bool replaying = !options.replayPath.empty();
   if (replaying && !PrepareReplay(options, store, replay)) return 1;
+  // A career level chosen on the command line stands in for the level list, which is
+  // where a first run unlocks level 1 of its mission mode: without it no level would
+  // ever unlock the next.
+  if (options.mission > 0 || options.level > 0) limo::LevelSelection::Initialize();
 
   engine::AppOptions app;
   app.headless = options.headless;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -37,6 +38,20 @@ constexpr float kProbeSpreadDegrees = 12.0f;
 constexpr float kProbeMargin = 0.3f;
 /// Reverse pedal of a back-off (negative: backwards).
 constexpr float kReversePedal = -0.7f;
+/// Widest heading, either side of straight ahead, tried for a way round an obstacle,
+/// and the step between the headings tried, degrees.
+constexpr float kDetourDegrees = 40.0f;
+constexpr float kDetourStepDegrees = 5.0f;
+/// Metres of clearance looked for beside each front corner on a way round.
+constexpr float kDetourClearance = 0.4f;
+/// Speed while taking a way round an obstacle, metres per second (at most).
+constexpr float kDetourSpeed = 5.0f;
+/// Metres the ground may rise above the road under the vehicle before it counts as a
+/// kerb (pavements stand 0.15 m above the road).
+constexpr float kKerbRise = 0.08f;
+/// Metres above a point from which the ground under it is looked for, and how far down.
+constexpr float kGroundProbeHeight = 2.0f;
+constexpr float kGroundProbeDepth = 4.0f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return engine::Vec3{v.x, 0, v.z}.Normalized(); }
 
@@ -94,6 +109,10 @@ void Autopilot::MeasureFront() {
     const engine::Vec3 world = collider->transform().TransformPoint(ShapeFront(shape));
     const engine::Vec3 local = transform().InverseTransformPoint(world);
     if (!found || local.z > front_.z) front_ = local;
+    if (shape.kind == engine::ShapeKind::Box) {
+      const engine::Vec3 side = collider->transform().TransformPoint(shape.center + engine::Vec3{shape.size.x * 0.5f, 0, 0});
+      halfWidth_ = std::max(halfWidth_, std::fabs(transform().InverseTransformPoint(side).x));
+    }
     found = true;
   }
 }
@@ -152,9 +171,16 @@ void Autopilot::Drive(float dt) {
   const float range = std::min(std::max(lookAhead, speed * 1.2f + 4.0f), distance);
   float side = 0;
   if (const float obstacle = ProbeObstacle(range, side); obstacle >= 0) {
-    const float urgency = engine::Clamp(1.5f * (1.0f - obstacle / range), 0.4f, 1.0f);
-    steer = engine::Clamp(side * urgency + 0.3f * steer, -1.0f, 1.0f);
-    target = std::min(target, 1.0f + StoppingSpeed(obstacle - kObstacleGap, planDeceleration));
+    float heading = 0;
+    if (FindClearHeading(std::max(obstacle + 2 * kObstacleGap, lookAhead), bearing, heading)) {
+      // A way round: take it at a walking pace.
+      steer = engine::Clamp(heading / kFullSteerBearing, -1.0f, 1.0f);
+      target = std::min(target, kDetourSpeed);
+    } else {
+      const float urgency = engine::Clamp(1.5f * (1.0f - obstacle / range), 0.4f, 1.0f);
+      steer = engine::Clamp(side * urgency + 0.3f * steer, -1.0f, 1.0f);
+      target = std::min(target, 1.0f + StoppingSpeed(obstacle - kObstacleGap, planDeceleration));
+    }
   }
 
   float gas = 0;
@@ -213,11 +239,17 @@ float Autopilot::ProbeObstacle(float range, float& side) const {
   engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*world());
   const engine::Vec3 origin = transform().TransformPoint(front_ + engine::Vec3{0, 0, kProbeMargin});
   const engine::Vec3 ahead = Flat(transform().forward());
+  const engine::Vec3 corner = Flat(transform().right()) * halfWidth_;
   float nearest = -1;
-  for (float spread : {0.0f, -kProbeSpreadDegrees, kProbeSpreadDegrees}) {
+  // Straight ahead and spread from the middle of the front, and straight ahead from
+  // both front corners (an obstacle in the path of a corner only).
+  const std::pair<engine::Vec3, float> rays[] = {
+      {origin, 0.0f}, {origin, -kProbeSpreadDegrees}, {origin, kProbeSpreadDegrees}, {origin - corner, 0.0f},
+      {origin + corner, 0.0f}};
+  for (const auto& [from, spread] : rays) {
     const engine::Vec3 direction = engine::Quat::AngleAxis(spread, engine::Vec3::Up()) * ahead;
     engine::RaycastHit hit;
-    if (!physics.Raycast(origin, direction, range, engine::kDefaultRaycastLayers, hit)) continue;
+    if (!physics.Raycast(from, direction, range, engine::kDefaultRaycastLayers, hit)) continue;
     if (!hit.collider || (body_ && hit.rigidbody() == body_.get())) continue;
     const engine::GameObject& struck = hit.collider->gameObject();
     const bool avoided = std::any_of(avoidTags.begin(), avoidTags.end(),
@@ -229,6 +261,52 @@ float Autopilot::ProbeObstacle(float range, float& side) const {
     side = across > 0 ? -1.0f : 1.0f;
   }
   return nearest;
+}
+
+bool Autopilot::GroundHeight(engine::Vec3 at, float& height) const {
+  engine::RaycastHit hit;
+  if (!engine::PhysicsWorld::Of(*world()).Raycast(at + engine::Vec3{0, kGroundProbeHeight, 0}, engine::Vec3{0, -1, 0},
+                                                  kGroundProbeDepth, engine::kDefaultRaycastLayers, hit) ||
+      (body_ && hit.rigidbody() == body_.get())) {
+    return false;
+  }
+  height = hit.point.y;
+  return true;
+}
+
+bool Autopilot::FindClearHeading(float range, float goalBearing, float& heading) const {
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*world());
+  const engine::Vec3 origin = transform().TransformPoint(front_ + engine::Vec3{0, 0, kProbeMargin});
+  const engine::Vec3 ahead = Flat(transform().forward());
+  const engine::Vec3 across = Flat(transform().right()) * (halfWidth_ + kDetourClearance);
+  const float wanted = engine::Clamp(goalBearing, -kDetourDegrees, kDetourDegrees);
+  // The road under the front: a way round stays on it, off the pavements. With no
+  // ground found there, heights are not compared.
+  float road = 0;
+  const bool roadKnown = GroundHeight(origin, road);
+  bool found = false;
+  for (float angle = -kDetourDegrees; angle <= kDetourDegrees + 1e-3f; angle += kDetourStepDegrees) {
+    if (found && std::fabs(angle - wanted) >= std::fabs(heading - wanted)) continue;
+    const engine::Vec3 direction = engine::Quat::AngleAxis(angle, engine::Vec3::Up()) * ahead;
+    // Anything solid in the way counts here, not only what is avoided: a way round
+    // must not lead into a wall or a building.
+    bool clear = true;
+    for (const engine::Vec3& from : {origin, origin - across, origin + across}) {
+      engine::RaycastHit hit;
+      float ground = 0;
+      if ((physics.Raycast(from, direction, range, engine::kDefaultRaycastLayers, hit) && hit.collider &&
+           !(body_ && hit.rigidbody() == body_.get())) ||
+          (roadKnown && GroundHeight(from + direction * range, ground) && ground > road + kKerbRise)) {
+        clear = false;
+        break;
+      }
+    }
+    if (clear) {
+      heading = angle;
+      found = true;
+    }
+  }
+  return found;
 }
 
 void Autopilot::Apply(float gas, float reverse, float steer, bool handBrake) {

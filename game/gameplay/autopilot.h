@@ -9,9 +9,12 @@
 //   - takes the goal from FindRouteGoal (route points, then the ride's pick-up, then its
 //     destination) and steers towards it;
 //   - sets a target speed: the cruise speed, less in a turn, less on the approach to a
-//     route point and down to `arrivalSpeed` on the approach to a trigger, and it
-//     brakes for an obstacle (an object with one of `avoidTags`) seen by its look-ahead
-//     rays, steering round it on the side away from the obstacle;
+//     route point and down to `arrivalSpeed` on the approach to a trigger;
+//   - for an obstacle (an object with one of `avoidTags`) seen by its look-ahead rays
+//     it looks for the heading nearest the goal along which both front corners pass
+//     clear of anything solid and stay off the pavements (ground higher than the road
+//     under the vehicle), and takes it at a walking pace; with no such heading it
+//     brakes and steers away from the obstacle's side;
 //   - when the vehicle makes no headway (pressing on at walking pace, or no nearer to
 //     the goal for `noProgressSeconds`), reverses for `reverseSeconds` with the wheels
 //     turned the other way, then drives on;
@@ -93,6 +96,12 @@ class Autopilot : public engine::Behaviour {
   /// Distance (metres) to the nearest obstacle ahead within `range`, and in `side` the
   /// way to steer round it (−1 left, +1 right); a negative distance when clear.
   float ProbeObstacle(float range, float& side) const;
+  /// The heading (degrees from straight ahead, positive right) nearest `goalBearing`
+  /// along which the front and both front corners are clear of solid colliders for
+  /// `range` metres; false when none is.
+  bool FindClearHeading(float range, float goalBearing, float& heading) const;
+  /// The height (metres) of the ground under `at`, other than the vehicle itself.
+  bool GroundHeight(engine::Vec3 at, float& height) const;
   /// Presses the pedals and turns the wheels through the cockpit.
   void Apply(float gas, float reverse, float steer, bool handBrake);
   void StartReversing();
@@ -107,6 +116,8 @@ class Autopilot : public engine::Behaviour {
   engine::Ref<UIManager> ui_;
   /// The middle of the vehicle's front face, in its own axes, metres.
   engine::Vec3 front_{0, 0.5f, 2.5f};
+  /// Half the vehicle's width, metres (from its box colliders).
+  float halfWidth_ = 0.9f;
   Mode mode_ = Mode::Waiting;
   RouteGoal goal_;
   engine::Ref<engine::GameObject> progressGoal_;
