@@ -205,6 +205,14 @@ void levelLimoSimulator::PassengerArrived() {
 }
 
 void levelLimoSimulator::GiveVehicleBack() {
+  // The countdown can run out while the passengers board. The vehicle then stays frozen
+  // under the orbiting camera until the crash pop-up's continue gives it back; handing
+  // it back here would let the player drive on, even to the destination, with the
+  // countdown halted and the failure still on screen.
+  if (ui_manager && ui_manager->failureShown()) {
+    engine::LogInfo("levelLimoSimulator '" + name() + "': boarded after the ride failed; the crash pop-up decides");
+    return;
+  }
   if (vehicleCamera) vehicleCamera->isEndingPoint = false;
   if (ui_manager) {
     ui_manager->EnableCarControlls();

@@ -4,7 +4,8 @@
 // Enabling the ride's level object records it as the ride in progress, shows its markers
 // and starts the level countdown. At the pick-up (StartPointReached, called by the
 // vehicle's contacts) every passenger walks to the car spot, one step of 1 % of the way
-// per frame, and vanishes into the car; the last one in hands the vehicle back. At the
+// per frame, and vanishes into the car; the last one in hands the vehicle back (unless
+// the countdown ran out meanwhile: then the crash pop-up's continue does). At the
 // destination (DestinationReached) the countdown stops and the passengers reappear one
 // per second, each 30 % of the way from the car spot to their end point, and walk there;
 // the last one to arrive completes the ride: the level-complete screen in career mode,

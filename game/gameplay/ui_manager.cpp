@@ -122,6 +122,10 @@ void UIManager::EnableCarControlls() {
   if (soundController) soundController->GreetingSound(-1);
 }
 
+bool UIManager::failureShown() const {
+  return (TimeImg && TimeImg->activeSelf()) || (crashedImg && crashedImg->activeSelf());
+}
+
 void UIManager::TaskTimerShow() { SetShown(VehicleControlsPanel, false); }
 
 void UIManager::VideoPopUpDelay() { Invoke("WatchVideoPopUpShow", kCrashPopUpDelay); }

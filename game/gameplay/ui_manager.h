@@ -105,6 +105,9 @@ class UIManager : public engine::Behaviour {
 
   /// The game-over screen has been shown in this scene.
   bool gameOverShown() const { return isGameOver; }
+  /// The ride has ended in failure and waits for the crash pop-up: the time-out or the
+  /// crashed image is up (the pop-up's buttons hide them again).
+  bool failureShown() const;
   /// The task timer's value in seconds.
   float taskTimer() const { return localtasktimer; }
 

@@ -338,6 +338,35 @@ TEST_F(CareerRide, CrashOnTheRoadThenContinueAndFinish) {
   EXPECT_EQ(Constants::GetTotalCash(), 170);
 }
 
+TEST_F(CareerRide, TimeRunningOutWhileThePassengersBoardKeepsTheVehicleForThePopUp) {
+  w.Frames(1);
+  ASSERT_TRUE(DriveUntil([&] { return !level.pickUp->activeSelf(); })) << "the vehicle never reached the pick-up";
+  level.cockpit->CarAccelForward(0);
+  // One second left: the countdown runs out half-way through the boarding (91 frames).
+  level.timer->PauseTime();
+  level.timer->RestTime(1);
+  w.Seconds(1.05f);
+  ASSERT_TRUE(level.timeImg->activeSelf());
+  EXPECT_FALSE(Boarded(2));
+  w.Seconds(1);
+  ASSERT_TRUE(Boarded(2));
+  EXPECT_TRUE(level.body->isKinematic);
+  EXPECT_FALSE(level.controls->activeSelf());
+  EXPECT_FALSE(level.controller->canControl);
+  EXPECT_TRUE(level.cockpit->isEndingPoint);
+
+  // The pop-up follows as after any time-out, and its continue gives the vehicle back,
+  // the countdown topped up to the limit less 20 seconds.
+  w.Seconds(kPopUpDelay);
+  ASSERT_TRUE(level.crashPopUpObject->activeSelf());
+  level.crashPopUp->RestartGame();
+  EXPECT_FALSE(level.body->isKinematic);
+  EXPECT_TRUE(level.controls->activeSelf());
+  EXPECT_TRUE(level.controller->canControl);
+  EXPECT_FALSE(level.cockpit->isEndingPoint);
+  EXPECT_EQ(level.timerLabel->text, "40");
+}
+
 TEST_F(CareerRide, TimeOutThenBackShowsTheGameOverScreenOnce) {
   w.Frames(1);
   // Standing still at the start until the minute is up.
