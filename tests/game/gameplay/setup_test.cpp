@@ -257,19 +257,41 @@ TEST_F(SetupTest, SavedVehicleIsTheOneShown) {
   }
 }
 
-TEST_F(SetupTest, LevelOutsideTheListsIsWarnedAndSkipped) {
+TEST_F(SetupTest, LevelOutsideAListIsWarnedAndOnlyThatStepSkipped) {
+  // The level list and the start placements are checked each on its own: a level that
+  // has a ride but no start still starts its ride, and the reverse still places the car.
+  struct Case {
+    const char* what;
+    int level;
+    std::size_t levelObjects;
+    std::size_t startPoints;
+    bool rideStarted;
+    bool carPlaced;
+  };
+  const Case cases[] = {
+      {"past both lists", kLevels + 1, kLevels, kLevels, false, false},
+      {"level number 0", 0, kLevels, kLevels, false, false},
+      {"no start placement for the last level", kLevels, kLevels, kLevels - 1, true, false},
+      {"no level object for the last level", kLevels, kLevels - 1, kLevels, false, true},
+  };
   Constants::gameMode = GameMode::Career;
   UIController::SelectedMissionMode = 1;
-  UIController::SelectedLevel = kLevels + 1;
-  SetupScene s;
-  s.cars[0]->transform().SetPosition({1, 2, 3});
-  s.Load();
-  EXPECT_EQ(s.activeLevels(), 0);
-  EXPECT_FALSE(s.manager->currlevel);
-  EXPECT_TRUE(s.w.log().Contains("has no level object in LevelList"));
-  EXPECT_TRUE(s.w.log().Contains("has no start placement"));
-  EXPECT_EQ(s.cars[0]->transform().position(), Vec3(1, 2, 3));
-  EXPECT_EQ(s.sky(), "Sunny");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UIController::SelectedLevel = c.level;
+    SetupScene s;
+    s.manager->LevelList.resize(c.levelObjects);
+    s.manager->StartingPoint.resize(c.startPoints);
+    s.cars[0]->transform().SetPosition({1, 2, 3});
+    s.Load();
+    EXPECT_EQ(s.activeLevels(), c.rideStarted ? 1 : 0);
+    EXPECT_EQ(s.manager->currlevel.get(), c.rideStarted ? s.rides[c.level - 1] : nullptr);
+    EXPECT_EQ(s.w.log().Contains("has no level object in LevelList"), !c.rideStarted);
+    EXPECT_EQ(s.w.log().Contains("has no start placement"), !c.carPlaced);
+    EXPECT_EQ(s.cars[0]->transform().position(), c.carPlaced ? StartPosition(c.level) : Vec3(1, 2, 3));
+    EXPECT_TRUE(s.cars[0]->activeSelf());
+    EXPECT_EQ(s.sky(), "Sunny");
+  }
 }
 
 TEST_F(SetupTest, MissingSkyEntriesLeaveTheSceneAsItIs) {
