@@ -198,8 +198,16 @@ void PlayerController::StarCollected(GameObject& star) {
   if (starParticlesEffect) {
     world()->Instantiate(*starParticlesEffect, where, starParticlesEffect->transform().rotation());
   }
-  GameObject* whole = star.parent() != nullptr ? star.parent() : &star;
-  world()->Destroy(whole);
+  // The star's parent is the whole star (its group). A star placed straight under a
+  // level object or the level root would take the ride, or every level, with it: then
+  // only the star goes.
+  GameObject* whole = star.parent();
+  if (whole != nullptr && (whole->GetComponent<levelLimoSimulator>() != nullptr || whole->GetComponent<LevelManager>() != nullptr)) {
+    engine::LogWarning("PlayerController: the star '" + star.name + "' stands straight under '" + whole->name +
+                       "' instead of in a group of its own; only the star is removed");
+    whole = nullptr;
+  }
+  world()->Destroy(whole != nullptr ? whole : &star);
   engine::LogInfo("star collide");
   if (soundController) soundController->StarsSoundPlay();
   UIController::LevelStar += 1;

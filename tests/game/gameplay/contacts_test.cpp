@@ -268,14 +268,30 @@ TEST(Contacts, StarIsCountedAndLeavesOneEffectWhereItWas) {
   EXPECT_EQ(copies, 1);
 }
 
-TEST(Contacts, StarWithoutAGroupIsRemovedItself) {
-  ContactScene s;
-  GameObject* star = s.Trigger("LooseStar", "Star");
-  engine::Ref<GameObject> starRef = star;
-  s.Enter(star);
-  s.w.Frames(1);
-  EXPECT_FALSE(starRef);
-  EXPECT_TRUE(UIManager::isStarCollect);
+TEST(Contacts, StarWithoutAGroupOfItsOwnIsRemovedAlone) {
+  // A star at the top of the scene, or put straight under the ride or the level root by
+  // mistake: the star goes, what holds it stays.
+  struct Case {
+    const char* where;
+    bool warned;
+  };
+  const Case cases[] = {{"scene", false}, {"ride", true}, {"level root", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ContactScene s;
+    GameObject* holder = std::string(c.where) == "ride"         ? &s.ride->gameObject()
+                         : std::string(c.where) == "level root" ? &s.levelManager->gameObject()
+                                                                : nullptr;
+    GameObject* star = s.Trigger("LooseStar", "Star", holder);
+    engine::Ref<GameObject> starRef = star, rideRef = &s.ride->gameObject(), rootRef = &s.levelManager->gameObject();
+    s.Enter(star);
+    s.w.Frames(1);
+    EXPECT_FALSE(starRef);
+    EXPECT_TRUE(UIManager::isStarCollect);
+    EXPECT_TRUE(rideRef);
+    EXPECT_TRUE(rootRef);
+    EXPECT_EQ(s.w.log().Contains("instead of in a group of its own"), c.warned);
+  }
 }
 
 TEST(Contacts, PedestrianAnimatorFollowsTheTrigger) {
