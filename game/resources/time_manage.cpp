@@ -92,6 +92,9 @@ engine::Task TimeManage::TimeCount() {
     remainingTime -= kTick;
     updateUI();
   } while (remainingTime > 0);
+  // The vehicle found at start may have gone since (a vehicle swapped in free mode):
+  // the one driving now is the one whose ride ends.
+  if (!pl) pl = world()->FindObjectOfType<PlayerController>();
   if (pl) {
     pl->GameOver(true);
   } else {

@@ -29,7 +29,8 @@ class TimeManage : public engine::Behaviour {
   float remainingTime = 0;
   /// The timer display; its child 1 carries the label.
   engine::Ref<engine::GameObject> timeObject;
-  /// The player vehicle's contacts, found once before the first frame.
+  /// The player vehicle's contacts, found once before the first frame (and again at the
+  /// time-out when that vehicle has gone).
   engine::Ref<PlayerController> pl;
   /// The label showing `remainingTime`, cached from child 1 of `timeObject`.
   engine::Ref<engine::Text> timeCounterText;

@@ -32,7 +32,7 @@ struct TimerScene {
     manager->crashedImg = crashedImg;
     ui->SetActive(true);
 
-    GameObject* car = w->CreateObject("Car");
+    car = w->CreateObject("Car");
     w->CreateObject("Collision", car);
     car->AddComponent<PlayerController>();
 
@@ -56,6 +56,7 @@ struct TimerScene {
   testing::TestWorld w;
   GameObject* timeImg = nullptr;
   GameObject* crashedImg = nullptr;
+  GameObject* car = nullptr;
   GameObject* display = nullptr;
   engine::Text* label = nullptr;
   TimeManage* timer = nullptr;
@@ -197,6 +198,21 @@ TEST(Timer, MissingLabelIsWarnedAndTheCountStillEndsTheRide) {
   s.w.Seconds(2);
   EXPECT_FLOAT_EQ(s.timer->remainingTime, 0);
   EXPECT_TRUE(s.TimedOut());
+}
+
+TEST(Timer, TimeOutEndsTheRideOfTheVehicleDrivingNow) {
+  // The vehicle the timer found at start is gone; another one drives when time is up.
+  TimerScene s;
+  s.timer->StartTime(3);
+  s.w.Frames(1);
+  s.w->Destroy(s.car);
+  s.w.Frames(1);
+  GameObject* other = s.w->CreateObject("OtherCar");
+  s.w->CreateObject("Collision", other);
+  other->AddComponent<PlayerController>();
+  s.w.Seconds(3);
+  EXPECT_TRUE(s.TimedOut());
+  EXPECT_FALSE(s.w.log().Contains("no PlayerController to end the ride"));
 }
 
 TEST(Timer, LabelAddedLaterIsFoundAtTheNextStart) {
