@@ -36,16 +36,23 @@ constexpr float kObstacleGap = 2.5f;
 constexpr float kProbeSpreadDegrees = 12.0f;
 /// Metres in front of the measured front face where the rays start.
 constexpr float kProbeMargin = 0.3f;
+/// Metres above the bottom of the body the rays run at: low enough for a road
+/// barrier or a cone, above the pavement's kerb.
+constexpr float kProbeAboveBottom = 0.2f;
 /// Reverse pedal of a back-off (negative: backwards).
 constexpr float kReversePedal = -0.7f;
 /// Widest heading, either side of straight ahead, tried for a way round an obstacle,
 /// and the step between the headings tried, degrees.
 constexpr float kDetourDegrees = 40.0f;
 constexpr float kDetourStepDegrees = 5.0f;
+/// Metres beside each front corner that the look-ahead rays watch.
+constexpr float kProbeClearance = 0.3f;
 /// Metres of clearance looked for beside each front corner on a way round.
-constexpr float kDetourClearance = 0.4f;
+constexpr float kDetourClearance = 0.7f;
 /// Speed while taking a way round an obstacle, metres per second (at most).
 constexpr float kDetourSpeed = 5.0f;
+/// Metres behind the rear an obstacle's middle must be before a way round is over.
+constexpr float kDetourPassedMetres = 2.0f;
 /// Metres the ground may rise above the road under the vehicle before it counts as a
 /// kerb (pavements stand 0.15 m above the road).
 constexpr float kKerbRise = 0.08f;
@@ -112,9 +119,16 @@ void Autopilot::MeasureFront() {
     if (shape.kind == engine::ShapeKind::Box) {
       const engine::Vec3 side = collider->transform().TransformPoint(shape.center + engine::Vec3{shape.size.x * 0.5f, 0, 0});
       halfWidth_ = std::max(halfWidth_, std::fabs(transform().InverseTransformPoint(side).x));
+      const engine::Vec3 bottom = collider->transform().TransformPoint(shape.center - engine::Vec3{0, shape.size.y * 0.5f, 0});
+      const float lowest = transform().InverseTransformPoint(bottom).y;
+      probeHeight_ = found ? std::min(probeHeight_, lowest + kProbeAboveBottom) : lowest + kProbeAboveBottom;
     }
     found = true;
   }
+}
+
+engine::Vec3 Autopilot::ProbeOrigin() const {
+  return engine::Vec3{front_.x, std::min(front_.y, probeHeight_), front_.z + kProbeMargin};
 }
 
 void Autopilot::FixedUpdate() {
@@ -170,16 +184,29 @@ void Autopilot::Drive(float dt) {
   const float speed = controller_ ? controller_->forwardSpeed() : 0.0f;
   const float range = std::min(std::max(lookAhead, speed * 1.2f + 4.0f), distance);
   float side = 0;
-  if (const float obstacle = ProbeObstacle(range, side); obstacle >= 0) {
+  engine::GameObject* struck = nullptr;
+  if (const float obstacle = ProbeObstacle(range, side, struck); obstacle >= 0) {
     float heading = 0;
     if (FindClearHeading(std::max(obstacle + 2 * kObstacleGap, lookAhead), bearing, heading)) {
-      // A way round: take it at a walking pace.
+      // A way round: take it at a walking pace, and keep to its side until the
+      // obstacle is behind.
       steer = engine::Clamp(heading / kFullSteerBearing, -1.0f, 1.0f);
       target = std::min(target, kDetourSpeed);
+      detourObstacle_ = struck;
+      detourSide_ = heading < 0 ? -1.0f : 1.0f;
     } else {
       const float urgency = engine::Clamp(1.5f * (1.0f - obstacle / range), 0.4f, 1.0f);
       steer = engine::Clamp(side * urgency + 0.3f * steer, -1.0f, 1.0f);
       target = std::min(target, 1.0f + StoppingSpeed(obstacle - kObstacleGap, planDeceleration));
+    }
+  } else if (detourObstacle_) {
+    // Beside the obstacle: no turn back towards it before the rear is past it.
+    const float along = transform().InverseTransformPoint(detourObstacle_->transform().position()).z;
+    if (along < -front_.z - kDetourPassedMetres) {
+      detourObstacle_.reset();
+    } else {
+      steer = detourSide_ < 0 ? std::min(steer, 0.0f) : std::max(steer, 0.0f);
+      target = std::min(target, kDetourSpeed);
     }
   }
 
@@ -234,12 +261,12 @@ void Autopilot::ResetProgress() {
   progressTimer_ = 0;
 }
 
-float Autopilot::ProbeObstacle(float range, float& side) const {
+float Autopilot::ProbeObstacle(float range, float& side, engine::GameObject*& obstacle) const {
   if (range <= 0) return -1;
   engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*world());
-  const engine::Vec3 origin = transform().TransformPoint(front_ + engine::Vec3{0, 0, kProbeMargin});
+  const engine::Vec3 origin = transform().TransformPoint(ProbeOrigin());
   const engine::Vec3 ahead = Flat(transform().forward());
-  const engine::Vec3 corner = Flat(transform().right()) * halfWidth_;
+  const engine::Vec3 corner = Flat(transform().right()) * (halfWidth_ + kProbeClearance);
   float nearest = -1;
   // Straight ahead and spread from the middle of the front, and straight ahead from
   // both front corners (an obstacle in the path of a corner only).
@@ -256,6 +283,7 @@ float Autopilot::ProbeObstacle(float range, float& side) const {
                                      [&](const std::string& tag) { return struck.CompareTag(tag); });
     if (!avoided || (nearest >= 0 && hit.distance >= nearest)) continue;
     nearest = hit.distance;
+    obstacle = &hit.collider->gameObject();
     // Steer away from the side the obstacle's middle is on.
     const float across = transform().InverseTransformPoint(struck.transform().position()).x;
     side = across > 0 ? -1.0f : 1.0f;
@@ -276,7 +304,7 @@ bool Autopilot::GroundHeight(engine::Vec3 at, float& height) const {
 
 bool Autopilot::FindClearHeading(float range, float goalBearing, float& heading) const {
   engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*world());
-  const engine::Vec3 origin = transform().TransformPoint(front_ + engine::Vec3{0, 0, kProbeMargin});
+  const engine::Vec3 origin = transform().TransformPoint(ProbeOrigin());
   const engine::Vec3 ahead = Flat(transform().forward());
   const engine::Vec3 across = Flat(transform().right()) * (halfWidth_ + kDetourClearance);
   const float wanted = engine::Clamp(goalBearing, -kDetourDegrees, kDetourDegrees);

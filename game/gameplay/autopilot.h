@@ -13,8 +13,9 @@
 //   - for an obstacle (an object with one of `avoidTags`) seen by its look-ahead rays
 //     it looks for the heading nearest the goal along which both front corners pass
 //     clear of anything solid and stay off the pavements (ground higher than the road
-//     under the vehicle), and takes it at a walking pace; with no such heading it
-//     brakes and steers away from the obstacle's side;
+//     under the vehicle), and takes it at a walking pace, turning back only once the
+//     obstacle is behind its rear; with no such heading it brakes and steers away
+//     from the obstacle's side;
 //   - when the vehicle makes no headway (pressing on at walking pace, or no nearer to
 //     the goal for `noProgressSeconds`), reverses for `reverseSeconds` with the wheels
 //     turned the other way, then drives on;
@@ -93,9 +94,10 @@ class Autopilot : public engine::Behaviour {
   bool Frozen() const;
   void Drive(float dt);
   void Reverse(float dt);
-  /// Distance (metres) to the nearest obstacle ahead within `range`, and in `side` the
-  /// way to steer round it (−1 left, +1 right); a negative distance when clear.
-  float ProbeObstacle(float range, float& side) const;
+  /// Distance (metres) to the nearest obstacle ahead within `range`, in `side` the way
+  /// to steer round it (−1 left, +1 right) and in `obstacle` its object; a negative
+  /// distance when clear.
+  float ProbeObstacle(float range, float& side, engine::GameObject*& obstacle) const;
   /// The heading (degrees from straight ahead, positive right) nearest `goalBearing`
   /// along which the front and both front corners are clear of solid colliders for
   /// `range` metres; false when none is.
@@ -108,6 +110,8 @@ class Autopilot : public engine::Behaviour {
   void ResetProgress();
   void AnswerCrashPopUp(float dt);
   void MeasureFront();
+  /// Where the look-ahead rays start, in the vehicle's own axes (metres).
+  engine::Vec3 ProbeOrigin() const;
 
   engine::Ref<VehicleCamera> cockpit_;
   engine::Ref<engine::VehicleController> controller_;
@@ -116,6 +120,11 @@ class Autopilot : public engine::Behaviour {
   engine::Ref<UIManager> ui_;
   /// The middle of the vehicle's front face, in its own axes, metres.
   engine::Vec3 front_{0, 0.5f, 2.5f};
+  /// The obstacle of the way round being taken, and its side (−1 left, +1 right).
+  engine::Ref<engine::GameObject> detourObstacle_;
+  float detourSide_ = 0;
+  /// Height (metres, own axes) of the look-ahead rays: a little above the body's bottom.
+  float probeHeight_ = 0.5f;
   /// Half the vehicle's width, metres (from its box colliders).
   float halfWidth_ = 0.9f;
   Mode mode_ = Mode::Waiting;
