@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recording.h"
+#include "engine/render/screenshot.h"
 #include "engine/scene/content_check.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
@@ -126,7 +127,7 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   // A career level chosen on the command line stands in for the level list, which is
   // where a first run unlocks level 1 of its mission mode: without it no level would
   // ever unlock the next.
-  if (options.mission > 0 || options.level > 0) limo::LevelSelection::Initialize();
+  if (options.mission > 0 || options.level > 0 || replaying) limo::LevelSelection::Initialize();
 
   engine::AppOptions app;
   app.headless = options.headless;
@@ -180,10 +181,18 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
     if (!options.recordPath.empty()) input.StartRecording();
     if (replaying) input.StartReplay(replay);
   };
+  bool endShot = false;
   app.afterFrame = [&](engine::World& world) {
     if (!started) return false;
     if (options.autopilot) driveWithAutopilot(world);
-    return !(options.untilEnd && limo::RunHasEnded(world));
+    if (!options.untilEnd || !limo::RunHasEnded(world)) return true;
+    // A run stopped at its end screen draws its screenshot in one more frame.
+    if (!options.screenshotPath.empty() && !endShot) {
+      engine::Screenshot::Capture(options.screenshotPath);
+      endShot = true;
+      return true;
+    }
+    return false;
   };
   app.finish = [&](engine::World& world) {
     if (!started) return;

@@ -52,6 +52,7 @@ RunEndState ReadRunEndState(engine::World& world) {
   state.screen = OpenScreen(world);
   if (TimeManage::instance) state.timeLeft = TimeManage::instance->remainingTime;
   if (const PlayerController* player = world.FindObjectOfType<PlayerController>()) {
+    state.position = player->transform().position();
     if (const HealthManager* health = player->gameObject().GetComponent<HealthManager>();
         health != nullptr && health->totalHeath > 0) {
       state.health = static_cast<int>(std::lround(100.0f * health->currentHeath / health->totalHeath));
@@ -81,6 +82,8 @@ std::string EndStateJson(engine::World& world) {
   out["stars"] = state.stars;
   out["unlocked"] = state.unlocked;
   out["bonus"] = state.bonus;
+  auto centimetres = [](float metres) { return std::round(static_cast<double>(metres) * 100.0) / 100.0; };
+  out["position"] = {centimetres(state.position.x), centimetres(state.position.y), centimetres(state.position.z)};
   return out.dump();
 }
 

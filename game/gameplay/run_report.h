@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "engine/core/math.h"
+
 namespace engine {
 class World;
 }  // namespace engine
@@ -36,6 +38,9 @@ struct RunEndState {
   int unlocked = 0;
   /// The total bonus the level-complete panel shows (0 while it is not showing).
   int bonus = 0;
+  /// Where the player vehicle stands, world metres (the origin without a vehicle): two
+  /// runs that drove differently end apart.
+  engine::Vec3 position;
 };
 
 /// The screen in front of the player (see the top of this file).
@@ -44,8 +49,8 @@ std::string OpenScreen(engine::World& world);
 /// game's static accessors use.
 RunEndState ReadRunEndState(engine::World& world);
 /// One JSON object, keys in this order: scene, mission, level, screen, timeLeft,
-/// health, cash, stars, unlocked, bonus; a whole number of seconds is written as an
-/// integer.
+/// health, cash, stars, unlocked, bonus, position ([x, y, z] to the centimetre); a
+/// whole number of seconds is written as an integer.
 std::string EndStateJson(engine::World& world);
 /// The game-over screen is showing, or the level-complete screen is and has paid its
 /// bonus (it does so before the first frame after it opens): the end state is final.
