@@ -4,6 +4,7 @@
 // directly, as the physics step reports them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "game/progress/ui_controller.h"
 #include "game/resources/health_manager.h"
 #include "game/resources/refill_pop_up.h"
+#include "game/resources/refill_tank_manager.h"
 #include "game/resources/time_manage.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
@@ -394,6 +396,36 @@ TEST(Contacts, PumpOpensTheRefillPopUpForThatPump) {
   s.Enter(pump);
   EXPECT_EQ(popUp->pumpObject.get(), pump);
   EXPECT_FALSE(s.Frozen());
+}
+
+TEST(Contacts, CallsIntoScreensTheSceneLacksAreSkipped) {
+  // A career scene has no ride offer, refill pop-up, fuel tank, race overlay or race
+  // sounds: each rule that would call one does the rest of its work and no more.
+  struct Case {
+    const char* name;
+    const char* tag;
+    std::function<bool(ContactScene&)> restDone;
+  };
+  const Case cases[] = {
+      {"RidePoint", "FreeModeTask", [](ContactScene& s) { return s.Frozen(); }},
+      {"Pump", "Fuel", [](ContactScene& s) { return !s.Frozen(); }},
+      {"LevelFinishLine", "Untagged", [](ContactScene& s) { return !s.player->enabled(); }},
+      {"OuterBounds", "Untagged", [](ContactScene& s) { return s.player->outOfBoundsHandled(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContactScene s;
+    FreeModeLevelSelection::instance = nullptr;
+    RefillPopUp::instance = nullptr;
+    RefillTank_Manager::instance = nullptr;
+    Kov_IngameUiControl::Static = nullptr;
+    SoundControllerSuper::Static = nullptr;
+    s.Enter(s.Trigger(c.name, c.tag));
+    EXPECT_TRUE(c.restDone(s));
+    // A game over without a fuel tank to stop.
+    s.player->GameOver(true);
+    EXPECT_TRUE(s.timeImg->activeSelf());
+  }
 }
 
 // The race overlay with its menus.
