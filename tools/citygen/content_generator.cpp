@@ -2,8 +2,10 @@
 
 #include <fstream>
 
+#include "tools/citygen/career_levels.h"
 #include "tools/citygen/city_pieces.h"
 #include "tools/citygen/city_template.h"
+#include "tools/citygen/level_props.h"
 #include "tools/citygen/materials.h"
 #include "tools/citygen/vehicles.h"
 
@@ -26,6 +28,12 @@ std::map<std::string, std::string> GenerateContent() {
   }
   for (const LimoSpec& s : Limousines()) {
     files[TemplatePath(s.name)] = FileText(kMark + s.description, LimousineTemplate(s).ToJson());
+  }
+  files[TemplatePath("Career_Levels")] = FileText(
+      std::string(kMark) + "The ten career levels of mission mode 1 and their start placements; table in docs/levels.md.",
+      CareerLevelsTemplate().ToJson());
+  for (const Piece& p : LevelProps()) {
+    files[TemplatePath(p.name)] = FileText(kMark + p.description, p.root.ToJson());
   }
   for (const MaterialSpec& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
   return files;

@@ -59,6 +59,18 @@ const std::vector<MaterialSpec>& Materials() {
       {"BodySilver", "#a9adb3", ""},
       {"BodyRed", "#8e1620", ""},
       {"BodyBlue", "#1d3f7a", ""},
+      // Career levels: passengers, rings, the star, obstacles and the ride beacons,
+      // which glow so that they read from a distance.
+      {"SuitNavy", "#1f2a44", ""},
+      {"SuitGrey", "#6b6f76", ""},
+      {"DressRed", "#a3203a", ""},
+      {"Skin", "#d8a27c", ""},
+      {"Hair", "#2b1d14", ""},
+      {"RingGreen", "#30e060", "#1c8a38"},
+      {"StarGold", "#ffd030", "#c09010"},
+      {"LampAmber", "#ff7a1a", "#401800"},
+      {"PickUpGlow", "#ffd84a", "#c0a020"},
+      {"DropOffGlow", "#4ab0ff", "#2070c0"},
   };
   return all;
 }

@@ -1,0 +1,318 @@
+// The career levels of mission mode 1 (templates/Career_Levels.json, from the level
+// plans of tools/citygen): every plan is a drive on the city's roads, the levels grow
+// harder from 1 to 10, and the autopilot finishes each of them in the real city with
+// time to spare.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/animator.h"
+#include "game/gameplay/autopilot.h"
+#include "game/gameplay/level_limo_simulator.h"
+#include "game/gameplay/level_manager.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/run_report.h"
+#include "game/progress/constants.h"
+#include "game/progress/ui_controller.h"
+#include "game/resources/time_manage.h"
+#include "support/test_world.h"
+#include "tools/citygen/career_levels.h"
+#include "tools/citygen/city_plan.h"
+#include "tools/citygen/level_props.h"
+
+namespace limo {
+namespace {
+
+using citygen::LevelPlan;
+using citygen::OnRoute;
+using citygen::V3;
+
+const std::filesystem::path kContent = std::filesystem::path(LIMO_SOURCE_DIR) / "content";
+
+// ---------------------------------------------------------------------------------------
+// The plans.
+
+/// Metres of the whole drive from the start to the destination.
+double DriveLength(const LevelPlan& plan) {
+  double metres = -plan.startMetres + plan.destination.metres;
+  for (int k = 0; k < plan.destination.leg; ++k) {
+    const auto a = plan.path[k], b = plan.path[k + 1];
+    metres += citygen::kPitch * (std::abs(b.i - a.i) + std::abs(b.j - a.j));
+  }
+  return metres;
+}
+
+TEST(CareerLevelPlans, EveryPlanIsADriveOnTheRoads) {
+  const auto& plans = citygen::CareerLevelPlans();
+  ASSERT_EQ(plans.size(), 10u);
+  for (std::size_t n = 0; n < plans.size(); ++n) {
+    std::string problems;
+    for (const std::string& p : citygen::CheckLevelPlan(plans[n])) problems += "\n  " + p;
+    EXPECT_EQ(problems, "") << "level " << n + 1;
+  }
+}
+
+TEST(CareerLevelPlans, CheckNamesWhatIsWrong) {
+  const LevelPlan good{.path = {{3, 2}, {3, 3}, {4, 3}},
+                       .startMetres = 14,
+                       .pickUp = {0, 44},
+                       .destination = {1, 52},
+                       .passengers = 1,
+                       .rings = {},
+                       .star = {1, 40},
+                       .starLateral = 0,
+                       .obstacles = {},
+                       .timeLimit = 60,
+                       .reward = 50};
+  ASSERT_TRUE(citygen::CheckLevelPlan(good).empty());
+  struct Case {
+    const char* what;
+    void (*spoil)(LevelPlan&);
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"junction off the grid", [](LevelPlan& p) { p.path[2] = {7, 3}; }, "junction 2 is off the grid"},
+      {"diagonal leg", [](LevelPlan& p) { p.path[2] = {4, 4}; }, "leg 1 does not follow one road line"},
+      {"U-turn", [](LevelPlan& p) { p.path[2] = {3, 2}; }, "junction 1 doubles back"},
+      {"straight on", [](LevelPlan& p) { p.path[2] = {3, 4}; }, "junction 1 is no turn"},
+      {"place past its leg", [](LevelPlan& p) { p.star = {1, 80}; }, "the star is off its leg"},
+      {"place in a junction", [](LevelPlan& p) { p.pickUp = {0, 66}; }, "the pick-up is within 12 m of a junction"},
+      {"junction crossed by a long leg",
+       [](LevelPlan& p) {
+         p.path = {{3, 1}, {3, 3}, {4, 3}};
+         p.pickUp = {0, 75};
+       },
+       "the pick-up is within 12 m of a junction"},
+      {"pick-up behind the start", [](LevelPlan& p) { p.startMetres = 50; }, "the pick-up is behind the start"},
+      {"destination before the pick-up", [](LevelPlan& p) { p.pickUp = {1, 56}; },
+       "the destination is not after the pick-up"},
+      {"no passengers", [](LevelPlan& p) { p.passengers = 0; }, "a ride takes 1 to 3 passengers"},
+      {"no time", [](LevelPlan& p) { p.timeLimit = 0; }, "the time limit is not positive"},
+  };
+  for (const Case& c : cases) {
+    LevelPlan plan = good;
+    c.spoil(plan);
+    const auto problems = citygen::CheckLevelPlan(plan);
+    EXPECT_NE(std::find(problems.begin(), problems.end(), c.problem), problems.end())
+        << c.what << ": expected \"" << c.problem << "\"";
+  }
+}
+
+TEST(CareerLevelPlans, LevelsGrowLongerAndHarder) {
+  const auto& plans = citygen::CareerLevelPlans();
+  for (std::size_t n = 1; n < plans.size(); ++n) {
+    const LevelPlan &before = plans[n - 1], &plan = plans[n];
+    SCOPED_TRACE("level " + std::to_string(n + 1));
+    EXPECT_GE(DriveLength(plan), DriveLength(before));
+    EXPECT_GE(plan.path.size(), before.path.size()) << "turns";
+    EXPECT_GE(plan.obstacles.size(), before.obstacles.size());
+    // Less time to spare per metre of drive.
+    EXPECT_LE(plan.timeLimit / DriveLength(plan), before.timeLimit / DriveLength(before) + 1e-9);
+  }
+  EXPECT_EQ(plans.front().path.size(), 3u) << "level 1 turns once";
+  EXPECT_GE(plans.back().path.size(), 6u) << "level 10 turns several times";
+}
+
+/// True when (x, z) lies on the carriageway of some road line, `margin` metres inside
+/// its edges.
+bool OnCarriageway(double x, double z, double margin) {
+  const double half = citygen::kCarriageway / 2 - margin;
+  for (int i = 0; i < citygen::kRoadLines; ++i) {
+    if (std::fabs(x - citygen::RoadLine(i)) <= half && std::fabs(z) <= citygen::kOuterRoad + half) return true;
+    if (std::fabs(z - citygen::RoadLine(i)) <= half && std::fabs(x) <= citygen::kOuterRoad + half) return true;
+  }
+  return false;
+}
+
+TEST(CareerLevelPlans, RoutePointsRingsStarAndObstaclesStandOnTheRoadAndLeaveItOpen) {
+  const auto& plans = citygen::CareerLevelPlans();
+  for (std::size_t n = 0; n < plans.size(); ++n) {
+    const LevelPlan& plan = plans[n];
+    SCOPED_TRACE("level " + std::to_string(n + 1));
+    for (const V3& p : citygen::TurnPoints(plan)) EXPECT_TRUE(OnCarriageway(p.x, p.z, 0)) << p.x << ", " << p.z;
+    std::vector<OnRoute> onLane = plan.rings;
+    onLane.push_back(plan.star);
+    onLane.push_back(plan.pickUp);
+    onLane.push_back(plan.destination);
+    for (const OnRoute& at : onLane) {
+      const V3 p = citygen::RoutePosition(plan, at);
+      EXPECT_TRUE(OnCarriageway(p.x, p.z, 0)) << "leg " << at.leg << " at " << at.metres;
+    }
+    for (const citygen::Obstacle& o : plan.obstacles) {
+      const V3 p = citygen::RoutePosition(plan, o.at, o.lateral);
+      const double width = citygen::kBarrierSize.x;
+      EXPECT_TRUE(OnCarriageway(p.x, p.z, 0)) << "obstacle at leg " << o.at.leg << ", " << o.at.metres;
+      // Across the carriageway (kerb to kerb, 0 … 10 m from the far kerb): the obstacle
+      // leaves at least one open stretch wider than a car and a half (3 m).
+      const double from = citygen::kCarriageway / 2 + citygen::kLaneOffset + o.lateral - width / 2;
+      const double to = from + width;
+      EXPECT_GE(std::max(from, citygen::kCarriageway - to), 3.0) << "obstacle at leg " << o.at.leg << ", " << o.at.metres;
+      // Obstacles on one leg stand far enough apart to steer between them.
+      for (const citygen::Obstacle& other : plan.obstacles) {
+        if (&other == &o || other.at.leg != o.at.leg) continue;
+        EXPECT_GE(std::fabs(other.at.metres - o.at.metres), 20.0);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The passenger's walk.
+
+// Assets are looked up in the real content folder while a test runs.
+class RealContent : public ::testing::Test {
+ protected:
+  RealContent() : assets_(engine::AssetLibrary::Get().contentRoot()) { engine::AssetLibrary::Get().SetContentRoot(kContent); }
+  ~RealContent() override { engine::AssetLibrary::Get().SetContentRoot(assets_); }
+
+ private:
+  std::filesystem::path assets_;
+};
+
+using PassengerTemplate = RealContent;
+
+TEST_F(PassengerTemplate, LegsSwingOnlyOnceTheRideSetsCanWalk) {
+  testing::TestWorld w;
+  auto& scenes = engine::SceneManager::Of(w.world());
+  scenes.SetContentRoot(kContent);
+  const auto found = scenes.templates().Find("Passenger");
+  ASSERT_NE(found.prototype, nullptr) << found.missing << (found.problems ? found.problems->front().ToString() : "");
+  engine::GameObject* passenger = w->Instantiate(*found.prototype);
+  engine::GameObject* leg = passenger->Find("Leg Left");
+  ASSERT_NE(leg, nullptr);
+  const engine::Vec3 standing = leg->transform().localPosition();
+
+  w.Seconds(1);
+  EXPECT_TRUE(leg->transform().localPosition() == standing) << "an idle passenger stands still";
+
+  auto* animator = passenger->GetComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  animator->SetBool("CanWalk", true);
+  float lowest = standing.z, highest = standing.z;
+  for (int frame = 0; frame < 60; ++frame) {
+    w.Frames(1);
+    lowest = std::min(lowest, leg->transform().localPosition().z);
+    highest = std::max(highest, leg->transform().localPosition().z);
+  }
+  EXPECT_EQ(animator->currentState(), "Walk");
+  // Swinging back and forth, not sliding off once.
+  EXPECT_GT(highest - lowest, 0.2f);
+  EXPECT_LT(highest - lowest, 0.31f);
+}
+
+// ---------------------------------------------------------------------------------------
+// Playing the levels.
+
+/// A gameplay scene for the levels: the city, the black limousine, the cockpit camera,
+/// the parts of the in-game interface the ride uses, and the levels with the level
+/// manager and the timer on their placed root.
+std::string LevelScene() {
+  std::string levels, starts;
+  for (int n = 1; n <= 10; ++n) {
+    levels += std::string(n > 1 ? ", " : "") + "{\"ref\": \"Career_Levels/Level " + std::to_string(n) + "\"}";
+    starts += std::string(n > 1 ? ", " : "") + "{\"ref\": \"Career_Levels/Start Points/Start " + std::to_string(n) + "\"}";
+  }
+  return R"({"objects": [
+    {"template": "City"},
+    {"template": "Limo_Black", "active": false},
+    {"name": "Main Camera", "position": [0, 5, -10], "components": [
+      {"type": "Camera"},
+      {"type": "VehicleCamera", "myCam": {"ref": "Main Camera", "component": "Camera"}}]},
+    {"name": "UI", "components": [
+      {"type": "UIManager", "VehicleControlsPanel": {"ref": "UI/Controls"}, "vehiclesBtn": {"ref": "UI/Vehicles"},
+       "TimeImg": {"ref": "UI/Time Out"}, "crashedImg": {"ref": "UI/Crashed"}, "crashPopUp": {"ref": "UI/Crash PopUp"},
+       "gameOver": {"ref": "UI/Game Over"}, "levelComplete": {"ref": "UI/Level Complete"}}],
+     "children": [
+      {"name": "Controls"}, {"name": "Vehicles"},
+      {"name": "Time Out", "active": false}, {"name": "Crashed", "active": false},
+      {"name": "Crash PopUp", "active": false, "components": [
+        {"type": "CrashPopUP", "levelManager": {"ref": "Career_Levels", "component": "LevelManager"},
+         "CareerModeBtns": {"ref": "UI/Crash PopUp/Career"}, "freeModeBtns": {"ref": "UI/Crash PopUp/Free"}}],
+       "children": [{"name": "Career"}, {"name": "Free"}]},
+      {"name": "Game Over", "active": false},
+      {"name": "Level Complete", "active": false, "components": [{"type": "LevelCompleteUI"}]},
+      {"name": "Timer", "children": [{"name": "Icon"}, {"name": "Label", "components": [{"type": "Text"}]}]}]},
+    {"template": "Career_Levels", "name": "Career_Levels", "components": [
+      {"type": "LevelManager", "CarsList": [{"ref": "Limo_Black"}], "LevelList": [)" +
+         levels + R"(], "StartingPoint": [)" + starts + R"(]},
+      {"type": "TimeManage", "timeObject": {"ref": "UI/Timer"}}]}
+  ]})";
+}
+
+// The run-time selection and the mode of play are process-wide: each test sets its own
+// and gets the old ones back.
+class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<int> {
+ protected:
+  CareerLevelRun()
+      : mode_(Constants::gameMode), mission_(UIController::SelectedMissionMode), level_(UIController::SelectedLevel) {
+    Constants::gameMode = GameMode::Career;
+    UIController::SelectedMissionMode = 1;
+  }
+  ~CareerLevelRun() override {
+    Constants::gameMode = mode_;
+    UIController::SelectedMissionMode = mission_;
+    UIController::SelectedLevel = level_;
+  }
+
+  /// Loads the level scene with level `number` selected; false with the problems logged.
+  bool Load(int number) {
+    UIController::SelectedLevel = number;
+    auto& scenes = engine::SceneManager::Of(w.world());
+    scenes.SetContentRoot(kContent);
+    scenes.LoadSceneFromText("GamePlaynew", LevelScene());
+    w.Frames(1);
+    return w->FindObjectOfType<LevelManager>() != nullptr;
+  }
+
+  testing::TestWorld w;
+
+ private:
+  GameMode mode_;
+  int mission_;
+  int level_;
+};
+
+TEST_P(CareerLevelRun, TheAutopilotCompletesTheLevelWithTimeLeft) {
+  const int number = GetParam();
+  if (number != 1 && number != 5 && number != 10 && std::getenv("LIMO_ALL_LEVELS") == nullptr) {
+    GTEST_SKIP() << "levels 1, 5 and 10 stand for the rest under the sanitizers; LIMO_ALL_LEVELS=1 plays every level";
+  }
+  const LevelPlan& plan = citygen::CareerLevelPlans()[number - 1];
+  ASSERT_TRUE(Load(number));
+  LevelManager* levels = w->FindObjectOfType<LevelManager>();
+  ASSERT_TRUE(levels->currlevel) << "level " << number << " did not start its ride";
+  EXPECT_EQ(levels->currlevel->gameObject().name, "Level " + std::to_string(number));
+  PlayerController* player = w->FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  Autopilot* pilot = player->gameObject().AddComponent<Autopilot>();
+
+  const int limit = static_cast<int>((plan.timeLimit + 20) / testing::TestWorld::kFrame);
+  int frames = 0;
+  while (frames < limit && !RunHasEnded(w.world())) {
+    w.Frames(1);
+    ++frames;
+  }
+  const RunEndState end = ReadRunEndState(w.world());
+  const float used = TimeManage::instance ? TimeManage::instance->totalTime - TimeManage::instance->remainingTime : -1;
+  std::printf("level %d: %s after %.1f s of play, %.0f of %.0f s on the clock used, health %d %%, %d reversals\n",
+              number, end.screen.c_str(), frames * testing::TestWorld::kFrame, used, plan.timeLimit, end.health,
+              pilot->reversals());
+  EXPECT_EQ(end.screen, "LevelComplete");
+  EXPECT_GT(end.timeLeft, 0);
+  EXPECT_EQ(pilot->continuesTaken(), 0) << "the run needed a continue";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, CareerLevelRun, ::testing::Range(1, 11),
+                         [](const ::testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
+
+}  // namespace
+}  // namespace limo

@@ -1,0 +1,117 @@
+#include "tools/citygen/level_props.h"
+
+#include <string>
+
+namespace citygen {
+namespace {
+
+/// One leg of a passenger: hip joint at `x`, swinging 0.15 m either way along Z while
+/// the walk plays; the two legs swing in opposite phase.
+SceneObject Leg(const std::string& name, double x, double phase) {
+  SceneObject leg = SceneObject::Named(name).Position({x, 0.45, 0});
+  leg.Child(Shape("Trouser", "Cube", "SuitNavy", {0, 0, 0}, {0.16, 0.9, 0.18}));
+  leg.Child(Shape("Shoe", "Cube", "MetalDark", {0, -0.42, 0.05}, {0.16, 0.08, 0.28}));
+  leg.Component("Tweener", Json{{"target", "Position"},
+                                {"from", ToJson({x, 0.45, -0.15 * phase})},
+                                {"to", ToJson({x, 0.45, 0.15 * phase})},
+                                {"duration", 0.35},
+                                {"easing", "EaseInOut"},
+                                {"style", "PingPong"},
+                                {"ignoreTimeScale", false}});
+  return leg;
+}
+
+/// A passenger, 1.8 m tall, facing +Z. Its animator stands idle until the ride sets
+/// "CanWalk"; the walk state then sets both legs swinging. Passengers carry no collider:
+/// the ride moves them by hand and the car never runs into them.
+Piece Passenger() {
+  SceneObject root = SceneObject::Named("Passenger");
+  Json walk = Json::array();
+  for (const char* leg : {"Leg Left", "Leg Right"}) {
+    walk.push_back(Json{{"time", 0},
+                        {"call", Json{{"target", Ref(std::string("Passenger/") + leg)},
+                                      {"component", "Tweener"},
+                                      {"method", "PlayForward"}}}});
+  }
+  root.Component("Animator",
+                 Json{{"controllerName", "Passenger"},
+                      {"parameters", Json::array({Json{{"name", "CanWalk"}, {"value", false}}})},
+                      {"states", Json::array({Json{{"name", "Idle"},
+                                                   {"length", 1},
+                                                   {"loop", true},
+                                                   {"transitions", Json::array({Json{{"to", "Walk"}, {"parameter", "CanWalk"}}})}},
+                                              Json{{"name", "Walk"}, {"length", 1}, {"loop", false}, {"events", walk}}})}});
+  root.Child(Leg("Leg Left", -0.11, 1));
+  root.Child(Leg("Leg Right", 0.11, -1));
+  SceneObject body = SceneObject::Named("Body");
+  body.Child(Shape("Jacket", "Cube", "SuitNavy", {0, 1.22, 0}, {0.46, 0.64, 0.26}));
+  body.Child(Shape("Shirt", "Cube", "FuelWhite", {0, 1.38, 0.131}, {0.14, 0.3, 0.01}));
+  body.Child(Shape("Arm Left", "Cube", "SuitNavy", {-0.29, 1.2, 0}, {0.12, 0.6, 0.14}));
+  body.Child(Shape("Arm Right", "Cube", "SuitNavy", {0.29, 1.2, 0}, {0.12, 0.6, 0.14}));
+  body.Child(Shape("Head", "Sphere", "Skin", {0, 1.65, 0}, {0.24, 0.28, 0.26}));
+  body.Child(Shape("Hair", "Cube", "Hair", {0, 1.78, -0.02}, {0.25, 0.08, 0.26}));
+  root.Child(std::move(body));
+  return {"Passenger", "A passenger: walks (legs swinging) once the ride sets its animator's \"CanWalk\".", root};
+}
+
+/// A green arch over one lane; driving through it counts a ring and removes it.
+Piece GreenRing() {
+  SceneObject root = SceneObject::Named("Green_Ring")
+                         .Tag("GreenPointer")
+                         .Component("BoxCollider", BoxFields(kRingTrigger, {0, kRingTrigger.y / 2, 0}, true));
+  const double half = kRingTrigger.x / 2;
+  root.Child(Shape("Post Left", "Cylinder", "RingGreen", {-half, 1.9, 0}, {0.22, 1.9, 0.22}));
+  root.Child(Shape("Post Right", "Cylinder", "RingGreen", {half, 1.9, 0}, {0.22, 1.9, 0.22}));
+  root.Child(Shape("Top", "Cube", "RingGreen", {0, 3.8, 0}, {kRingTrigger.x + 0.22, 0.22, 0.22}));
+  return {"Green_Ring", "A ring to drive through (tag \"GreenPointer\"); each pays a ring bonus.", root};
+}
+
+/// A gold star over the road inside its group: collecting it removes the whole group.
+Piece StarPickup() {
+  SceneObject star = SceneObject::Named("Star").Tag("Star").Position({0, 1.4, 0}).Component(
+      "BoxCollider", BoxFields(kStarTrigger, {}, true));
+  star.Child(Shape("Point Upright", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, 0}));
+  star.Child(Shape("Point Left", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, 72}));
+  star.Child(Shape("Point Right", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, -72}));
+  star.Child(Shape("Core", "Sphere", "StarGold", {}, {0.6, 0.6, 0.35}));
+  SceneObject root = SceneObject::Named("Star_Pickup");
+  root.Child(std::move(star));
+  return {"Star_Pickup", "The level's star (tag \"Star\" on its child): collected, it pays the star bonus.", root};
+}
+
+/// A striped road-works barrier: an obstacle that costs a hit of health.
+Piece RoadBarrier() {
+  const V3 s = kBarrierSize;
+  SceneObject root = SceneObject::Named("Road_Barrier").Tag("Hurdles").Component(
+      "BoxCollider", BoxFields(s, {0, s.y / 2, 0}));
+  root.Child(Shape("Board", "Cube", "Barrier", {0, 0.8, 0}, {s.x, 0.36, 0.08}));
+  root.Child(Shape("Stripe", "Cube", "BarrierStripe", {0, 0.8, 0.045}, {s.x * 0.9, 0.14, 0.01}));
+  root.Child(Shape("Leg Left", "Cube", "MetalDark", {-s.x / 2 + 0.15, 0.4, 0}, {0.08, 0.8, s.z}));
+  root.Child(Shape("Leg Right", "Cube", "MetalDark", {s.x / 2 - 0.15, 0.4, 0}, {0.08, 0.8, s.z}));
+  root.Child(Shape("Lamp", "Cube", "LampAmber", {0, 1.05, 0}, {0.14, 0.1, 0.14}));
+  return {"Road_Barrier", "A road-works barrier (tag \"Hurdles\"): hitting it costs one point of health.", root};
+}
+
+/// A glowing disc on the lane and a post on the kerb beside it (+X): where a ride is
+/// picked up or set down.
+SceneObject Beacon(const std::string& name, const std::string& material) {
+  SceneObject root = SceneObject::Named(name);
+  root.Child(Shape("Disc", "Cylinder", material, {0, 0.03, 0}, {4.2, 0.02, 4.2}));
+  root.Child(Shape("Post", "Cylinder", material, {kBeaconPostX, 3, 0}, {0.35, 3, 0.35}));
+  root.Child(Shape("Lamp", "Sphere", material, {kBeaconPostX, 6.3, 0}, {0.9, 0.9, 0.9}));
+  return root;
+}
+
+}  // namespace
+
+std::vector<Piece> LevelProps() {
+  return {Passenger(),
+          GreenRing(),
+          StarPickup(),
+          RoadBarrier(),
+          {"PickUp_Beacon", "The beacon over a ride's pick-up (shown while it waits).", Beacon("PickUp_Beacon", "PickUpGlow")},
+          {"DropOff_Beacon", "The beacon over a ride's destination (shown once the passengers are in).",
+           Beacon("DropOff_Beacon", "DropOffGlow")}};
+}
+
+}  // namespace citygen
