@@ -57,7 +57,10 @@ void CrashPopUP::RestartGame() {
     SetShown(uiManager->TimeImg, false);
   }
   if (vehicleCamera) vehicleCamera->isEndingPoint = false;
-  if (TimeManage::instance) TimeManage::instance->ResumeTime();
+  // Only a ride's countdown goes on: roaming in free mode, the timer of the last ride
+  // stands stopped and would otherwise start again, and time out, with no ride at all.
+  const bool rideInProgress = !levelManager || levelManager->currlevel;
+  if (TimeManage::instance && rideInProgress) TimeManage::instance->ResumeTime();
   HandVehicleBack();
   gameObject().SetActive(false);
 }

@@ -43,8 +43,8 @@ class CrashPopUP : public engine::Behaviour {
   /// Opening: the career buttons while a ride is in progress, else the free-mode ones.
   void OnEnable() override;
 
-  /// Continues the ride: 2 s of invincibility, images hidden, countdown resumed,
-  /// vehicle unfrozen and handed back, full health; the pop-up hides.
+  /// Continues the ride: 2 s of invincibility, images hidden, countdown resumed (when a
+  /// ride is in progress), vehicle unfrozen and handed back, full health; the pop-up hides.
   void RestartGame();
   /// Career: the game-over screen. Free mode: drive on, abandoning any ride.
   void BackBtn();

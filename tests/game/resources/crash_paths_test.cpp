@@ -297,6 +297,27 @@ TEST_F(CrashPathsTest, AContinueBeforeAnyGameOverScreenKeepsTheCleanFinishStar) 
   EXPECT_EQ(limo::UIController::LevelStar, 2);
 }
 
+TEST_F(CrashPathsTest, ContinueWhileRoamingInFreeModeStartsNoCountdown) {
+  Build(30, 1, GameMode::Free);
+  ride->gameObject().SetActive(true);  // a ride offered, accepted and finished
+  ride->DestinationReached();
+  ride->gameObject().SetActive(false);
+  levels->currlevel = nullptr;
+  ASSERT_FALSE(timer->timeObject->activeSelf());
+  const float left = timer->remainingTime;
+
+  Crash();
+  w.Seconds(kPopUpDelay);
+  ASSERT_TRUE(ui.freeModeButtons->activeSelf());
+  ui.crash->RestartGame();
+  EXPECT_FALSE(body->isKinematic);
+  EXPECT_EQ(health->currentHeath, 1);
+  EXPECT_FALSE(timer->timeObject->activeSelf());
+  w.Seconds(left + 2);
+  EXPECT_FLOAT_EQ(timer->remainingTime, left);
+  EXPECT_FALSE(ui.timeImg->activeSelf()) << "no time-out without a ride";
+}
+
 TEST_F(CrashPathsTest, FreeModeBackAbandonsTheRideAndDrivesOn) {
   Build(60, 2, GameMode::Free);
   GameObject* tankObject = w->CreateObject("FuelTank");
