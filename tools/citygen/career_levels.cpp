@@ -11,7 +11,7 @@ namespace citygen {
 namespace {
 
 constexpr const char* kRoot = "Career_Levels";
-/// Height of a car's root when placed: it settles onto its wheels from there.
+/// Height of a car's root at its start placement: it settles onto its wheels from there.
 constexpr double kCarDrop = 0.3;
 /// Metres a place keeps from the centre of any junction it is near.
 constexpr double kJunctionClearance = 12;
@@ -23,9 +23,9 @@ constexpr double kSpotAhead = 2;
 /// few metres either side of the car spot.
 constexpr double kWaitLateral = 5.2;
 constexpr double kWaitSpacing = 2.5;
-/// Where the passengers walk to at the destination: into the lot behind the pavement.
-constexpr double kEndLateral = 9;
-constexpr double kEndAhead = 6;
+/// Where the passengers walk to at the destination: along the pavement, away from the car.
+constexpr double kEndLateral = 5.2;
+constexpr double kEndAhead = 9;
 /// The pick-up and destination triggers: the whole carriageway wide, 3 m deep.
 constexpr V3 kRideTrigger{kCarriageway, 4, 3};
 /// Jacket paints of passengers 1, 2, 3.
@@ -98,7 +98,9 @@ SceneObject Level(const LevelPlan& plan, int number) {
   const OnRoute dropSpot{plan.destination.leg, plan.destination.metres + kSpotAhead};
   const OnRoute walkEnd{plan.destination.leg, plan.destination.metres + kEndAhead};
   level.Child(Placement("Car Spot PickUp", RoutePosition(plan, pickUpSpot, kSpotLateral), pickUpYaw));
-  level.Child(Placement("Car Spot Destination", Raised(RoutePosition(plan, dropSpot, kSpotLateral), kCarDrop), dropYaw));
+  // The car is held here, frozen, while the passengers get out: at the height its root
+  // rests at on its wheels.
+  level.Child(Placement("Car Spot Destination", RoutePosition(plan, dropSpot, kSpotLateral), dropYaw));
   level.Child(Placement("Passengers End", Raised(RoutePosition(plan, walkEnd, kEndLateral), kKerbHeight)));
 
   Json passengers = Json::array();

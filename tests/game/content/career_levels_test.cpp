@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/animator.h"
 #include "game/gameplay/autopilot.h"
+#include "game/gameplay/direction_arrow.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
@@ -166,7 +168,7 @@ TEST(CareerLevelPlans, RoutePointsRingsStarAndObstaclesStandOnTheRoadAndLeaveItO
 }
 
 // ---------------------------------------------------------------------------------------
-// The passenger's walk.
+// The template the gameplay scene places.
 
 // Assets are looked up in the real content folder while a test runs.
 class RealContent : public ::testing::Test {
@@ -174,19 +176,90 @@ class RealContent : public ::testing::Test {
   RealContent() : assets_(engine::AssetLibrary::Get().contentRoot()) { engine::AssetLibrary::Get().SetContentRoot(kContent); }
   ~RealContent() override { engine::AssetLibrary::Get().SetContentRoot(assets_); }
 
+  /// A copy of template `name` from the real content folder, in `w`.
+  engine::GameObject* Place(testing::TestWorld& w, std::string_view name) {
+    auto& scenes = engine::SceneManager::Of(w.world());
+    scenes.SetContentRoot(kContent);
+    const auto found = scenes.templates().Find(name);
+    EXPECT_NE(found.prototype, nullptr) << found.missing << (found.problems ? found.problems->front().ToString() : "");
+    return found.prototype ? w->Instantiate(*found.prototype) : nullptr;
+  }
+
  private:
   std::filesystem::path assets_;
 };
+
+using CareerLevelsTemplate = RealContent;
+
+// What level setup, the ride and the vehicle's contacts find in each level, checked for
+// all ten (the drives below play only some of them by default).
+TEST_F(CareerLevelsTemplate, EachLevelIsACompleteRideWithItsStart) {
+  testing::TestWorld w;
+  engine::GameObject* root = Place(w, "Career_Levels");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->name, "Career_Levels");
+  const auto& plans = citygen::CareerLevelPlans();
+  for (std::size_t n = 1; n <= plans.size(); ++n) {
+    const LevelPlan& plan = plans[n - 1];
+    const std::string level = "Level " + std::to_string(n);
+    SCOPED_TRACE(level);
+    engine::GameObject* object = root->Find(level);
+    ASSERT_NE(object, nullptr);
+    EXPECT_FALSE(object->activeSelf()) << "level setup switches the chosen level on";
+    auto* ride = object->GetComponent<levelLimoSimulator>();
+    ASSERT_NE(ride, nullptr);
+    EXPECT_FLOAT_EQ(ride->TimeTocomplete, static_cast<float>(plan.timeLimit));
+    EXPECT_EQ(ride->passengers.size(), static_cast<std::size_t>(plan.passengers));
+    for (const auto& passenger : ride->passengers) {
+      ASSERT_TRUE(passenger);
+      EXPECT_NE(passenger->GetComponentInChildren<engine::Animator>(true), nullptr) << passenger->name;
+    }
+    EXPECT_TRUE(ride->start && ride->destination && ride->startPointCarPosition && ride->EndPointCarPosition &&
+                ride->passengersEndDestination);
+
+    // The pick-up switches on the "FinalDestination" child of its trigger's grandparent.
+    engine::GameObject* pickUp = object->Find("Task/PickUp/PickUp Trigger");
+    ASSERT_NE(pickUp, nullptr);
+    EXPECT_EQ(pickUp->tag, "TargetTask");
+    engine::GameObject* destination = pickUp->parent()->parent()->Find("FinalDestination");
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(destination->tag, "FinalDestination");
+    EXPECT_FALSE(destination->activeSelf()) << "the destination opens at the pick-up";
+
+    // A star is collected by removing its parent: that must be its own group.
+    engine::GameObject* star = object->Find("Star Group/Star");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->tag, "Star");
+    EXPECT_EQ(object->Find("Rings")->childCount(), plan.rings.size());
+    EXPECT_EQ(object->Find("Obstacles")->childCount(), plan.obstacles.size());
+    for (std::size_t k = 0; k < object->Find("Obstacles")->childCount(); ++k) {
+      EXPECT_EQ(object->Find("Obstacles")->child(k)->tag, "Hurdles");
+    }
+
+    // The route: its points are the children of the route object's first child.
+    engine::GameObject* route = object->Find("Route");
+    ASSERT_NE(route, nullptr);
+    EXPECT_NE(route->GetComponent<DirectionArrow>(), nullptr);
+    ASSERT_GT(route->childCount(), 0u);
+    EXPECT_EQ(route->child(0)->childCount(), plan.path.size() - 2) << "one point per turn";
+
+    engine::GameObject* start = root->Find("Start Points/Start " + std::to_string(n));
+    ASSERT_NE(start, nullptr);
+    const V3 expected = citygen::RoutePosition(plan, {0, plan.startMetres});
+    EXPECT_NEAR(start->transform().position().x, expected.x, 1e-3);
+    EXPECT_NEAR(start->transform().position().z, expected.z, 1e-3);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The passenger's walk.
 
 using PassengerTemplate = RealContent;
 
 TEST_F(PassengerTemplate, LegsSwingOnlyOnceTheRideSetsCanWalk) {
   testing::TestWorld w;
-  auto& scenes = engine::SceneManager::Of(w.world());
-  scenes.SetContentRoot(kContent);
-  const auto found = scenes.templates().Find("Passenger");
-  ASSERT_NE(found.prototype, nullptr) << found.missing << (found.problems ? found.problems->front().ToString() : "");
-  engine::GameObject* passenger = w->Instantiate(*found.prototype);
+  engine::GameObject* passenger = Place(w, "Passenger");
+  ASSERT_NE(passenger, nullptr);
   engine::GameObject* leg = passenger->Find("Leg Left");
   ASSERT_NE(leg, nullptr);
   const engine::Vec3 standing = leg->transform().localPosition();
