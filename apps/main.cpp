@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/run_report.h"
+#include "game/gameplay/ui_manager.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
 
@@ -124,6 +126,11 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   engine::InputRecording replay;
   const bool replaying = !options.replayPath.empty();
   if (replaying && !PrepareReplay(options, store, replay)) return 1;
+  // A recording that could not be written would lose the whole run: find out first.
+  if (!options.recordPath.empty() && !std::ofstream(options.recordPath, std::ios::app)) {
+    std::fprintf(stderr, "limo: cannot write the input recording '%s'\n", options.recordPath.c_str());
+    return 1;
+  }
   // A career level chosen on the command line stands in for the level list, which is
   // where a first run unlocks level 1 of its mission mode: without it no level would
   // ever unlock the next.
@@ -182,10 +189,13 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
     if (replaying) input.StartReplay(replay);
   };
   bool endShot = false;
+  engine::Ref<limo::UIManager> ui;
   app.afterFrame = [&](engine::World& world) {
     if (!started) return false;
     if (options.autopilot) driveWithAutopilot(world);
-    if (!options.untilEnd || !limo::RunHasEnded(world)) return true;
+    if (!options.untilEnd) return true;
+    if (!ui) ui = world.FindObjectOfType<limo::UIManager>();
+    if (!limo::RunHasEnded(world, ui.get())) return true;
     // A run stopped at its end screen draws its screenshot in one more frame.
     if (!options.screenshotPath.empty() && !endShot) {
       engine::Screenshot::Capture(options.screenshotPath);

@@ -25,6 +25,8 @@
 #include "game/gameplay/autopilot.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/run_report.h"
+#include "game/gameplay/ui_manager.h"
+#include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
 
 namespace {
@@ -42,6 +44,7 @@ class GameplayRun {
     limo::UIController::SelectedLevel = level;
     engine::AssetLibrary::Get().SetContentRoot(LIMO_CONTENT_DIR);
     engine::Prefs::Use(&store);
+    limo::LevelSelection::Initialize();
     world_ = std::make_unique<engine::World>(engine::WorldOptions{.seed = 1, .store = &store});
   }
   ~GameplayRun() {
@@ -83,9 +86,11 @@ void BM_CareerLevelAutopilot(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
+    // As limo --until-end does: the UI manager found once, not every frame.
+    const limo::UIManager* ui = run.world().FindObjectOfType<limo::UIManager>();
     state.ResumeTiming();
     int frame = 0;
-    while (frame < kFrameCap && !limo::RunHasEnded(run.world())) {
+    while (frame < kFrameCap && !limo::RunHasEnded(run.world(), ui)) {
       run.world().Step(kFrame);
       ++frame;
     }

@@ -27,12 +27,17 @@ bool Showing(const engine::Ref<engine::GameObject>& panel) { return panel && pan
 
 }  // namespace
 
-std::string OpenScreen(engine::World& world) {
-  const UIManager* ui = world.FindObjectOfType<UIManager>();
-  if ((ui != nullptr && Showing(ui->levelComplete)) || world.FindObjectOfType<LevelCompleteUI>() != nullptr) {
+std::string OpenScreen(engine::World& world) { return OpenScreen(world, world.FindObjectOfType<UIManager>()); }
+
+std::string OpenScreen(engine::World& world, const UIManager* ui) {
+  // The result components are looked for in the scene only where the UI manager does
+  // not hold that panel.
+  const bool panelsKnown = ui != nullptr && ui->levelComplete && ui->gameOver;
+  if ((ui != nullptr && Showing(ui->levelComplete)) ||
+      (!panelsKnown && world.FindObjectOfType<LevelCompleteUI>() != nullptr)) {
     return kLevelCompleteScreen;
   }
-  if ((ui != nullptr && Showing(ui->gameOver)) || world.FindObjectOfType<GameOverUI>() != nullptr) {
+  if ((ui != nullptr && Showing(ui->gameOver)) || (!panelsKnown && world.FindObjectOfType<GameOverUI>() != nullptr)) {
     return kGameOverScreen;
   }
   if (ui != nullptr) {
@@ -87,8 +92,10 @@ std::string EndStateJson(engine::World& world) {
   return out.dump();
 }
 
-bool RunHasEnded(engine::World& world) {
-  const std::string screen = OpenScreen(world);
+bool RunHasEnded(engine::World& world) { return RunHasEnded(world, world.FindObjectOfType<UIManager>()); }
+
+bool RunHasEnded(engine::World& world, const UIManager* ui) {
+  const std::string screen = OpenScreen(world, ui);
   if (screen == kGameOverScreen) return true;
   if (screen != kLevelCompleteScreen) return false;
   // The panel pays its bonus when it starts, before the next frame's updates: until then

@@ -43,8 +43,14 @@ struct RunEndState {
   engine::Vec3 position;
 };
 
+class UIManager;
+
 /// The screen in front of the player (see the top of this file).
 std::string OpenScreen(engine::World& world);
+/// The same with the scene's UI manager already at hand (null when there is none):
+/// while it holds both result panels, no search of the scene is needed, which matters
+/// to a caller asking every frame.
+std::string OpenScreen(engine::World& world, const UIManager* ui);
 /// Everything the end state reports. The saved values are read through the store the
 /// game's static accessors use.
 RunEndState ReadRunEndState(engine::World& world);
@@ -55,5 +61,6 @@ std::string EndStateJson(engine::World& world);
 /// The game-over screen is showing, or the level-complete screen is and has paid its
 /// bonus (it does so before the first frame after it opens): the end state is final.
 bool RunHasEnded(engine::World& world);
+bool RunHasEnded(engine::World& world, const UIManager* ui);
 
 }  // namespace limo
