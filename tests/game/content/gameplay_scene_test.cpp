@@ -1,0 +1,350 @@
+// The real gameplay scene "GamePlaynew", loaded from content/: its interface is wired to
+// the game. Presses go through the event system at the buttons' places on a 1280 × 720
+// window, so a panel or label that shields a button, or a binding that names the wrong
+// target, fails here as it would for a player.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/key_shortcut.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/level_limo_simulator.h"
+#include "game/gameplay/level_manager.h"
+#include "game/gameplay/ui_manager.h"
+#include "game/progress/constants.h"
+#include "game/progress/ui_controller.h"
+#include "game/resources/time_manage.h"
+#include "game/vehicle/vehicle_camera.h"
+#include "support/test_world.h"
+#include "tools/imagegen/icons.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::Key;
+using limo::testing::TestWorld;
+
+const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+
+class GameplayScene : public ::testing::Test {
+ protected:
+  /// The asset library is shared by the whole test program: its root goes back to what
+  /// it was.
+  ~GameplayScene() override { engine::AssetLibrary::Get().SetContentRoot(previousAssetRoot_); }
+
+  /// Loads level 1 of mission mode 1 in career mode; `firstGameplay` leaves the saved
+  /// "ControlsPopUpOnceShow" unset, so the steering choice opens by itself.
+  void Load(bool firstGameplay = false) {
+    limo::Constants::gameMode = limo::GameMode::Career;
+    limo::UIController::SelectedMissionMode = 1;
+    limo::UIController::SelectedLevel = 1;
+    if (!firstGameplay) engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
+    engine::AssetLibrary::Get().SetContentRoot(kContent);
+    engine::SceneManager& scenes = engine::SceneManager::Of(w.world());
+    scenes.SetContentRoot(kContent);
+    std::string error;
+    ASSERT_TRUE(scenes.LoadSceneNow("GamePlaynew", error)) << error;
+    w.Frames(2);
+    cockpit = w->FindObjectOfType<limo::VehicleCamera>();
+    ASSERT_NE(cockpit, nullptr);
+    ASSERT_NE(cockpit->carScript.get(), nullptr) << "the cockpit found no vehicle";
+  }
+
+  /// A root object of the scene by name, active or not.
+  GameObject* Root(std::string_view name) {
+    for (const auto& root : w->roots()) {
+      if (root->name == name) return root.get();
+    }
+    ADD_FAILURE() << "no root object " << name;
+    return nullptr;
+  }
+
+  GameObject* Ui(std::string_view path) {
+    GameObject* ui = Root("InGame_UI");
+    GameObject* o = ui != nullptr ? ui->Find(path) : nullptr;
+    EXPECT_NE(o, nullptr) << "no InGame_UI/" << path;
+    return o;
+  }
+
+  /// The window pixel at the centre of the interface object at `path`.
+  engine::Vec2 PixelOf(std::string_view path) {
+    auto* rect = Ui(path)->GetComponent<engine::RectTransform>();
+    return rect->canvas()->CanvasToScreen(rect->canvasRect().center());
+  }
+
+  /// A finger goes down on the object at `path` (and stays).
+  void FingerDown(std::string_view path, int finger = 0) {
+    const engine::Vec2 at = PixelOf(path);
+    engine::EventSystem::Of(w.world()).PointerDown(w.world(), finger, at);
+    EXPECT_NE(engine::EventSystem::Of(w.world()).pressedBy(finger), nullptr) << path << " takes no press";
+    w.Frames(1);
+  }
+  void FingerUp(std::string_view path, int finger = 0) {
+    engine::EventSystem::Of(w.world()).PointerUp(w.world(), finger, PixelOf(path));
+    w.Frames(1);
+  }
+  void Tap(std::string_view path) {
+    FingerDown(path);
+    FingerUp(path);
+  }
+  void Key(engine::Key key, bool down) {
+    engine::Input::Of(w.world()).Feed(down ? engine::InputEvent::KeyDown(key) : engine::InputEvent::KeyUp(key));
+    w.Frames(1);
+  }
+
+  /// Warnings and errors logged so far.
+  std::string Complaints() {
+    std::string out;
+    for (const engine::LogLine& line : w.log().lines()) {
+      if (line.level >= engine::LogLevel::Warning) out += line.text + "\n";
+    }
+    return out;
+  }
+
+  TestWorld w;
+  limo::VehicleCamera* cockpit = nullptr;
+
+ private:
+  fs::path previousAssetRoot_ = engine::AssetLibrary::Get().contentRoot();
+};
+
+TEST_F(GameplayScene, LoadsTheChosenLevelWithNothingToComplainAbout) {
+  Load();
+  EXPECT_EQ(Complaints(), "");
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  ASSERT_NE(setup, nullptr);
+  ASSERT_NE(setup->currlevel.get(), nullptr) << "level 1's ride did not start";
+  EXPECT_EQ(setup->currlevel->gameObject().name, "Level 1");
+  EXPECT_EQ(&cockpit->carScript->gameObject(), Root("Limo_Black"));
+  EXPECT_FALSE(Root("Limo_White")->activeSelf());
+  EXPECT_FALSE(Root("Limo_Police")->activeSelf());
+}
+
+TEST_F(GameplayScene, EveryButtonCallsSomething) {
+  Load();
+  const std::vector<engine::Button*> buttons = Root("InGame_UI")->GetComponentsInChildren<engine::Button>(true);
+  ASSERT_FALSE(buttons.empty());
+  for (engine::Button* button : buttons) {
+    const GameObject& o = button->gameObject();
+    const std::size_t bindings = button->onClick.size() + button->onPressed.size() + button->onReleased.size();
+    EXPECT_GT(bindings, 0u) << o.name << " is a button that does nothing";
+    for (const auto* list : {&button->onClick, &button->onPressed, &button->onReleased}) {
+      for (const engine::MethodBinding& b : *list) EXPECT_TRUE(b.target) << o.name << ": " << b.method << " has no target";
+    }
+  }
+}
+
+struct DrivingControl {
+  const char* button;
+  engine::Key key;
+  /// The controller input the control writes, as a number (true is 1).
+  float (*input)(const engine::VehicleController&);
+  float held;
+};
+
+void PrintTo(const DrivingControl& c, std::ostream* os) { *os << c.button; }
+
+class DrivingControls : public GameplayScene, public ::testing::WithParamInterface<DrivingControl> {};
+
+// The finger on the button and the key write the same input while held and put it back
+// to rest when let go.
+TEST_P(DrivingControls, TheButtonAndItsKeyDriveTheCockpitAlike) {
+  Load();
+  const DrivingControl& c = GetParam();
+  const engine::VehicleController& car = *cockpit->carScript;
+  const std::string path = std::string("Controls/") + c.button;
+  FingerDown(path);
+  EXPECT_FLOAT_EQ(c.input(car), c.held) << "finger held";
+  FingerUp(path);
+  EXPECT_FLOAT_EQ(c.input(car), 0) << "finger lifted";
+  Key(c.key, true);
+  EXPECT_FLOAT_EQ(c.input(car), c.held) << "key held";
+  Key(c.key, false);
+  EXPECT_FLOAT_EQ(c.input(car), 0) << "key let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, DrivingControls,
+    ::testing::Values(
+        DrivingControl{"Gas", Key::W, [](const engine::VehicleController& v) { return v.gasInput; }, 1},
+        DrivingControl{"Gas", Key::Up, [](const engine::VehicleController& v) { return v.gasInput; }, 1},
+        DrivingControl{"Brake", Key::S, [](const engine::VehicleController& v) { return v.brakeInput; }, -1},
+        DrivingControl{"Brake", Key::Down, [](const engine::VehicleController& v) { return v.brakeInput; }, -1},
+        DrivingControl{"Steer Left", Key::A, [](const engine::VehicleController& v) { return v.steerInput; }, -1},
+        DrivingControl{"Steer Left", Key::Left, [](const engine::VehicleController& v) { return v.steerInput; }, -1},
+        DrivingControl{"Steer Right", Key::D, [](const engine::VehicleController& v) { return v.steerInput; }, 1},
+        DrivingControl{"Steer Right", Key::Right, [](const engine::VehicleController& v) { return v.steerInput; }, 1},
+        DrivingControl{"Hand Brake", Key::Space,
+                       [](const engine::VehicleController& v) { return v.handbrakeInput ? 1.0f : 0.0f; }, 1},
+        DrivingControl{"Boost", Key::LeftShift,
+                       [](const engine::VehicleController& v) { return v.boostInput ? 1.0f : 0.0f; }, 1}),
+    [](const ::testing::TestParamInfo<DrivingControl>& param) {
+      std::string name = std::string(param.param.button) + "_" + std::string(engine::KeyName(param.param.key));
+      std::erase(name, ' ');
+      return name;
+    });
+
+// The cockpit reads C itself, so the camera button carries no shortcut: one press of
+// either is one step through the views.
+TEST_F(GameplayScene, TheCameraButtonAndTheCKeyEachChangeTheViewOnce) {
+  Load();
+  ASSERT_EQ(cockpit->Switch, 0);
+  Tap("Controls/Camera");
+  EXPECT_EQ(cockpit->Switch, 1);
+  Key(Key::C, true);
+  Key(Key::C, false);
+  EXPECT_EQ(cockpit->Switch, 2);
+}
+
+TEST_F(GameplayScene, PauseStopsTheGameAndResumeCarriesOn) {
+  Load();
+  GameObject* camera = Root("Main Camera");
+  Tap("Controls/Top Buttons/Pause");
+  EXPECT_TRUE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  EXPECT_FALSE(camera->activeSelf());
+  Tap("Pause/Window/Resume");
+  EXPECT_FALSE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+  EXPECT_TRUE(camera->activeSelf());
+
+  // Enter resumes too.
+  Tap("Controls/Top Buttons/Pause");
+  ASSERT_TRUE(Ui("Pause")->activeSelf());
+  Key(Key::Enter, true);
+  Key(Key::Enter, false);
+  EXPECT_FALSE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
+struct ResultScreen {
+  const char* panel;
+  void (limo::UIManager::*open)();
+};
+
+void PrintTo(const ResultScreen& r, std::ostream* os) { *os << r.panel; }
+
+class ResultScreens : public GameplayScene, public ::testing::WithParamInterface<ResultScreen> {};
+
+// Resuming from a pause would set the game going beneath the results: the result
+// screens cover the pause and help buttons, and no key reaches them.
+TEST_P(ResultScreens, CoverThePauseAndHelpButtons) {
+  Load();
+  auto* ui = w->FindObjectOfType<limo::UIManager>();
+  (ui->*GetParam().open)();
+  w.Frames(1);
+  ASSERT_TRUE(Ui(GetParam().panel)->activeSelf());
+  auto& events = engine::EventSystem::Of(w.world());
+  for (const char* button : {"Controls/Top Buttons/Pause", "Controls/Top Buttons/Help"}) {
+    EXPECT_NE(events.ButtonAt(w.world(), PixelOf(button)), Ui(button)->GetComponent<engine::Button>()) << button;
+    EXPECT_EQ(Ui(button)->GetComponent<engine::KeyShortcut>(), nullptr) << button;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResultScreens,
+                         ::testing::Values(ResultScreen{"Level Complete", &limo::UIManager::LevelComplete},
+                                           ResultScreen{"Game Over", &limo::UIManager::GameOver}),
+                         [](const ::testing::TestParamInfo<ResultScreen>& param) {
+                           std::string name = param.param.panel;
+                           std::erase(name, ' ');
+                           return name;
+                         });
+
+TEST_F(GameplayScene, TheTimerLabelCountsDownTheLevelsTimeAndHoldsWhilePaused) {
+  Load();
+  ASSERT_TRUE(limo::TimeManage::instance);
+  const auto* label = Ui("Timer/Label")->GetComponent<engine::Text>();
+  const int limit = static_cast<int>(limo::TimeManage::instance->totalTime);
+  ASSERT_GT(limit, 10);
+  EXPECT_TRUE(Ui("Timer")->activeInHierarchy());
+  w.Seconds(3.05f);
+  EXPECT_EQ(label->text, std::to_string(limit - 3));
+  Tap("Controls/Top Buttons/Pause");
+  w.Seconds(2);
+  EXPECT_EQ(label->text, std::to_string(limit - 3));
+}
+
+TEST_F(GameplayScene, TheSteeringChoiceSwapsTheSteeringButtonsForTilt) {
+  Load();
+  GameObject* left = Ui("Controls/Steer Left");
+  GameObject* right = Ui("Controls/Steer Right");
+  GameObject* brake = Ui("Controls/Brake");
+  ASSERT_TRUE(left->activeSelf());
+  const float buttonsX = brake->transform().localPosition().x;
+
+  Tap("Controls/Top Buttons/Settings");
+  ASSERT_TRUE(Ui("Control Settings")->activeSelf());
+  Tap("Control Settings/Window/Tilt");
+  EXPECT_FALSE(Ui("Control Settings")->activeSelf());
+  EXPECT_EQ(limo::Constants::GetVehicleControl(), "tilt");
+  EXPECT_FALSE(left->activeSelf());
+  EXPECT_FALSE(right->activeSelf());
+  EXPECT_FLOAT_EQ(brake->transform().localPosition().x, limo::VehicleCamera::kBackButtonXTilt);
+  // The brake stands where the player can reach it: on the screen, and pressable.
+  FingerDown("Controls/Brake");
+  EXPECT_FLOAT_EQ(cockpit->carScript->brakeInput, -1);
+  FingerUp("Controls/Brake");
+
+  Tap("Controls/Top Buttons/Settings");
+  Tap("Control Settings/Window/Buttons");
+  EXPECT_EQ(limo::Constants::GetVehicleControl(), "buttons");
+  EXPECT_TRUE(left->activeSelf());
+  EXPECT_TRUE(right->activeSelf());
+  EXPECT_FLOAT_EQ(brake->transform().localPosition().x, buttonsX);
+}
+
+// On the very first gameplay a copy of the steering choice opens by itself; its buttons
+// act on the copy, which closes when a choice is made.
+TEST_F(GameplayScene, TheFirstGameplayAsksHowToSteerOnce) {
+  Load(/*firstGameplay=*/true);
+  GameObject* ui = Root("InGame_UI");
+  GameObject* copy = nullptr;
+  for (std::size_t i = 0; i < ui->childCount(); ++i) {
+    GameObject* child = ui->child(i);
+    if (child->name == "Control Settings" && child->activeSelf()) copy = child;
+  }
+  ASSERT_NE(copy, nullptr) << "no steering choice on the first gameplay";
+  EXPECT_FALSE(Ui("Control Settings")->activeSelf()) << "the scene's own panel stays hidden";
+  auto* tilt = copy->Find("Window/Tilt")->GetComponent<engine::RectTransform>();
+  const engine::Vec2 at = tilt->canvas()->CanvasToScreen(tilt->canvasRect().center());
+  engine::EventSystem::Of(w.world()).PointerDown(w.world(), 0, at);
+  engine::EventSystem::Of(w.world()).PointerUp(w.world(), 0, at);
+  w.Frames(1);
+  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_EQ(limo::Constants::GetVehicleControl(), "tilt");
+  EXPECT_EQ(engine::Prefs::GetInt("ControlsPopUpOnceShow", 0), 1);
+}
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(InterfaceImages, TheCommittedIconsAreWhatTheGeneratorDraws) {
+  for (const imagegen::Icon& icon : imagegen::DrawIcons()) {
+    const fs::path file = kContent / "images" / (icon.name + ".png");
+    ASSERT_TRUE(fs::exists(file)) << file << " is drawn but not committed: run limo_imagegen";
+    const std::vector<std::uint8_t> png = imagegen::EncodePng(icon);
+    EXPECT_EQ(Read(file), std::string(png.begin(), png.end()))
+        << file << " differs from what the generator draws: run limo_imagegen and commit the result";
+  }
+}
+
+}  // namespace
