@@ -267,7 +267,7 @@ TEST_F(CareerRide, FromThePickUpToTheLevelCompleteScreen) {
 }
 
 TEST_F(CareerRide, CrashOnTheRoadThenContinueAndFinish) {
-  PickUpThePassengers();
+  ASSERT_NO_FATAL_FAILURE(PickUpThePassengers());
   ASSERT_TRUE(level.timerDisplay->activeSelf());
   const std::size_t heardBefore = Effects().size();
 
