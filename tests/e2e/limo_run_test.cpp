@@ -1,0 +1,291 @@
+// The limo binary as a player or a script runs it: career levels driven to their end by
+// the autopilot, recorded runs replayed, and a window drawing a scene of a content
+// folder written by the test. Each test gets a fresh saved-settings file of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/input/input_recording.h"
+#include "window_fixture.h"
+
+namespace limo::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct LimoRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+
+  /// The last line of standard output as JSON (null when it is not an object).
+  json EndState() const {
+    std::string text = out;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    const std::size_t start = text.rfind('\n');
+    json state = json::parse(start == std::string::npos ? text : text.substr(start + 1), nullptr, false);
+    return state.is_object() ? state : json();
+  }
+  std::string LastLine() const { return EndState().is_null() ? std::string() : EndState().dump(); }
+};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class LimoRunTest : public ::testing::Test {
+ protected:
+  static inline int testsStarted = 0;
+
+  LimoRunTest()
+      : dir_(fs::path(::testing::TempDir()) /
+             ("limo-run-" + std::to_string(getpid()) + "-" + std::to_string(++testsStarted))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~LimoRunTest() override { fs::remove_all(dir_); }
+
+  /// Runs the binary with `args` (quoted for the shell) on this test's store.
+  LimoRun Limo(const std::string& args) const {
+    const fs::path err = dir_ / "stderr.txt";
+    const std::string command = std::string(LIMO_BINARY) + " --save '" + Save() + "' " + args + " 2>'" + err.string() + "'";
+    LimoRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 512> buf{};
+    while (pipe != nullptr && fgets(buf.data(), buf.size(), pipe) != nullptr) run.out += buf.data();
+    const int status = pipe != nullptr ? pclose(pipe) : -1;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadText(err);
+    return run;
+  }
+  /// `limo prefs get KEY` on this test's store.
+  std::string Pref(const std::string& key) const {
+    const std::string command = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' get " + key;
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 128> buf{};
+    while (pipe != nullptr && fgets(buf.data(), buf.size(), pipe) != nullptr) out += buf.data();
+    if (pipe != nullptr) pclose(pipe);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  std::string Save() const { return (dir_ / "settings.db").string(); }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+// --- Career levels driven by the autopilot -------------------------------------------
+
+constexpr const char* kCareer = "--headless --scene GamePlaynew --mission 1 --autopilot --until-end --frames 60000";
+
+TEST_F(LimoRunTest, AutopilotCompletesLevelOneAndIsPaidTheBonusItShows) {
+  const LimoRun run = Limo(std::string(kCareer) + " --level 1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json end = run.EndState();
+  ASSERT_FALSE(end.is_null()) << run.out << run.err;
+  EXPECT_EQ(end["scene"], "GamePlaynew");
+  EXPECT_EQ(end["mission"], 1);
+  EXPECT_EQ(end["level"], 1);
+  ASSERT_EQ(end["screen"], "LevelComplete") << end.dump();
+  EXPECT_GT(end["timeLeft"].get<double>(), 0);
+  // A fresh store: the cash saved is the bonus on the panel, at least the level bonus.
+  EXPECT_GE(end["bonus"].get<int>(), 100);
+  EXPECT_EQ(end["cash"], end["bonus"]);
+  EXPECT_EQ(Pref("TotalCash"), std::to_string(end["bonus"].get<int>()));
+  EXPECT_EQ(Pref("MissionMode_1"), "2") << "level 2 is unlocked";
+  EXPECT_EQ(end["unlocked"], 2);
+}
+
+// Later levels, one test each: a level run is long in a debug build.
+class LaterLevels : public LimoRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LaterLevels, AutopilotCompletesTheLevelWithTimeLeft) {
+  const int level = GetParam();
+  const LimoRun run = Limo(std::string(kCareer) + " --level " + std::to_string(level));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json end = run.EndState();
+  ASSERT_FALSE(end.is_null()) << run.out << run.err;
+  EXPECT_EQ(end["level"], level);
+  EXPECT_EQ(end["screen"], "LevelComplete") << end.dump();
+  EXPECT_GT(end["timeLeft"].get<double>(), 0) << end.dump();
+  EXPECT_GT(end["health"].get<int>(), 0) << end.dump();
+  EXPECT_EQ(end["cash"], end["bonus"]) << "a fresh store holds only the bonus";
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, LaterLevels, ::testing::Values(5, 10));
+
+// --- Recording and replay ------------------------------------------------------------
+
+/// A person's keyboard drive on level 1: away on the gas with a turn to the right, a
+/// brake, and on again.
+engine::InputRecording KeyboardDrive() {
+  engine::InputRecording drive;
+  for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"scene", "GamePlaynew"}, {"mission", "1"}, {"level", "1"}, {"seed", "7"}, {"vehicle", "0"}}) {
+    drive.SetRunInfo(key, value);
+  }
+  using engine::InputEvent;
+  using engine::Key;
+  auto at = [&](std::size_t frame, InputEvent event) {
+    if (drive.frames.size() <= frame) drive.frames.resize(frame + 1, engine::RecordedFrame{1.0f / 60.0f, {}});
+    drive.frames[frame].events.push_back(event);
+  };
+  at(0, InputEvent::KeyDown(Key::W));
+  at(40, InputEvent::KeyDown(Key::D));
+  at(70, InputEvent::KeyUp(Key::D));
+  at(120, InputEvent::KeyUp(Key::W));
+  at(120, InputEvent::KeyDown(Key::S));
+  at(150, InputEvent::KeyUp(Key::S));
+  at(200, InputEvent::KeyDown(Key::W));
+  at(260, InputEvent::KeyUp(Key::W));
+  at(300, InputEvent::KeyDown(Key::A));
+  return drive;
+}
+
+TEST_F(LimoRunTest, ARecordedRunReplaysToTheSameEndState) {
+  std::string error;
+  ASSERT_TRUE(KeyboardDrive().Save(File("drive.txt"), error)) << error;
+  // Played as a person would (the drive fed frame by frame) and recorded on the way.
+  const LimoRun recorded = Limo("--headless --replay '" + File("drive.txt") + "' --record '" + File("run.txt") + "'");
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  ASSERT_FALSE(recorded.LastLine().empty()) << recorded.out;
+  engine::InputRecording run;
+  ASSERT_TRUE(engine::InputRecording::Load(File("run.txt"), run, error)) << error;
+  EXPECT_EQ(run.RunInfo("level"), "1");
+  EXPECT_EQ(run.RunInfo("seed"), "7");
+  ASSERT_EQ(run.frames.size(), KeyboardDrive().frames.size());
+  EXPECT_EQ(run.frames[40].events, KeyboardDrive().frames[40].events) << "the recording holds the keys pressed";
+
+  fs::remove(Save());
+  const LimoRun replayed = Limo("--headless --replay '" + File("run.txt") + "'");
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.LastLine(), recorded.LastLine());
+
+  // The same level without the drive ends elsewhere: the end state depends on the input.
+  fs::remove(Save());
+  const LimoRun idle = Limo("--headless --scene GamePlaynew --mission 1 --level 1 --seed 7 --until-end --frames " +
+                            std::to_string(run.frames.size()));
+  ASSERT_FALSE(idle.EndState().is_null()) << idle.out << idle.err;
+  EXPECT_NE(idle.EndState()["position"], recorded.EndState()["position"]) << "the drive moved the vehicle";
+}
+
+TEST_F(LimoRunTest, AReplayOnAnotherRunIsRefusedBeforeItStarts) {
+  std::string error;
+  ASSERT_TRUE(KeyboardDrive().Save(File("drive.txt"), error)) << error;
+  const std::string replay = "--headless --replay '" + File("drive.txt") + "' ";
+  struct Case {
+    const char* args;
+    const char* named;  // both values appear in the message
+    const char* recorded;
+    const char* asked;
+  };
+  for (const Case& c : {Case{"--level 2", "level", "'1'", "'2'"}, Case{"--mission 3", "mission", "'1'", "'3'"},
+                        Case{"--seed 8", "seed", "'7'", "'8'"}, Case{"--scene CityPreview", "scene", "'GamePlaynew'", "'CityPreview'"}}) {
+    SCOPED_TRACE(c.args);
+    const LimoRun run = Limo(replay + c.args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(File("drive.txt")), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(std::string(c.named) + " " + c.recorded), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(std::string(c.named) + " " + c.asked), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "nothing ran: " << run.out;
+  }
+}
+
+TEST_F(LimoRunTest, ABrokenRecordingIsAnErrorNamingFileAndLine) {
+  std::string text = KeyboardDrive().ToText();
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* expected;
+  };
+  const std::size_t cut = text.find("frame", text.size() / 2);
+  for (const Case& c : {Case{"cut short", text.substr(0, cut), "stops before its 'end' line"},
+                        Case{"a bad key", "limo-input 1\nframe 0.016\nkey_down Wheel\nend 1\n", "line 3: unknown key 'Wheel'"},
+                        Case{"not a recording", "\x89PNG\r\n", "line 1: expected 'limo-input 1'"}}) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(File("bad.txt"), std::ios::binary | std::ios::trunc) << c.text;
+    const LimoRun run = Limo("--headless --replay '" + File("bad.txt") + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(File("bad.txt") + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+  }
+  const LimoRun missing = Limo("--headless --replay '" + File("none.txt") + "'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find(File("none.txt")), std::string::npos) << missing.err;
+}
+
+TEST_F(LimoRunTest, ARecordingThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  const std::string path = File("no such folder/run.txt");
+  const LimoRun run = Limo("--headless --scene GamePlaynew --frames 10 --record '" + path + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write the input recording '" + path + "'"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty()) << "nothing ran: " << run.out;
+}
+
+TEST_F(LimoRunTest, TheAutopilotIsNotRecorded) {
+  const LimoRun run = Limo("--headless --autopilot --record '" + File("run.txt") + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--autopilot cannot be recorded"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(File("run.txt")));
+}
+
+// --- The window -----------------------------------------------------------------------
+
+TEST_F(LimoRunTest, TheWindowDrawsAContentFoldersScene) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  // Sky above the horizon, a green ground below, a magenta label at the top left.
+  const fs::path content = dir_ / "content";
+  fs::create_directories(content / "scenes");
+  fs::create_directories(content / "materials");
+  std::ofstream(content / "scenes.json") << R"({"scenes": [{"name": "Look", "file": "scenes/look.json"}]})";
+  std::ofstream(content / "materials" / "Sky.json")
+      << R"({"sky": {"top": [0.1, 0.2, 0.9], "horizon": [0.1, 0.2, 0.9], "bottom": [0.1, 0.2, 0.9], "exponent": 1}})";
+  std::ofstream(content / "materials" / "Grass.json") << R"({"color": "#20a040", "unlit": true})";
+  std::ofstream(content / "scenes" / "look.json") << R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.5, 0], "components": [
+      {"type": "Camera", "fieldOfView": 60, "farClipPlane": 500},
+      {"type": "Skybox", "material": "Sky"}]},
+    {"name": "Ground", "scale": [20, 1, 20], "components": [
+      {"type": "MeshRenderer", "shape": "Plane", "material": "Grass"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Label", "components": [
+        {"type": "RectTransform", "anchoredPosition": [-400, 250], "sizeDelta": [400, 150]},
+        {"type": "Text", "text": "MMMM", "fontSize": 80, "color": "#ff00ff", "alignment": "MiddleCenter"}]}]}
+  ]})";
+  const LimoRun run = Limo("--content '" + content.string() + "' --scene Look --size 640x360 --frames 20 --screenshot '" +
+                           File("look.png") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const engine::RenderedImage image = ReadPng(File("look.png"));
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 360);
+  EXPECT_LE(ColorDistance(image.PixelAt(320, 5), {0.1f, 0.2f, 0.9f}), 3) << "sky";
+  EXPECT_LE(ColorDistance(image.PixelAt(320, 355), {0x20 / 255.0f, 0xa0 / 255.0f, 0x40 / 255.0f}), 3) << "ground";
+  // The label's rectangle, canvas (-600 … -200, 175 … 325) of 1280×720, is pixels
+  // (20 … 220, 17 … 92) of 640×360: its glyphs are there in its colour, and nowhere to
+  // the right of it.
+  auto magentaIn = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += ColorDistance(image.PixelAt(x, y), {1, 0, 1}) <= 8;
+    }
+    return n;
+  };
+  EXPECT_GT(magentaIn(20, 220, 17, 92), 200) << "label";
+  EXPECT_EQ(magentaIn(240, 620, 17, 92), 0) << "sky beside the label";
+}
+
+}  // namespace
+}  // namespace limo::e2e
