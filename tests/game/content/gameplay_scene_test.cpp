@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,18 +16,25 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/police_lights.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/render/material.h"
+#include "engine/render/skybox.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
+#include "game/gameplay/player_controller.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
+#include "game/resources/health_manager.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
 #include "game/vehicle/vehicle_camera.h"
@@ -47,12 +56,13 @@ class GameplayScene : public ::testing::Test {
   /// it was.
   ~GameplayScene() override { engine::AssetLibrary::Get().SetContentRoot(previousAssetRoot_); }
 
-  /// Loads level 1 of mission mode 1 in career mode; `firstGameplay` leaves the saved
+  /// Loads level 1 of `mission` in career mode, driving `vehicle`; `firstGameplay` leaves the saved
   /// "ControlsPopUpOnceShow" unset, so the steering choice opens by itself.
   void Load(bool firstGameplay = false) {
     limo::Constants::gameMode = limo::GameMode::Career;
-    limo::UIController::SelectedMissionMode = 1;
+    limo::UIController::SelectedMissionMode = mission;
     limo::UIController::SelectedLevel = 1;
+    engine::Prefs::SetInt("SelectedVehicle", vehicle);
     if (!firstGameplay) engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
     engine::AssetLibrary::Get().SetContentRoot(kContent);
     engine::SceneManager& scenes = engine::SceneManager::Of(w.world());
@@ -117,6 +127,8 @@ class GameplayScene : public ::testing::Test {
   }
 
   TestWorld w;
+  int mission = 1;
+  int vehicle = 0;
   limo::VehicleCamera* cockpit = nullptr;
 
  private:
@@ -133,6 +145,80 @@ TEST_F(GameplayScene, LoadsTheChosenLevelWithNothingToComplainAbout) {
   EXPECT_EQ(&cockpit->carScript->gameObject(), Root("Limo_Black"));
   EXPECT_FALSE(Root("Limo_White")->activeSelf());
   EXPECT_FALSE(Root("Limo_Police")->activeSelf());
+}
+
+struct Weather {
+  int mission;
+  const char* sky;
+  bool rain;
+  /// The level number the route arrow shows: levels count on across mission modes.
+  const char* level;
+};
+
+void PrintTo(const Weather& c, std::ostream* os) { *os << "mission " << c.mission; }
+
+class MissionWeather : public GameplayScene, public ::testing::WithParamInterface<Weather> {};
+
+TEST_P(MissionWeather, SetsTheSkyTheRainAndTheLevelNumber) {
+  mission = GetParam().mission;
+  Load();
+  EXPECT_EQ(Complaints(), "");
+  std::string error;
+  auto sky = engine::AssetLibrary::Get().Load<engine::Material>(GetParam().sky, error);
+  ASSERT_NE(sky, nullptr) << error;
+  EXPECT_EQ(Root("Main Camera")->GetComponent<engine::Skybox>()->material, sky);
+  EXPECT_EQ(Root("Main Camera")->Find("Rain")->activeSelf(), GetParam().rain);
+  EXPECT_EQ(Ui("Route Arrow/Level")->GetComponent<engine::Text>()->text, GetParam().level);
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  ASSERT_NE(setup->currlevel.get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MissionWeather,
+                         ::testing::Values(Weather{1, "SkySunny", false, "Level 1"},
+                                           Weather{2, "SkyNight", false, "Level 11"},
+                                           Weather{3, "SkyRainy", true, "Level 21"}),
+                         [](const ::testing::TestParamInfo<Weather>& param) {
+                           return "Mission" + std::to_string(param.param.mission);
+                         });
+
+class ChosenVehicle : public GameplayScene, public ::testing::WithParamInterface<const char*> {};
+
+// Whichever limousine is chosen, it alone is out, the cockpit drives it and its knocks
+// show on the interface's health bar and percentage.
+TEST_P(ChosenVehicle, IsDrivenAndShowsItsHealth) {
+  const std::vector<std::string> cars = {"Limo_Black", "Limo_White", "Limo_Police"};
+  vehicle = static_cast<int>(std::find(cars.begin(), cars.end(), GetParam()) - cars.begin());
+  Load();
+  for (const std::string& car : cars) EXPECT_EQ(Root(car)->activeSelf(), car == GetParam()) << car;
+  GameObject* car = Root(GetParam());
+  EXPECT_EQ(&cockpit->carScript->gameObject(), car);
+
+  GameObject* barrier = w->CreateObject("Test Barrier");
+  barrier->tag = "Hurdles";
+  engine::Collision knock;
+  knock.collider = barrier->AddComponent<engine::BoxCollider>();
+  car->GetComponent<limo::PlayerController>()->OnCollisionEnter(knock);
+  const auto* health = car->GetComponent<limo::HealthManager>();
+  ASSERT_GT(health->totalHeath, 1);
+  const float left = (health->totalHeath - 1) / health->totalHeath;
+  EXPECT_FLOAT_EQ(Ui("Health/Bar")->GetComponent<engine::Image>()->fillAmount, left);
+  EXPECT_EQ(Ui("Health/Percent")->GetComponent<engine::Text>()->text,
+            std::to_string(static_cast<int>(std::lround(left * 100))) + " %");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, ChosenVehicle, ::testing::Values("Limo_Black", "Limo_White", "Limo_Police"));
+
+TEST_F(GameplayScene, TheSirenButtonSwitchesThePoliceLimousinesLights) {
+  vehicle = 2;
+  Load();
+  auto* lights = Root("Limo_Police")->GetComponentInChildren<engine::PoliceLights>();
+  ASSERT_NE(lights, nullptr);
+  ASSERT_FALSE(lights->lightsOn);
+  Tap("Controls/Police Lights");
+  EXPECT_TRUE(lights->lightsOn);
+  Key(Key::L, true);
+  Key(Key::L, false);
+  EXPECT_FALSE(lights->lightsOn);
 }
 
 TEST_F(GameplayScene, EveryButtonCallsSomething) {
