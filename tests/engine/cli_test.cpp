@@ -42,7 +42,8 @@ TEST_F(CliTest, HeadlessRunOfAnEmptySceneExitsCleanly) {
 }
 
 TEST_F(CliTest, BadOptionsAreRefusedWithUsage) {
-  for (const char* args : {"--frames", "--frames ten", "--seed -1", "--bogus"}) {
+  for (const char* args : {"--frames", "--frames ten", "--seed -1", "--bogus", "--record", "--replay",
+                           "--autopilot --replay run.txt", "--autopilot --record run.txt"}) {
     EXPECT_EQ(RunLimo(args).status, 2) << args;
   }
 }
