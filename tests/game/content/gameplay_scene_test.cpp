@@ -351,6 +351,94 @@ INSTANTIATE_TEST_SUITE_P(Screens, ResultScreens,
                            return name;
                          });
 
+struct PanelButton {
+  const char* panel;
+  void (limo::UIManager::*open)();
+  const char* button;
+  /// The scene the button leads to.
+  const char* scene;
+};
+
+void PrintTo(const PanelButton& c, std::ostream* os) { *os << c.panel << " / " << c.button; }
+
+class PanelButtons : public GameplayScene, public ::testing::WithParamInterface<PanelButton> {};
+
+// Every way out of a stopped game leaves it running again in the scene it leads to.
+TEST_P(PanelButtons, LeadToTheirSceneWithTheGameRunning) {
+  Load();
+  auto* ui = w->FindObjectOfType<limo::UIManager>();
+  (ui->*GetParam().open)();
+  w.Frames(1);
+  ASSERT_FLOAT_EQ(w->time().timeScale, 0);
+  const std::string loaded = std::string("loaded scene \"") + GetParam().scene + "\"";
+  const int before = w.log().Count(loaded);
+  Tap(std::string(GetParam().panel) + "/Window/" + GetParam().button);
+  w.Frames(1);
+  EXPECT_EQ(w.log().Count(loaded), before + 1) << "no load of " << GetParam().scene;
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, PanelButtons,
+    ::testing::Values(PanelButton{"Pause", &limo::UIManager::GamePause, "Restart", "GamePlaynew"},
+                      PanelButton{"Pause", &limo::UIManager::GamePause, "Main Menu", "MainMenu"},
+                      PanelButton{"Game Over", &limo::UIManager::GameOver, "Retry", "GamePlaynew"},
+                      PanelButton{"Game Over", &limo::UIManager::GameOver, "Main Menu", "MainMenu"},
+                      PanelButton{"Level Complete", &limo::UIManager::LevelComplete, "Next", "MainMenu"},
+                      PanelButton{"Level Complete", &limo::UIManager::LevelComplete, "Replay", "GamePlaynew"},
+                      PanelButton{"Level Complete", &limo::UIManager::LevelComplete, "Main Menu", "MainMenu"}),
+    [](const ::testing::TestParamInfo<PanelButton>& param) {
+      std::string name = std::string(param.param.panel) + "_" + param.param.button;
+      std::erase(name, ' ');
+      return name;
+    });
+
+class Crash : public GameplayScene {
+ protected:
+  /// Knocks the vehicle into a barrier until its health is gone.
+  void Wreck() {
+    GameObject* barrier = w->CreateObject("Test Barrier");
+    engine::Collision knock;
+    knock.collider = barrier->AddComponent<engine::BoxCollider>();
+    auto* player = w->FindObjectOfType<limo::PlayerController>();
+    auto* health = player->gameObject().GetComponent<limo::HealthManager>();
+    while (health->currentHeath > 0) {
+      barrier->tag = "Hurdles";
+      player->OnCollisionEnter(knock);
+    }
+    w.Frames(1);
+  }
+};
+
+// A crash shows the banner, then the pop-up with the ride's buttons; continuing hands
+// the repaired vehicle back.
+TEST_F(Crash, ThePopUpOffersToContinueTheRide) {
+  Load();
+  Wreck();
+  EXPECT_TRUE(Ui("Crashed")->activeSelf());
+  EXPECT_FALSE(Ui("Controls")->activeSelf());
+  w.Seconds(4.1f);
+  ASSERT_TRUE(Ui("Crash PopUp")->activeSelf());
+  EXPECT_TRUE(Ui("Crash PopUp/Window/Career Buttons")->activeSelf()) << "the pop-up sees no ride in progress";
+  EXPECT_FALSE(Ui("Crash PopUp/Window/Free Mode Buttons")->activeSelf());
+  Tap("Crash PopUp/Window/Career Buttons/Continue");
+  EXPECT_FALSE(Ui("Crash PopUp")->activeSelf());
+  EXPECT_FALSE(Ui("Crashed")->activeSelf());
+  EXPECT_TRUE(Ui("Controls")->activeSelf());
+  EXPECT_EQ(Ui("Health/Percent")->GetComponent<engine::Text>()->text, "100 %");
+  EXPECT_TRUE(cockpit->carScript->canControl);
+}
+
+TEST_F(Crash, GivingUpShowsTheGameOverScreen) {
+  Load();
+  Wreck();
+  w.Seconds(4.1f);
+  Tap("Crash PopUp/Window/Career Buttons/Give Up");
+  EXPECT_FALSE(Ui("Crash PopUp")->activeSelf());
+  EXPECT_TRUE(Ui("Game Over")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+}
+
 TEST_F(GameplayScene, TheTimerLabelCountsDownTheLevelsTimeAndHoldsWhilePaused) {
   Load();
   ASSERT_TRUE(limo::TimeManage::instance);
