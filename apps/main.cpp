@@ -75,12 +75,22 @@ bool PrepareReplay(limo::Options& options, engine::Store& store, engine::InputRe
     std::fprintf(stderr, "limo: %s\n", error.c_str());
     return false;
   }
-  auto number = [&](const char* key, int& into) {
-    if (std::string v = out.RunInfo(key); !v.empty()) into = std::atoi(v.c_str());
+  // A recorded mission or level outside the game's is a damaged file, not a run to start.
+  auto number = [&](const char* key, int top, int& into) {
+    const std::string v = out.RunInfo(key);
+    if (v.empty()) return true;
+    const int n = std::atoi(v.c_str());
+    if (n < 1 || n > top || std::to_string(n) != v) {
+      std::fprintf(stderr, "limo: the recording '%s' names %s '%s', which is not one from 1 to %d\n",
+                   options.replayPath.c_str(), key, v.c_str(), top);
+      return false;
+    }
+    into = n;
+    return true;
   };
   if (options.scene.empty()) options.scene = out.RunInfo("scene");
-  if (options.mission == 0) number("mission", limo::UIController::SelectedMissionMode);
-  if (options.level == 0) number("level", limo::UIController::SelectedLevel);
+  if (options.mission == 0 && !number("mission", 3, limo::UIController::SelectedMissionMode)) return false;
+  if (options.level == 0 && !number("level", 10, limo::UIController::SelectedLevel)) return false;
   if (!options.seedGiven && !out.RunInfo("seed").empty()) options.seed = std::strtoull(out.RunInfo("seed").c_str(), nullptr, 10);
   if (options.width == 0 && std::sscanf(out.RunInfo("size").c_str(), "%dx%d", &options.width, &options.height) != 2) {
     options.width = options.height = 0;
