@@ -1,13 +1,12 @@
 // The career levels of mission mode 1 (templates/Career_Levels.json, from the level
 // plans of tools/citygen): every plan is a drive on the city's roads, the levels grow
-// harder from 1 to 10, and the autopilot finishes each of them in the real city with
-// time to spare.
+// harder from 1 to 10, and the autopilot finishes them in the gameplay scene with time
+// to spare.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/run_report.h"
+#include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
@@ -285,42 +285,6 @@ TEST_F(PassengerTemplate, LegsSwingOnlyOnceTheRideSetsCanWalk) {
 // ---------------------------------------------------------------------------------------
 // Playing the levels.
 
-/// A gameplay scene for the levels: the city, the black limousine, the cockpit camera,
-/// the parts of the in-game interface the ride uses, and the levels with the level
-/// manager and the timer on their placed root.
-std::string LevelScene() {
-  std::string levels, starts;
-  for (int n = 1; n <= 10; ++n) {
-    levels += std::string(n > 1 ? ", " : "") + "{\"ref\": \"Career_Levels/Level " + std::to_string(n) + "\"}";
-    starts += std::string(n > 1 ? ", " : "") + "{\"ref\": \"Career_Levels/Start Points/Start " + std::to_string(n) + "\"}";
-  }
-  return R"({"objects": [
-    {"template": "City"},
-    {"template": "Limo_Black", "active": false},
-    {"name": "Main Camera", "position": [0, 5, -10], "components": [
-      {"type": "Camera"},
-      {"type": "VehicleCamera", "myCam": {"ref": "Main Camera", "component": "Camera"}}]},
-    {"name": "UI", "components": [
-      {"type": "UIManager", "VehicleControlsPanel": {"ref": "UI/Controls"}, "vehiclesBtn": {"ref": "UI/Vehicles"},
-       "TimeImg": {"ref": "UI/Time Out"}, "crashedImg": {"ref": "UI/Crashed"}, "crashPopUp": {"ref": "UI/Crash PopUp"},
-       "gameOver": {"ref": "UI/Game Over"}, "levelComplete": {"ref": "UI/Level Complete"}}],
-     "children": [
-      {"name": "Controls"}, {"name": "Vehicles"},
-      {"name": "Time Out", "active": false}, {"name": "Crashed", "active": false},
-      {"name": "Crash PopUp", "active": false, "components": [
-        {"type": "CrashPopUP", "levelManager": {"ref": "Career_Levels", "component": "LevelManager"},
-         "CareerModeBtns": {"ref": "UI/Crash PopUp/Career"}, "freeModeBtns": {"ref": "UI/Crash PopUp/Free"}}],
-       "children": [{"name": "Career"}, {"name": "Free"}]},
-      {"name": "Game Over", "active": false},
-      {"name": "Level Complete", "active": false, "components": [{"type": "LevelCompleteUI"}]},
-      {"name": "Timer", "children": [{"name": "Icon"}, {"name": "Label", "components": [{"type": "Text"}]}]}]},
-    {"template": "Career_Levels", "name": "Career_Levels", "components": [
-      {"type": "LevelManager", "CarsList": [{"ref": "Limo_Black"}], "LevelList": [)" +
-         levels + R"(], "StartingPoint": [)" + starts + R"(]},
-      {"type": "TimeManage", "timeObject": {"ref": "UI/Timer"}}]}
-  ]})";
-}
-
 // The run-time selection and the mode of play are process-wide: each test sets its own
 // and gets the old ones back.
 class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<int> {
@@ -336,14 +300,13 @@ class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<
     UIController::SelectedLevel = level_;
   }
 
-  /// Loads the level scene with level `number` selected; false with the problems logged.
-  bool Load(int number) {
+  /// Loads the gameplay scene with level `number` of mission mode 1 selected.
+  void Load(int number) {
     UIController::SelectedLevel = number;
     auto& scenes = engine::SceneManager::Of(w.world());
     scenes.SetContentRoot(kContent);
-    scenes.LoadSceneFromText("GamePlaynew", LevelScene());
-    w.Frames(1);
-    return w->FindObjectOfType<LevelManager>() != nullptr;
+    std::string error;
+    ASSERT_TRUE(scenes.LoadSceneNow("GamePlaynew", error)) << error;
   }
 
   testing::TestWorld w;
@@ -356,21 +319,22 @@ class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<
 
 TEST_P(CareerLevelRun, TheAutopilotCompletesTheLevelWithTimeLeft) {
   const int number = GetParam();
-  if (number != 1 && number != 5 && number != 10 && std::getenv("LIMO_ALL_LEVELS") == nullptr) {
-    GTEST_SKIP() << "levels 1, 5 and 10 stand for the rest under the sanitizers; LIMO_ALL_LEVELS=1 plays every level";
-  }
   const LevelPlan& plan = citygen::CareerLevelPlans()[number - 1];
-  ASSERT_TRUE(Load(number));
+  ASSERT_NO_FATAL_FAILURE(Load(number));
   LevelManager* levels = w->FindObjectOfType<LevelManager>();
+  ASSERT_NE(levels, nullptr);
   ASSERT_TRUE(levels->currlevel) << "level " << number << " did not start its ride";
   EXPECT_EQ(levels->currlevel->gameObject().name, "Level " + std::to_string(number));
+  EXPECT_EQ(levels->currlevel->gameObject().parent(), &levels->gameObject()) << "the ride is one of Career_Levels";
   PlayerController* player = w->FindObjectOfType<PlayerController>();
   ASSERT_NE(player, nullptr);
   Autopilot* pilot = player->gameObject().AddComponent<Autopilot>();
 
+  // The countdown halts while the passengers get out: the run may last a little longer.
   const int limit = static_cast<int>((plan.timeLimit + 20) / testing::TestWorld::kFrame);
+  const UIManager* ui = w->FindObjectOfType<UIManager>();
   int frames = 0;
-  while (frames < limit && !RunHasEnded(w.world())) {
+  while (frames < limit && !RunHasEnded(w.world(), ui)) {
     w.Frames(1);
     ++frames;
   }
