@@ -439,6 +439,16 @@ TEST_F(Crash, GivingUpShowsTheGameOverScreen) {
   EXPECT_FLOAT_EQ(w->time().timeScale, 0);
 }
 
+TEST_F(GameplayScene, HelpStopsTheGameUntilItIsClosed) {
+  Load();
+  Tap("Controls/Top Buttons/Help");
+  EXPECT_TRUE(Ui("Help")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  Tap("Help/Window/Close");
+  EXPECT_FALSE(Ui("Help")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
 TEST_F(GameplayScene, TheTimerLabelCountsDownTheLevelsTimeAndHoldsWhilePaused) {
   Load();
   ASSERT_TRUE(limo::TimeManage::instance);
