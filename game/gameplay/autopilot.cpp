@@ -53,6 +53,9 @@ constexpr float kDetourClearance = 0.7f;
 constexpr float kDetourSpeed = 5.0f;
 /// Metres behind the rear an obstacle's middle must be before a way round is over.
 constexpr float kDetourPassedMetres = 2.0f;
+/// Ground metres from an obstacle beyond which its way round is over whatever the
+/// heading (the vehicle turned away from it).
+constexpr float kDetourForgetMetres = 15.0f;
 /// Metres the ground may rise above the road under the vehicle before it counts as a
 /// kerb (pavements stand 0.15 m above the road).
 constexpr float kKerbRise = 0.08f;
@@ -142,6 +145,7 @@ void Autopilot::FixedUpdate() {
     mode_ = Mode::Waiting;
     Apply(0, 0, 0, false);
     stuckTimer_ = 0;
+    detourObstacle_.reset();
     ResetProgress();
     return;
   }
@@ -201,8 +205,9 @@ void Autopilot::Drive(float dt) {
     }
   } else if (detourObstacle_) {
     // Beside the obstacle: no turn back towards it before the rear is past it.
-    const float along = transform().InverseTransformPoint(detourObstacle_->transform().position()).z;
-    if (along < -front_.z - kDetourPassedMetres) {
+    const engine::Vec3 obstaclePosition = detourObstacle_->transform().position();
+    const float along = transform().InverseTransformPoint(obstaclePosition).z;
+    if (along < -front_.z - kDetourPassedMetres || GroundDistance(obstaclePosition, position) > kDetourForgetMetres) {
       detourObstacle_.reset();
     } else {
       steer = detourSide_ < 0 ? std::min(steer, 0.0f) : std::max(steer, 0.0f);
