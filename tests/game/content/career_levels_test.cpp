@@ -248,6 +248,11 @@ TEST_F(CareerLevelsTemplate, EachLevelIsACompleteRideWithItsStart) {
     const V3 expected = citygen::RoutePosition(plan, {0, plan.startMetres});
     EXPECT_NEAR(start->transform().position().x, expected.x, 1e-3);
     EXPECT_NEAR(start->transform().position().z, expected.z, 1e-3);
+    // Facing along the first leg.
+    const engine::Vec3 ahead = start->transform().forward();
+    const V3 first = citygen::RoutePosition(plan, {0, plan.startMetres + 10});
+    EXPECT_NEAR(ahead.x, (first.x - expected.x) / 10, 1e-3);
+    EXPECT_NEAR(ahead.z, (first.z - expected.z) / 10, 1e-3);
   }
 }
 
