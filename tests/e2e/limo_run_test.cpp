@@ -82,6 +82,10 @@ class LimoRunTest : public ::testing::Test {
     return out;
   }
   std::string Save() const { return (dir_ / "settings.db").string(); }
+  /// Starts the next run from an empty store (the database and its journal files).
+  void FreshStore() const {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(Save() + suffix);
+  }
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
@@ -107,6 +111,10 @@ TEST_F(LimoRunTest, AutopilotCompletesLevelOneAndIsPaidTheBonusItShows) {
   EXPECT_EQ(Pref("TotalCash"), std::to_string(end["bonus"].get<int>()));
   EXPECT_EQ(Pref("MissionMode_1"), "2") << "level 2 is unlocked";
   EXPECT_EQ(end["unlocked"], 2);
+
+  // The same binary and seed drive the same run, to the centimetre.
+  FreshStore();
+  EXPECT_EQ(Limo(std::string(kCareer) + " --level 1").LastLine(), run.LastLine());
 }
 
 // Later levels, one test each: a level run is long in a debug build.
@@ -169,13 +177,13 @@ TEST_F(LimoRunTest, ARecordedRunReplaysToTheSameEndState) {
   ASSERT_EQ(run.frames.size(), KeyboardDrive().frames.size());
   EXPECT_EQ(run.frames[40].events, KeyboardDrive().frames[40].events) << "the recording holds the keys pressed";
 
-  fs::remove(Save());
+  FreshStore();
   const LimoRun replayed = Limo("--headless --replay '" + File("run.txt") + "'");
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(replayed.LastLine(), recorded.LastLine());
 
   // The same level without the drive ends elsewhere: the end state depends on the input.
-  fs::remove(Save());
+  FreshStore();
   const LimoRun idle = Limo("--headless --scene GamePlaynew --mission 1 --level 1 --seed 7 --until-end --frames " +
                             std::to_string(run.frames.size()));
   ASSERT_FALSE(idle.EndState().is_null()) << idle.out << idle.err;
