@@ -314,6 +314,42 @@ class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<
     ASSERT_TRUE(scenes.LoadSceneNow("GamePlaynew", error)) << error;
   }
 
+  /// Plays level `number` in vehicle `vehicle` of the scene's CarsList with the autopilot
+  /// until the run ends or the time limit has long passed; expects the level-complete
+  /// screen with time left, reached without a continue.
+  void ExpectAutopilotCompletes(int number, int vehicle) {
+    const LevelPlan& plan = citygen::CareerLevelPlans()[number - 1];
+    engine::Prefs::SetInt("SelectedVehicle", vehicle);
+    ASSERT_NO_FATAL_FAILURE(Load(number));
+    LevelManager* levels = w->FindObjectOfType<LevelManager>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(levels->currlevel) << "level " << number << " did not start its ride";
+    EXPECT_EQ(levels->currlevel->gameObject().name, "Level " + std::to_string(number));
+    EXPECT_EQ(levels->currlevel->gameObject().parent(), &levels->gameObject()) << "the ride is one of Career_Levels";
+    ASSERT_LT(static_cast<std::size_t>(vehicle), levels->CarsList.size());
+    PlayerController* player = w->FindObjectOfType<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(&player->gameObject(), levels->CarsList[vehicle].get());
+    Autopilot* pilot = player->gameObject().AddComponent<Autopilot>();
+
+    // The countdown halts while the passengers get out: the run may last a little longer.
+    const int limit = static_cast<int>((plan.timeLimit + 20) / testing::TestWorld::kFrame);
+    const UIManager* ui = w->FindObjectOfType<UIManager>();
+    int frames = 0;
+    while (frames < limit && !RunHasEnded(w.world(), ui)) {
+      w.Frames(1);
+      ++frames;
+    }
+    const RunEndState end = ReadRunEndState(w.world());
+    const float used = TimeManage::instance ? TimeManage::instance->totalTime - TimeManage::instance->remainingTime : -1;
+    std::printf("level %d, %s: %s after %.1f s of play, %.0f of %.0f s on the clock used, health %d %%, %d reversals\n",
+                number, player->gameObject().name.c_str(), end.screen.c_str(), frames * testing::TestWorld::kFrame, used,
+                plan.timeLimit, end.health, pilot->reversals());
+    EXPECT_EQ(end.screen, "LevelComplete");
+    EXPECT_GT(end.timeLeft, 0);
+    EXPECT_EQ(pilot->continuesTaken(), 0) << "the run needed a continue";
+  }
+
   testing::TestWorld w;
 
  private:
@@ -322,39 +358,19 @@ class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<
   int level_;
 };
 
-TEST_P(CareerLevelRun, TheAutopilotCompletesTheLevelWithTimeLeft) {
-  const int number = GetParam();
-  const LevelPlan& plan = citygen::CareerLevelPlans()[number - 1];
-  ASSERT_NO_FATAL_FAILURE(Load(number));
-  LevelManager* levels = w->FindObjectOfType<LevelManager>();
-  ASSERT_NE(levels, nullptr);
-  ASSERT_TRUE(levels->currlevel) << "level " << number << " did not start its ride";
-  EXPECT_EQ(levels->currlevel->gameObject().name, "Level " + std::to_string(number));
-  EXPECT_EQ(levels->currlevel->gameObject().parent(), &levels->gameObject()) << "the ride is one of Career_Levels";
-  PlayerController* player = w->FindObjectOfType<PlayerController>();
-  ASSERT_NE(player, nullptr);
-  Autopilot* pilot = player->gameObject().AddComponent<Autopilot>();
-
-  // The countdown halts while the passengers get out: the run may last a little longer.
-  const int limit = static_cast<int>((plan.timeLimit + 20) / testing::TestWorld::kFrame);
-  const UIManager* ui = w->FindObjectOfType<UIManager>();
-  int frames = 0;
-  while (frames < limit && !RunHasEnded(w.world(), ui)) {
-    w.Frames(1);
-    ++frames;
-  }
-  const RunEndState end = ReadRunEndState(w.world());
-  const float used = TimeManage::instance ? TimeManage::instance->totalTime - TimeManage::instance->remainingTime : -1;
-  std::printf("level %d: %s after %.1f s of play, %.0f of %.0f s on the clock used, health %d %%, %d reversals\n",
-              number, end.screen.c_str(), frames * testing::TestWorld::kFrame, used, plan.timeLimit, end.health,
-              pilot->reversals());
-  EXPECT_EQ(end.screen, "LevelComplete");
-  EXPECT_GT(end.timeLeft, 0);
-  EXPECT_EQ(pilot->continuesTaken(), 0) << "the run needed a continue";
-}
+// Every level in the first vehicle (the one a new player has).
+TEST_P(CareerLevelRun, TheAutopilotCompletesTheLevelWithTimeLeft) { ExpectAutopilotCompletes(GetParam(), 0); }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, CareerLevelRun, ::testing::Range(1, 11),
                          [](const ::testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
+
+// The hardest level in the other two vehicles: the longest and the lightest limousine.
+using LastLevelRun = CareerLevelRun;
+
+TEST_P(LastLevelRun, TheAutopilotCompletesItInThisVehicle) { ExpectAutopilotCompletes(10, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(OtherVehicles, LastLevelRun, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& param) { return "Vehicle" + std::to_string(param.param); });
 
 }  // namespace
 }  // namespace limo
