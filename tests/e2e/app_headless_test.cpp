@@ -5,6 +5,7 @@
 #include "engine/app/app.h"
 #include "engine/app/open_url.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "window_fixture.h"
 
@@ -63,6 +64,37 @@ TEST(HeadlessRun, EndsWhenTheGameQuits) {
   };
   EXPECT_EQ(engine::RunGame(options), 0);
   EXPECT_EQ(updates, 25);
+}
+
+TEST(HeadlessRun, AReplayIsSteppedByItsRecordedFrameLengthsThenBySixtieths) {
+  engine::InputRecording recording;
+  recording.frames = {{0.05f, {engine::InputEvent::KeyDown(engine::Key::W)}}, {0.1f, {}}, {0.2f, {}}};
+  engine::AppOptions options;
+  options.headless = true;
+  options.frames = 5;
+  std::vector<float> frames;
+  bool heldInSecond = false;
+  int finished = 0;
+  options.setup = [&](engine::World& world) { engine::Input::Of(world).StartReplay(recording); };
+  options.afterFrame = [&](engine::World& world) {
+    frames.push_back(world.time().unscaledDeltaTime);
+    if (frames.size() == 2) heldInSecond = engine::Input::Of(world).GetKey(engine::Key::W);
+    return true;
+  };
+  options.finish = [&](engine::World& world) {
+    ++finished;
+    EXPECT_EQ(frames.size(), 5u) << "the finish comes after the last frame";
+    EXPECT_TRUE(engine::Input::Of(world).replayFinished());
+  };
+  EXPECT_EQ(engine::RunGame(options), 0);
+  ASSERT_EQ(frames.size(), 5u);
+  EXPECT_FLOAT_EQ(frames[0], 0.05f);
+  EXPECT_FLOAT_EQ(frames[1], 0.1f);
+  EXPECT_FLOAT_EQ(frames[2], 0.2f);
+  EXPECT_NEAR(frames[3], 1.0 / 60.0, 1e-6);
+  EXPECT_NEAR(frames[4], 1.0 / 60.0, 1e-6);
+  EXPECT_TRUE(heldInSecond) << "the recorded key is held";
+  EXPECT_EQ(finished, 1);
 }
 
 class UrlCaller : public engine::Behaviour {
