@@ -97,7 +97,9 @@ void RouteArrow::LateUpdate() {
   if (!arrowImage) return;
   engine::World& w = *world();
   engine::Camera* camera = engine::Camera::main(w);
-  PlayerController* player = w.FindObjectOfType<PlayerController>();
+  // The scene search is costly in a city: keep the vehicle found while it is driven.
+  if (!player_ || !player_->isActiveAndEnabled()) player_ = w.FindObjectOfType<PlayerController>();
+  PlayerController* player = player_.get();
   if (camera == nullptr) {
     arrowImage->SetEnabled(false);
     return;

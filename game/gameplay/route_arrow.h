@@ -27,6 +27,8 @@ class World;
 
 namespace limo {
 
+class PlayerController;
+
 /// What the player should drive to next.
 struct RouteGoal {
   enum class Kind { None, RoutePoint, PickUp, Destination };
@@ -67,6 +69,10 @@ class RouteArrow : public engine::Behaviour {
   /// Writes the level label: `levelPrefix` and the level number from 1 (blank for a
   /// mission mode outside 1 to 3).
   void ShowLevelNumber();
+
+ private:
+  /// The vehicle being driven, found again when it is deactivated or gone.
+  engine::Ref<PlayerController> player_;
 };
 
 }  // namespace limo
