@@ -37,6 +37,7 @@ uniform mat4 uViewProjection;
 uniform vec3 uSunDirection;  // the way the sunlight travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform int uUnlit;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec3 vLight;
@@ -48,8 +49,9 @@ void main() {
   float det = dot(m[0], cofactor[0]);
   vec3 n = normalize((det < 0.0 ? -1.0 : 1.0) * (cofactor * aNormal));
   // The sun and the ambient light per vertex: exact on flat faces, smooth on round
-  // ones, and it keeps the per-pixel work (the software renderer's cost) small.
-  vLight = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+  // ones, and it keeps the per-pixel work (the software renderer's cost) small. Unlit
+  // surfaces take their colour as it is.
+  vLight = uUnlit != 0 ? vec3(1.0) : uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
   vNormal = n;
   vWorldPosition = world.xyz;
   gl_Position = uViewProjection * world;
@@ -81,36 +83,39 @@ vec3 ApplyFog(vec3 color, vec3 worldPosition) {
 }
 )";
 
+// POINT_LIGHTS picks the variant at compile time: the software renderer runs every
+// instruction of a shader for every pixel, a loop that runs no times included, so a
+// camera with no point light in reach draws with the variant that has none.
 const char* kMeshFragmentHead = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-in vec3 vLight;
+in vec3 vLight;  // 1 on unlit surfaces
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uUnlit;
+#if POINT_LIGHTS
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[4];
 uniform vec3 uPointColor[4];
+#endif
 out vec4 fragColor;
 )";
 
 const char* kMeshFragmentBody = R"(
 void main() {
-  vec3 color = uColor.rgb;
+  vec3 light = vLight;
+#if POINT_LIGHTS
   if (uUnlit == 0) {
-    vec3 light = vLight;
-    if (uPointCount > 0) {
-      vec3 n = normalize(vNormal);
-      for (int i = 0; i < uPointCount; ++i) {
-        vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
-        float d = length(toLight);
-        float fade = clamp(1.0 - d / uPointPositionRange[i].w, 0.0, 1.0);
-        light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
-      }
+    vec3 n = normalize(vNormal);
+    for (int i = 0; i < uPointCount; ++i) {
+      vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
+      float d = length(toLight);
+      float fade = clamp(1.0 - d / uPointPositionRange[i].w, 0.0, 1.0);
+      light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
     }
-    color *= light;
   }
-  color += uEmission;
+#endif
+  vec3 color = uColor.rgb * light + uEmission;
   fragColor = vec4(ApplyFog(color, vWorldPosition), uColor.a);
 }
 )";
@@ -241,9 +246,10 @@ struct Renderer::Impl {
   RendererOptions options;
   bool ok = false;
   std::string error;
-  GlProgram meshVariants[kFogVariants], particleVariants[kFogVariants], skyProgram;
-  // The variants for the fog of the camera being drawn.
-  GlProgram* meshProgram = &meshVariants[0];
+  // Mesh variants by fog, then with or without point lights.
+  GlProgram meshVariants[kFogVariants][2], particleVariants[kFogVariants], skyProgram;
+  // The variants for the fog and the lights of the camera being drawn.
+  GlProgram* meshProgram = &meshVariants[0][0];
   GlProgram* particleProgram = &particleVariants[0];
   CanvasRenderer canvas;
   GLuint emptyVao = 0, instanceVbo = 0, particleVao = 0, particleVbo = 0;
@@ -251,6 +257,7 @@ struct Renderer::Impl {
   std::map<const StaticMeshBatch*, BatchBuffers> batches;
   DrawList drawList;
   std::vector<Mat4> instanceData;
+  std::vector<const Light*> points;
   std::vector<float> particleData;
   RenderStats stats;
   int framesSinceRelease = 0;
@@ -264,7 +271,9 @@ struct Renderer::Impl {
   void DrawCamera(World& world, RenderRegistry& registry, Camera& camera, int width, int height);
   void DrawSky(const Camera& camera, const Material& sky, float aspect);
   void SetSceneUniforms(GlProgram& program, World& world, const Camera& camera, const Mat4& viewProjection);
-  void SetLights(RenderRegistry& registry, const Camera& camera);
+  // Picks the mesh variant for `fogVariant` and the lights in view, makes it current
+  // and sets its lights.
+  void SetLights(RenderRegistry& registry, const Camera& camera, const Frustum& frustum, int fogVariant);
   void SetMaterial(const Material& material);
   void DrawStaticParts(bool transparent);
   void DrawGroups(std::size_t first, std::size_t last, std::size_t instanceBase);
@@ -274,12 +283,13 @@ struct Renderer::Impl {
 bool Renderer::Impl::Init() {
   for (int fog = 0; fog < kFogVariants; ++fog) {
     std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(fog) + "\n";
-    std::string meshFragment = head + kMeshFragmentHead + kFogFunction + kMeshFragmentBody;
-    std::string particleFragment = head + kParticleFragmentHead + kFogFunction + kParticleFragmentBody;
-    if (!meshVariants[fog].Build("mesh", kMeshVertex, meshFragment.c_str(), error) ||
-        !particleVariants[fog].Build("particles", kParticleVertex, particleFragment.c_str(), error)) {
-      return false;
+    for (int points = 0; points < 2; ++points) {
+      std::string meshFragment = head + "#define POINT_LIGHTS " + std::to_string(points) + "\n" + kMeshFragmentHead +
+                                 kFogFunction + kMeshFragmentBody;
+      if (!meshVariants[fog][points].Build("mesh", kMeshVertex, meshFragment.c_str(), error)) return false;
     }
+    std::string particleFragment = head + kParticleFragmentHead + kFogFunction + kParticleFragmentBody;
+    if (!particleVariants[fog].Build("particles", kParticleVertex, particleFragment.c_str(), error)) return false;
   }
   if (!skyProgram.Build("sky", kSkyVertex, kSkyFragment, error) || !canvas.Init(error)) return false;
   glGenVertexArrays(1, &emptyVao);
@@ -422,8 +432,8 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   for (const auto& batch : registry.batches()) {
     if (batch->Stale()) batch->Rebuild();
   }
-  drawList.Build(registry, Frustum::FromMatrix(viewProjection), camera.transform().position(), camera.cullingMask,
-                 options.batching);
+  const Frustum frustum = Frustum::FromMatrix(viewProjection);
+  drawList.Build(registry, frustum, camera.transform().position(), camera.cullingMask, options.batching);
 
   // All instance matrices of this camera in one upload; groups draw from their range.
   instanceData.clear();
@@ -443,11 +453,9 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   glDepthMask(GL_TRUE);
   const RenderSettings* settings = world.GetSystem<RenderSettings>();
   int fogVariant = settings != nullptr && settings->fog ? static_cast<int>(settings->fogMode) + 1 : 0;
-  meshProgram = &meshVariants[fogVariant];
   particleProgram = &particleVariants[fogVariant];
-  meshProgram->Use();
+  SetLights(registry, camera, frustum, fogVariant);
   SetSceneUniforms(*meshProgram, world, camera, viewProjection);
-  SetLights(registry, camera);
 
   DrawStaticParts(false);
   DrawGroups(0, drawList.transparentBegin(), 0);
@@ -503,18 +511,23 @@ void Renderer::Impl::SetSceneUniforms(GlProgram& program, World& world, const Ca
   program.SetRgb("uAmbient", settings->ambientLight);
 }
 
-void Renderer::Impl::SetLights(RenderRegistry& registry, const Camera& camera) {
+void Renderer::Impl::SetLights(RenderRegistry& registry, const Camera& camera, const Frustum& frustum,
+                               int fogVariant) {
   const Light* sun = nullptr;
-  std::vector<const Light*> points;
+  points.clear();
   for (const Ref<Light>& ref : registry.lights().Live()) {
     const Light* l = ref.get();
     if (!l->isActiveAndEnabled()) continue;
     if (l->lightType == LightType::Directional) {
       if (sun == nullptr || Brightness(*l) > Brightness(*sun)) sun = l;
-    } else {
+    } else if (frustum.IntersectsSphere(l->transform().position(), std::max(l->range, 1e-3f))) {
+      // A point light lights nothing beyond its range: one whose reach is out of view
+      // would only cost every pixel its loop.
       points.push_back(l);
     }
   }
+  meshProgram = &meshVariants[fogVariant][points.empty() ? 0 : 1];
+  meshProgram->Use();
   if (sun != nullptr) {
     meshProgram->Set("uSunDirection", sun->transform().forward());
     meshProgram->SetRgb("uSunColor", Scaled(sun->color, sun->intensity));

@@ -32,7 +32,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
 class WindowRenderTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     if (!HaveDisplay()) GTEST_SKIP() << "no display to open a window on";
   }
@@ -210,31 +210,47 @@ INSTANTIATE_TEST_SUITE_P(Suns, SunTest,
                                            SunCase{"from behind the cube", {0, 180, 0}, 0.0f}),
                          [](const auto& testCase) { return std::to_string(testCase.index); });
 
+// A wall 5 m ahead of the test camera, lit by nothing but a red lamp at `lamp` reaching
+// `range` metres.
+constexpr Color kWallColour{0.8f, 0.8f, 0.8f};
+
+engine::RenderedImage ShootWallAndLamp(WindowRenderTest& test, Vec3 lamp, float range);
+
 TEST_F(WindowRenderTest, PointLightsLightWhatIsWithinTheirRange) {
-  const Color base{0.8f, 0.8f, 0.8f};
-  engine::RenderedImage image = Shoot([&](engine::World& world) {
-    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
-    engine::RenderSettings::Of(world).ambientLight = Color::Black();
-    // A wall 5 m ahead, a red lamp 1 m in front of its left half and nothing lighting
-    // the right half.
-    engine::GameObject* wall = world.CreateObject("Wall");
-    wall->transform().SetPosition({0, 1.5f, 5});
-    wall->transform().SetLocalScale({8, 4, 0.2f});
-    wall->AddComponent<engine::MeshRenderer>()->material = engine::Material::Solid(base);
-    engine::GameObject* lamp = world.CreateObject("Lamp");
-    lamp->transform().SetPosition({-1.5f, 1.5f, 3.9f});
-    auto* light = lamp->AddComponent<engine::Light>();
-    light->lightType = engine::LightType::Point;
-    light->color = Color::Red();
-    light->range = 2;
-  });
+  // A lamp 1 m in front of the wall's left half and nothing lighting the right half.
+  engine::RenderedImage image = ShootWallAndLamp(*this, {-1.5f, 1.5f, 3.9f}, 2);
   ASSERT_FALSE(image.pixels.empty());
   // The wall's face is at 4.9 m; the lamp 1 m from it, so the light reaching it is
   // (1 - 1/2)² of the lamp's, straight on.
   Vec2 lit{kWidth / 2 - 1.5f / (4.9f * std::tan(30.0f * engine::kDegToRad)) * kHeight / 2, kHeight / 2};
   Color c = image.PixelAt(static_cast<int>(lit.x), static_cast<int>(lit.y));
-  EXPECT_LE(ColorDistance(c, Color(base.r * 0.25f, 0, 0)), 3);
+  EXPECT_LE(ColorDistance(c, Color(kWallColour.r * 0.25f, 0, 0)), 3);
   EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2 + 80, kHeight / 2), Color::Black()), 1) << "out of the lamp's reach";
+}
+
+TEST_F(WindowRenderTest, APointLightOutOfViewStillLightsWhatItReachesInView) {
+  // The lamp 1 m behind the camera; its reach of 8 m crosses the wall's face at 5.9 m.
+  engine::RenderedImage image = ShootWallAndLamp(*this, {0, 1.5f, -1}, 8);
+  ASSERT_FALSE(image.pixels.empty());
+  float fade = 1 - 5.9f / 8;
+  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, kHeight / 2), Color(kWallColour.r * fade * fade, 0, 0)), 3);
+}
+
+engine::RenderedImage ShootWallAndLamp(WindowRenderTest& test, Vec3 lamp, float range) {
+  return test.Shoot([&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::RenderSettings::Of(world).ambientLight = Color::Black();
+    engine::GameObject* wall = world.CreateObject("Wall");
+    wall->transform().SetPosition({0, 1.5f, 5});
+    wall->transform().SetLocalScale({8, 4, 0.2f});
+    wall->AddComponent<engine::MeshRenderer>()->material = engine::Material::Solid(kWallColour);
+    engine::GameObject* lampObject = world.CreateObject("Lamp");
+    lampObject->transform().SetPosition(lamp);
+    auto* light = lampObject->AddComponent<engine::Light>();
+    light->lightType = engine::LightType::Point;
+    light->color = Color::Red();
+    light->range = range;
+  });
 }
 
 TEST_F(WindowRenderTest, FogTurnsTheDistantGroundIntoTheFogColour) {
