@@ -39,6 +39,12 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vTexCoord) * vColor; }
 )";
 
+const char* kPlainFragmentShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // Line heights of text are baked at whole pixel sizes within these bounds.
 constexpr int kSmallestGlyphPixels = 4;
 constexpr int kLargestGlyphPixels = 256;
@@ -77,7 +83,10 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 bool CanvasRenderer::Init(std::string& error) {
-  if (!program_.Build("canvas", kVertexShader, kFragmentShader, error)) return false;
+  if (!program_.Build("canvas", kVertexShader, kFragmentShader, error) ||
+      !plainProgram_.Build("canvas plain", kVertexShader, kPlainFragmentShader, error)) {
+    return false;
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -107,6 +116,8 @@ void CanvasRenderer::Draw(World& world, int width, int height, RenderStats& stat
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  plainProgram_.Use();
+  plainProgram_.Set("uTargetSize", target_);
   program_.Use();
   program_.Set("uTargetSize", target_);
   program_.Set("uTexture", 0);
@@ -192,7 +203,12 @@ void CanvasRenderer::Emit(GLuint texture, const Vertex& v) {
 
 void CanvasRenderer::Flush() {
   if (vertices_.empty()) return;
-  glBindTexture(GL_TEXTURE_2D, batchTexture_);
+  if (batchTexture_ == white_) {
+    plainProgram_.Use();
+  } else {
+    program_.Use();
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);

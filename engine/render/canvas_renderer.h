@@ -61,6 +61,9 @@ class CanvasRenderer {
   void ReleaseUnused();
 
   GlProgram program_;
+  // For runs of untextured images: the software renderer pays for a texture fetch per
+  // pixel even from a 1×1 white texture.
+  GlProgram plainProgram_;
   GLuint vao_ = 0, vbo_ = 0, white_ = 0;
   std::vector<Vertex> vertices_;
   GLuint batchTexture_ = 0;
