@@ -29,10 +29,14 @@ namespace {
 
 // --- Shaders -------------------------------------------------------------------------
 
-const char* kMeshVertex = R"(#version 330 core
+// STATIC_WORLD picks the variant for static batches: the software renderer shades
+// vertices on the drawing thread, and the placement of every vertex is most of that.
+const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;  // per instance; identity for static batches
+#if !STATIC_WORLD
+layout(location = 2) in mat4 aModel;  // per instance
+#endif
 uniform mat4 uViewProjection;
 uniform vec3 uSunDirection;  // the way the sunlight travels
 uniform vec3 uSunColor;
@@ -42,12 +46,18 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec3 vLight;
 void main() {
+#if STATIC_WORLD
+  // Static batches are combined in world space, their normals turned and normalised.
+  vec4 world = vec4(aPosition, 1.0);
+  vec3 n = aNormal;
+#else
   vec4 world = aModel * vec4(aPosition, 1.0);
   // Normal matrix as the cofactor of the model's 3x3, signed by its determinant.
   mat3 m = mat3(aModel);
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   float det = dot(m[0], cofactor[0]);
   vec3 n = normalize((det < 0.0 ? -1.0 : 1.0) * (cofactor * aNormal));
+#endif
   // The sun and the ambient light per vertex: exact on flat faces, smooth on round
   // ones, and it keeps the per-pixel work (the software renderer's cost) small. Unlit
   // surfaces take their colour as it is.
@@ -246,10 +256,13 @@ struct Renderer::Impl {
   RendererOptions options;
   bool ok = false;
   std::string error;
-  // Mesh variants by fog, then with or without point lights.
-  GlProgram meshVariants[kFogVariants][2], particleVariants[kFogVariants], skyProgram;
-  // The variants for the fog and the lights of the camera being drawn.
-  GlProgram* meshProgram = &meshVariants[0][0];
+  // Mesh variants by fog, with or without point lights, for instances or static batches.
+  GlProgram meshVariants[kFogVariants][2][2], particleVariants[kFogVariants], skyProgram;
+  // The variants for the fog and the lights of the camera being drawn, and the one in use.
+  GlProgram* instancedProgram = &meshVariants[0][0][0];
+  GlProgram* staticProgram = &meshVariants[0][0][1];
+  GlProgram* meshProgram = instancedProgram;
+  const Light* sun = nullptr;
   GlProgram* particleProgram = &particleVariants[0];
   CanvasRenderer canvas;
   GLuint emptyVao = 0, instanceVbo = 0, particleVao = 0, particleVbo = 0;
@@ -271,9 +284,10 @@ struct Renderer::Impl {
   void DrawCamera(World& world, RenderRegistry& registry, Camera& camera, int width, int height);
   void DrawSky(const Camera& camera, const Material& sky, float aspect);
   void SetSceneUniforms(GlProgram& program, World& world, const Camera& camera, const Mat4& viewProjection);
-  // Picks the mesh variant for `fogVariant` and the lights in view, makes it current
-  // and sets its lights.
-  void SetLights(RenderRegistry& registry, const Camera& camera, const Frustum& frustum, int fogVariant);
+  // The brightest sun and the point lights whose reach is in view, nearest reach first.
+  void GatherLights(RenderRegistry& registry, const Camera& camera, const Frustum& frustum);
+  // Sets the gathered lights on `program`, which is in use.
+  void SetLights(GlProgram& program);
   void SetMaterial(const Material& material);
   void DrawStaticParts(bool transparent);
   void DrawGroups(std::size_t first, std::size_t last, std::size_t instanceBase);
@@ -286,7 +300,13 @@ bool Renderer::Impl::Init() {
     for (int points = 0; points < 2; ++points) {
       std::string meshFragment = head + "#define POINT_LIGHTS " + std::to_string(points) + "\n" + kMeshFragmentHead +
                                  kFogFunction + kMeshFragmentBody;
-      if (!meshVariants[fog][points].Build("mesh", kMeshVertex, meshFragment.c_str(), error)) return false;
+      for (int isStatic = 0; isStatic < 2; ++isStatic) {
+        std::string meshVertex = "#version 330 core\n#define STATIC_WORLD " + std::to_string(isStatic) + "\n" +
+                                 kMeshVertexBody;
+        if (!meshVariants[fog][points][isStatic].Build("mesh", meshVertex.c_str(), meshFragment.c_str(), error)) {
+          return false;
+        }
+      }
     }
     std::string particleFragment = head + kParticleFragmentHead + kFogFunction + kParticleFragmentBody;
     if (!particleVariants[fog].Build("particles", kParticleVertex, particleFragment.c_str(), error)) return false;
@@ -454,14 +474,19 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   const RenderSettings* settings = world.GetSystem<RenderSettings>();
   int fogVariant = settings != nullptr && settings->fog ? static_cast<int>(settings->fogMode) + 1 : 0;
   particleProgram = &particleVariants[fogVariant];
-  SetLights(registry, camera, frustum, fogVariant);
-  SetSceneUniforms(*meshProgram, world, camera, viewProjection);
+  GatherLights(registry, camera, frustum);
+  instancedProgram = &meshVariants[fogVariant][points.empty() ? 0 : 1][0];
+  staticProgram = &meshVariants[fogVariant][points.empty() ? 0 : 1][1];
+  for (GlProgram* program : {staticProgram, instancedProgram}) {
+    program->Use();
+    SetSceneUniforms(*program, world, camera, viewProjection);
+    SetLights(*program);
+  }
 
   DrawStaticParts(false);
   DrawGroups(0, drawList.transparentBegin(), 0);
   if (drawSky) {
     DrawSky(camera, *sky, aspect);
-    meshProgram->Use();
   }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -511,9 +536,8 @@ void Renderer::Impl::SetSceneUniforms(GlProgram& program, World& world, const Ca
   program.SetRgb("uAmbient", settings->ambientLight);
 }
 
-void Renderer::Impl::SetLights(RenderRegistry& registry, const Camera& camera, const Frustum& frustum,
-                               int fogVariant) {
-  const Light* sun = nullptr;
+void Renderer::Impl::GatherLights(RenderRegistry& registry, const Camera& camera, const Frustum& frustum) {
+  sun = nullptr;
   points.clear();
   for (const Ref<Light>& ref : registry.lights().Live()) {
     const Light* l = ref.get();
@@ -526,19 +550,20 @@ void Renderer::Impl::SetLights(RenderRegistry& registry, const Camera& camera, c
       points.push_back(l);
     }
   }
-  meshProgram = &meshVariants[fogVariant][points.empty() ? 0 : 1];
-  meshProgram->Use();
-  if (sun != nullptr) {
-    meshProgram->Set("uSunDirection", sun->transform().forward());
-    meshProgram->SetRgb("uSunColor", Scaled(sun->color, sun->intensity));
-  } else {
-    meshProgram->Set("uSunDirection", Vec3{0, -1, 0});
-    meshProgram->SetRgb("uSunColor", Color::Black());
-  }
-  // The point lights whose reach comes closest to the camera.
+  // The point lights whose reach comes closest to the camera first.
   Vec3 eye = camera.transform().position();
   auto reach = [&](const Light* l) { return Distance(l->transform().position(), eye) - l->range; };
   std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) { return reach(a) < reach(b); });
+}
+
+void Renderer::Impl::SetLights(GlProgram& program) {
+  if (sun != nullptr) {
+    program.Set("uSunDirection", sun->transform().forward());
+    program.SetRgb("uSunColor", Scaled(sun->color, sun->intensity));
+  } else {
+    program.Set("uSunDirection", Vec3{0, -1, 0});
+    program.SetRgb("uSunColor", Color::Black());
+  }
   int count = std::min(static_cast<int>(points.size()), kMaxPointLights);
   float positionRange[4 * kMaxPointLights] = {};
   float colors[3 * kMaxPointLights] = {};
@@ -551,9 +576,9 @@ void Renderer::Impl::SetLights(RenderRegistry& registry, const Camera& camera, c
     float* col = colors + 3 * i;
     col[0] = c.r, col[1] = c.g, col[2] = c.b;
   }
-  meshProgram->Set("uPointCount", count);
-  glUniform4fv(meshProgram->Location("uPointPositionRange"), kMaxPointLights, positionRange);
-  glUniform3fv(meshProgram->Location("uPointColor"), kMaxPointLights, colors);
+  program.Set("uPointCount", count);
+  glUniform4fv(program.Location("uPointPositionRange"), kMaxPointLights, positionRange);
+  glUniform3fv(program.Location("uPointColor"), kMaxPointLights, colors);
 }
 
 void Renderer::Impl::SetMaterial(const Material& material) {
@@ -563,11 +588,9 @@ void Renderer::Impl::SetMaterial(const Material& material) {
 }
 
 void Renderer::Impl::DrawStaticParts(bool transparent) {
-  // Static vertices are already in world space: the instance matrix reads a constant
-  // identity (its attribute arrays are disabled in these vertex arrays).
-  for (GLuint i = 0; i < 4; ++i) {
-    glVertexAttrib4f(2 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f, i == 3 ? 1.0f : 0.0f);
-  }
+  // Static vertices are already in world space.
+  meshProgram = staticProgram;
+  meshProgram->Use();
   for (const StaticPartDraw& draw : drawList.staticParts()) {
     const StaticMeshBatch::Part& part = draw.batch->parts()[draw.part];
     if (part.material->transparent() != transparent) continue;
@@ -584,6 +607,8 @@ void Renderer::Impl::DrawStaticParts(bool transparent) {
 }
 
 void Renderer::Impl::DrawGroups(std::size_t first, std::size_t last, std::size_t instanceBase) {
+  meshProgram = instancedProgram;
+  meshProgram->Use();
   std::size_t base = instanceBase;
   for (std::size_t g = first; g < last; ++g) {
     const InstanceGroup& group = drawList.groups()[g];
