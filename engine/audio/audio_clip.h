@@ -3,10 +3,15 @@
 // Clips are assets of kind "clip". The game makes every one of its sounds itself: the
 // clip named NAME is rendered from the sound recipe content/sounds/NAME.json (see
 // sound_recipe.h) the first time someone asks for it, and shared while anyone holds it.
+// A recipe is read at load but its samples are made only when something first reads
+// them (a real sound device): headless runs and the silent back end never pay for the
+// synthesis, and a clip's length is known without it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,17 +31,21 @@ class AudioClip final : public Asset {
   /// A clip of interleaved samples; `channels` is 1 (mono) or 2 (stereo, left first) and
   /// the sample count must be a multiple of it.
   AudioClip(int channels, std::vector<std::int16_t> samples);
+  /// A clip of `frames` sample frames whose samples `render` makes on first use; it must
+  /// return exactly frames × channels of them.
+  AudioClip(int channels, std::int64_t frames, std::function<std::vector<std::int16_t>()> render);
 
   std::string_view kind() const override { return kAssetKind; }
 
   /// 1 (mono) or 2 (stereo).
   int channels() const { return channels_; }
   /// Sample frames: one sample per channel each.
-  std::int64_t frames() const { return static_cast<std::int64_t>(samples_.size()) / channels_; }
+  std::int64_t frames() const { return frames_; }
   /// Length in seconds at 44.1 kHz.
   float length() const { return static_cast<float>(static_cast<double>(frames()) / kFrequency); }
-  /// Interleaved samples, frames() × channels() of them.
-  const std::vector<std::int16_t>& samples() const { return samples_; }
+  /// Interleaved samples, frames() × channels() of them; made on the first call from any
+  /// thread (the sound device reads them from its own).
+  const std::vector<std::int16_t>& samples() const;
 
   /// The clip `name`, rendered from content/sounds/NAME.json under the asset library's
   /// content root; null with `error` naming the file and field when it cannot be made.
@@ -45,7 +54,10 @@ class AudioClip final : public Asset {
 
  private:
   int channels_ = 1;
-  std::vector<std::int16_t> samples_;
+  std::int64_t frames_ = 0;
+  mutable std::function<std::vector<std::int16_t>()> render_;
+  mutable std::once_flag rendered_;
+  mutable std::vector<std::int16_t> samples_;
 };
 
 }  // namespace engine

@@ -780,7 +780,9 @@ std::shared_ptr<AudioClip> RenderSoundRecipe(std::string_view text, std::string_
     error = parser.error();
     return nullptr;
   }
-  return std::make_shared<AudioClip>(recipe.channels, Render(recipe));
+  const std::int64_t frames = std::llround(recipe.length * kRate);
+  const int channels = recipe.channels;
+  return std::make_shared<AudioClip>(channels, frames, [recipe = std::move(recipe)] { return Render(recipe); });
 }
 
 std::shared_ptr<AudioClip> RenderSoundRecipeFile(const std::filesystem::path& file, std::string& error) {
