@@ -108,6 +108,8 @@ void MixerAudioBackend::Start(VoiceId id, const VoiceStart& start) {
     return;
   }
   int index = static_cast<int>(free - channels_.data());
+  // Synthesise the clip here, on the game's thread, not in the device's callback.
+  start.clip->samples();
   free->voice = std::make_unique<SoundingVoice>(start);
   if (Mix_RegisterEffect(index, RenderVoiceEffect, nullptr, free->voice.get()) == 0 ||
       Mix_PlayChannel(index, static_cast<Mix_Chunk*>(carrier_), -1) < 0) {
