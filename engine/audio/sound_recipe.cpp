@@ -41,7 +41,7 @@ struct Envelope {
 struct Lfo {
   double rate = 0.0, depth = 0.0;
 };
-struct FilterSpec {
+struct FilterRecipe {
   FilterType type = FilterType::None;
   double cutoff = 1000.0;
   std::optional<double> cutoffTo;
@@ -54,7 +54,7 @@ struct Formants {
   double f1, f2, f3;
 };
 
-struct VoiceSpec {
+struct VoiceRecipe {
   Wave wave = Wave::Sine;
   std::optional<double> frequency;
   double gain = 1.0, pan = 0.0, duty = 0.5;
@@ -64,27 +64,27 @@ struct VoiceSpec {
   double glide = 0.0;
   std::optional<double> glideTime;
   Lfo vibrato, tremolo;
-  FilterSpec filter;
+  FilterRecipe filter;
   std::vector<Formants> vowels;
   double formantShift = 1.0;
 };
 
-struct LayerSpec {
-  VoiceSpec voice;
+struct LayerRecipe {
+  VoiceRecipe voice;
   double start = 0.0;
   std::optional<double> duration;
 };
 
-struct NoteSpec {
+struct NoteRecipe {
   std::vector<double> frequencies;  // empty: a rest
   double beats = 1.0;
 };
 
-struct TrackSpec {
-  VoiceSpec voice;
+struct TrackRecipe {
+  VoiceRecipe voice;
   double tempo = 120.0, start = 0.0, gate = 0.9;
   int repeat = 1;
-  std::vector<NoteSpec> notes;
+  std::vector<NoteRecipe> notes;
 };
 
 struct Recipe {
@@ -93,8 +93,8 @@ struct Recipe {
   bool loop = false;
   double volume = 0.8;
   std::uint64_t seed = 1;
-  std::vector<LayerSpec> layers;
-  std::vector<TrackSpec> tracks;
+  std::vector<LayerRecipe> layers;
+  std::vector<TrackRecipe> tracks;
 };
 
 // --- Reading it ---
@@ -259,7 +259,7 @@ class Parser {
     return hz;
   }
 
-  void ReadVoiceFields(const json& j, const std::string& path, VoiceSpec& v) {
+  void ReadVoiceFields(const json& j, const std::string& path, VoiceRecipe& v) {
     auto wave = j.find("wave");
     static constexpr std::array<std::pair<std::string_view, Wave>, 5> kWaves = {{
         {"sine", Wave::Sine}, {"triangle", Wave::Triangle}, {"square", Wave::Square},
@@ -355,8 +355,8 @@ class Parser {
       "wave", "frequency", "gain", "pan", "duty", "partials", "envelope", "glide", "glideTime",
       "vibrato", "tremolo", "filter", "vowel", "formantShift", "start", "duration"};
 
-  LayerSpec ReadLayer(const json& j, const std::string& path, const Recipe& recipe) {
-    LayerSpec layer;
+  LayerRecipe ReadLayer(const json& j, const std::string& path, const Recipe& recipe) {
+    LayerRecipe layer;
     if (!Object(j, path, kLayerKeys)) return layer;
     ReadVoiceFields(j, path, layer.voice);
     if (layer.voice.wave != Wave::Noise && !layer.voice.frequency) {
@@ -377,8 +377,8 @@ class Parser {
     return layer;
   }
 
-  TrackSpec ReadTrack(const json& j, const std::string& path) {
-    TrackSpec track;
+  TrackRecipe ReadTrack(const json& j, const std::string& path) {
+    TrackRecipe track;
     if (!Object(j, path, {"voice", "tempo", "notes", "start", "repeat", "gate"})) return track;
     auto voice = j.find("voice");
     if (voice == j.end()) {
@@ -401,7 +401,7 @@ class Parser {
     for (int index = 1; ok() && tokens >> token; ++index) {
       std::string at = Join(path, "notes");
       std::string where = "note " + std::to_string(index) + " '" + token + "': ";
-      NoteSpec note;
+      NoteRecipe note;
       std::string_view pitch = token;
       if (std::size_t colon = token.find(':'); colon != std::string::npos) {
         pitch = std::string_view(token).substr(0, colon);
@@ -538,7 +538,7 @@ class Biquad {
 /// its own filter.
 class FilterChain {
  public:
-  explicit FilterChain(const VoiceSpec& v) : voice_(v) {}
+  explicit FilterChain(const VoiceRecipe& v) : voice_(v) {}
 
   /// Sets the coefficients for `t` seconds into a note held `hold` seconds.
   void Follow(double t, double hold) {
@@ -559,10 +559,10 @@ class FilterChain {
       formant_[1].Set(FilterType::Bandpass, f.f2 * s, std::max(1.0, f.f2 * s / 100.0));
       formant_[2].Set(FilterType::Bandpass, f.f3 * s, std::max(1.0, f.f3 * s / 120.0));
     }
-    const FilterSpec& spec = voice_.filter;
-    if (spec.type != FilterType::None) {
-      double cutoff = spec.cutoffTo ? spec.cutoff * std::pow(*spec.cutoffTo / spec.cutoff, along) : spec.cutoff;
-      filter_.Set(spec.type, cutoff, spec.q);
+    const FilterRecipe& sweep = voice_.filter;
+    if (sweep.type != FilterType::None) {
+      double cutoff = sweep.cutoffTo ? sweep.cutoff * std::pow(*sweep.cutoffTo / sweep.cutoff, along) : sweep.cutoff;
+      filter_.Set(sweep.type, cutoff, sweep.q);
     }
   }
 
@@ -575,7 +575,7 @@ class FilterChain {
   }
 
  private:
-  const VoiceSpec& voice_;
+  const VoiceRecipe& voice_;
   std::array<Biquad, 3> formant_;
   Biquad filter_;
 };
@@ -583,7 +583,7 @@ class FilterChain {
 /// The raw tone or noise of a voice at one pitch, sample by sample.
 class Oscillator {
  public:
-  Oscillator(const VoiceSpec& v, double frequency, std::uint64_t seed)
+  Oscillator(const VoiceRecipe& v, double frequency, std::uint64_t seed)
       : voice_(v), frequency_(frequency), noise_(seed), phases_(v.partials.size(), 0.0) {
     for (const Partial& p : v.partials) ratios_.push_back(p.ratio);
   }
@@ -629,7 +629,7 @@ class Oscillator {
   void SetTremoloRate(double rate) { tremoloRate_ = rate; }
 
  private:
-  const VoiceSpec& voice_;
+  const VoiceRecipe& voice_;
   double frequency_;
   std::uint64_t noise_;
   std::vector<double> phases_;
@@ -695,7 +695,7 @@ class Mixdown {
 
 /// One note or layer: `voice` at `frequency`, from `start` seconds, held for `hold`
 /// seconds and then released.
-void RenderEvent(const VoiceSpec& voice, double frequency, double start, double hold, std::uint64_t seed, bool loop,
+void RenderEvent(const VoiceRecipe& voice, double frequency, double start, double hold, std::uint64_t seed, bool loop,
                  Mixdown& out) {
   Oscillator osc(voice, frequency, seed);
   FilterChain filters(voice);
@@ -713,7 +713,7 @@ void RenderEvent(const VoiceSpec& voice, double frequency, double start, double 
 /// A steady layer of a loop: a repeating signal exactly one loop long, filtered as one
 /// (the filter runs round twice and the second round is kept, so that its state at the
 /// end matches the start).
-void RenderSteady(const VoiceSpec& voice, double frequency, std::uint64_t seed, Mixdown& out) {
+void RenderSteady(const VoiceRecipe& voice, double frequency, std::uint64_t seed, Mixdown& out) {
   const std::int64_t frames = out.frames();
   const double seconds = static_cast<double>(frames) / kRate;
   Oscillator osc(voice, frequency, seed);
@@ -735,7 +735,7 @@ void RenderSteady(const VoiceSpec& voice, double frequency, std::uint64_t seed, 
 std::vector<std::int16_t> Render(const Recipe& r) {
   Mixdown out(std::llround(r.length * kRate), r.channels, r.loop);
   for (std::size_t i = 0; i < r.layers.size(); ++i) {
-    const LayerSpec& layer = r.layers[i];
+    const LayerRecipe& layer = r.layers[i];
     std::uint64_t seed = EventSeed(r.seed, 0, i);
     double frequency = layer.voice.frequency.value_or(0.0);
     if (r.loop && !layer.duration) {
@@ -746,12 +746,12 @@ std::vector<std::int16_t> Render(const Recipe& r) {
     }
   }
   for (std::size_t i = 0; i < r.tracks.size(); ++i) {
-    const TrackSpec& track = r.tracks[i];
+    const TrackRecipe& track = r.tracks[i];
     const double beat = 60.0 / track.tempo;
     double at = track.start;
     std::uint64_t index = 0;
     for (int pass = 0; pass < track.repeat; ++pass) {
-      for (const NoteSpec& note : track.notes) {
+      for (const NoteRecipe& note : track.notes) {
         for (double frequency : note.frequencies) {
           RenderEvent(track.voice, frequency, at, note.beats * beat * track.gate, EventSeed(r.seed, i + 1, index++),
                       r.loop, out);

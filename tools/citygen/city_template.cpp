@@ -13,7 +13,7 @@ namespace citygen {
 namespace {
 
 /// SplitMix64: the same numbers on every platform and compiler (the standard library's
-/// distributions are not specified bit for bit).
+/// distributions differ from one library to the next).
 class Dice {
  public:
   explicit Dice(std::uint64_t seed) : state_(seed) {}

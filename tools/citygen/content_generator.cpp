@@ -26,7 +26,7 @@ std::map<std::string, std::string> GenerateContent() {
   for (const Piece& p : CityPieces()) {
     files[TemplatePath(p.name)] = FileText(kMark + p.description, p.root.ToJson());
   }
-  for (const LimoSpec& s : Limousines()) {
+  for (const LimoModel& s : Limousines()) {
     files[TemplatePath(s.name)] = FileText(kMark + s.description, LimousineTemplate(s).ToJson());
   }
   files[TemplatePath("Career_Levels")] = FileText(
@@ -35,7 +35,7 @@ std::map<std::string, std::string> GenerateContent() {
   for (const Piece& p : LevelProps()) {
     files[TemplatePath(p.name)] = FileText(kMark + p.description, p.root.ToJson());
   }
-  for (const MaterialSpec& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
+  for (const MaterialLook& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
   return files;
 }
 

@@ -4,10 +4,10 @@
 
 namespace citygen {
 
-const std::vector<MaterialSpec>& Materials() {
+const std::vector<MaterialLook>& Materials() {
   // Road darker than pavement and pavement lighter than the kerbs, so that a chase
   // camera reads the street at a glance; buildings in distinct, slightly muted colours.
-  static const std::vector<MaterialSpec> all = {
+  static const std::vector<MaterialLook> all = {
       {"Asphalt", "#3b3e44", ""},
       {"LaneWhite", "#e8e8e0", "#202020"},
       {"Kerb", "#8e8c88", ""},
@@ -88,10 +88,10 @@ const std::vector<std::string>& BodyColours() {
   return colours;
 }
 
-std::string MaterialText(const MaterialSpec& spec) {
+std::string MaterialText(const MaterialLook& material) {
   Json m = Json::object();
-  m["color"] = spec.color;
-  if (!spec.emission.empty()) m["emission"] = spec.emission;
+  m["color"] = material.color;
+  if (!material.emission.empty()) m["emission"] = material.emission;
   return ToText(m);
 }
 

@@ -8,7 +8,7 @@
 
 namespace citygen {
 
-struct MaterialSpec {
+struct MaterialLook {
   std::string name;
   /// "#rrggbb".
   std::string color;
@@ -17,7 +17,7 @@ struct MaterialSpec {
 };
 
 /// Every material the generated content uses, in a fixed order.
-const std::vector<MaterialSpec>& Materials();
+const std::vector<MaterialLook>& Materials();
 
 /// Façade colours the buildings draw from.
 const std::vector<std::string>& BuildingPaints();
@@ -25,7 +25,7 @@ const std::vector<std::string>& BuildingPaints();
 /// Body colours a limousine can be painted in, in the order the menus number them.
 const std::vector<std::string>& BodyColours();
 
-/// The text of content/materials/<name>.json for `spec`.
-std::string MaterialText(const MaterialSpec& spec);
+/// The text of content/materials/<name>.json for `material`.
+std::string MaterialText(const MaterialLook& material);
 
 }  // namespace citygen

@@ -16,9 +16,9 @@ struct Cabin {
 };
 
 /// The greenhouse sits behind a 1.5 m bonnet and ahead of a 0.9 m boot.
-Cabin CabinOf(const LimoSpec& s) { return {s.width - 0.12, s.length - 2.4, -0.3}; }
+Cabin CabinOf(const LimoModel& s) { return {s.width - 0.12, s.length - 2.4, -0.3}; }
 
-SceneObject Body(const LimoSpec& s) {
+SceneObject Body(const LimoModel& s) {
   const double w = s.width, l = s.length;
   const Cabin c = CabinOf(s);
   const double side = c.width / 2;
@@ -60,7 +60,7 @@ struct WheelPlace {
   double x, z;
 };
 
-std::vector<WheelPlace> Wheels(const LimoSpec& s) {
+std::vector<WheelPlace> Wheels(const LimoModel& s) {
   const double track = s.width / 2 - 0.1, half = s.wheelBase / 2;
   return {{"Wheel FL", -track, half}, {"Wheel FR", track, half}, {"Wheel RL", -track, -half}, {"Wheel RR", track, -half}};
 }
@@ -76,7 +76,7 @@ SceneObject WheelModel(const WheelPlace& w) {
   return model;
 }
 
-SceneObject CameraPoints(const LimoSpec& s) {
+SceneObject CameraPoints(const LimoModel& s) {
   const Cabin c = CabinOf(s);
   SceneObject points = SceneObject::Named("Camera Points");
   points.Child(SceneObject::Named("Bonnet").Position({0, 1.75, c.centreZ + c.length / 2 - 0.3}).Rotation({6, 0, 0}));
@@ -88,7 +88,7 @@ SceneObject CameraPoints(const LimoSpec& s) {
 }
 
 /// The roof bar, and the red and blue lamps that the police lights switch on in turn.
-void AddPoliceLights(SceneObject& root, const LimoSpec& s) {
+void AddPoliceLights(SceneObject& root, const LimoModel& s) {
   const Cabin c = CabinOf(s);
   const double z = c.centreZ + c.length / 2 - 0.6;
   root.Child(Shape("Light Bar", "Cube", "LightBar", {0, 1.6, z}, {1.2, 0.1, 0.3}));
@@ -102,8 +102,8 @@ void AddPoliceLights(SceneObject& root, const LimoSpec& s) {
 
 }  // namespace
 
-const std::vector<LimoSpec>& Limousines() {
-  static const std::vector<LimoSpec> all = {
+const std::vector<LimoModel>& Limousines() {
+  static const std::vector<LimoModel> all = {
       {"Limo_Black", "The classic: balanced, rear-wheel drive.", "LimoBlackBody", 6.6, 4.2, 2.0, 2400, 680, 160, 1.7,
        42000, 4800, 34, "Rear"},
       {"Limo_White", "The stretch: longest and heaviest, soft and slow to turn, rear-wheel drive.", "LimoWhiteBody", 7.8,
@@ -114,7 +114,7 @@ const std::vector<LimoSpec>& Limousines() {
   return all;
 }
 
-SceneObject LimousineTemplate(const LimoSpec& s) {
+SceneObject LimousineTemplate(const LimoModel& s) {
   const std::string& n = s.name;
   SceneObject root = SceneObject::Named(n).Tag("Player");
   root.Component("Rigidbody", Json{{"mass", s.mass}, {"angularDrag", 0.3}, {"centerOfMass", ToJson({0, 0.35, 0})}});

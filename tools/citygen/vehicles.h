@@ -11,7 +11,7 @@
 
 namespace citygen {
 
-struct LimoSpec {
+struct LimoModel {
   /// Template name.
   std::string name;
   /// What sets it apart, for the comment at the top of its file.
@@ -37,9 +37,9 @@ struct LimoSpec {
   bool police = false;
 };
 
-const std::vector<LimoSpec>& Limousines();
+const std::vector<LimoModel>& Limousines();
 
-/// The root object of templates/<spec.name>.json.
-SceneObject LimousineTemplate(const LimoSpec& spec);
+/// The root object of templates/<limo.name>.json.
+SceneObject LimousineTemplate(const LimoModel& limo);
 
 }  // namespace citygen
