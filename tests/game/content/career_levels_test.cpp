@@ -26,6 +26,7 @@
 #include "game/progress/constants.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
+#include "game/support/selection_scope.h"
 #include "support/test_world.h"
 #include "tools/citygen/career_levels.h"
 #include "tools/citygen/city_plan.h"
@@ -290,21 +291,9 @@ TEST_F(PassengerTemplate, LegsSwingOnlyOnceTheRideSetsCanWalk) {
 // ---------------------------------------------------------------------------------------
 // Playing the levels.
 
-// The run-time selection and the mode of play are process-wide: each test sets its own
-// and gets the old ones back.
+// Each test selects mission mode 1 and its level, and gets the old selection back.
 class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<int> {
  protected:
-  CareerLevelRun()
-      : mode_(Constants::gameMode), mission_(UIController::SelectedMissionMode), level_(UIController::SelectedLevel) {
-    Constants::gameMode = GameMode::Career;
-    UIController::SelectedMissionMode = 1;
-  }
-  ~CareerLevelRun() override {
-    Constants::gameMode = mode_;
-    UIController::SelectedMissionMode = mission_;
-    UIController::SelectedLevel = level_;
-  }
-
   /// Loads the gameplay scene with level `number` of mission mode 1 selected.
   void Load(int number) {
     UIController::SelectedLevel = number;
@@ -350,12 +339,8 @@ class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<
     EXPECT_EQ(pilot->continuesTaken(), 0) << "the run needed a continue";
   }
 
+  testing::SelectionScope selection{1, 1};
   testing::TestWorld w;
-
- private:
-  GameMode mode_;
-  int mission_;
-  int level_;
 };
 
 // Every level in the first vehicle (the one a new player has).

@@ -21,6 +21,7 @@
 #include "game/progress/ui_controller.h"
 #include "game/resources/health_manager.h"
 #include "game/resources/time_manage.h"
+#include "game/support/selection_scope.h"
 #include "game/support/test_level.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
@@ -34,37 +35,10 @@ using engine::Vec3;
 /// Frames a run may take before the test gives up: the level's whole time limit.
 constexpr int kRunFrames = 60 * 60;
 
-/// The run-time selection and the mode of play are process-wide: each run sets its own
-/// and puts the old ones back.
-class ProcessSelection {
- public:
-  ProcessSelection()
-      : mode(Constants::gameMode),
-        missionMode(UIController::SelectedMissionMode),
-        selectedLevel(UIController::SelectedLevel),
-        stars(UIController::LevelStar) {
-    Constants::gameMode = GameMode::Career;
-    UIController::SelectedMissionMode = 1;
-    UIController::SelectedLevel = 1;
-    UIController::LevelStar = 1;
-  }
-  ~ProcessSelection() {
-    Constants::gameMode = mode;
-    UIController::SelectedMissionMode = missionMode;
-    UIController::SelectedLevel = selectedLevel;
-    UIController::LevelStar = stars;
-  }
-
- private:
-  GameMode mode;
-  int missionMode;
-  int selectedLevel;
-  int stars;
-};
-
 /// The test level with the autopilot on its vehicle.
 struct AutopilotRun {
   explicit AutopilotRun(std::uint64_t seed = 1, const char* controlScheme = "buttons") : w(seed) {
+    UIController::LevelStar = 1;
     w.store().SetString("VehicleControl", controlScheme);
     w->sceneName = "GamePlaynew";
     LevelSelection::Initialize();
@@ -91,7 +65,7 @@ struct AutopilotRun {
     return block;
   }
 
-  ProcessSelection selection;
+  testing::SelectionScope selection{1, 1};
   testing::TestWorld w;
   testing::TestLevel level;
   Autopilot* pilot = nullptr;

@@ -29,6 +29,7 @@
 #include "game/resources/crash_pop_up.h"
 #include "game/resources/health_manager.h"
 #include "game/resources/time_manage.h"
+#include "game/support/selection_scope.h"
 #include "game/support/test_level.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
@@ -71,14 +72,7 @@ void AddSoundController(engine::World& w) {
 
 class CareerRide : public ::testing::Test {
  protected:
-  CareerRide()
-      : mode(Constants::gameMode),
-        missionMode(UIController::SelectedMissionMode),
-        selectedLevel(UIController::SelectedLevel),
-        stars(UIController::LevelStar) {
-    Constants::gameMode = GameMode::Career;
-    UIController::SelectedMissionMode = 1;
-    UIController::SelectedLevel = 1;
+  CareerRide() {
     UIController::LevelStar = 1;
     // The level list opened level 1 when the player chose it.
     LevelSelection::Initialize();
@@ -86,12 +80,6 @@ class CareerRide : public ::testing::Test {
     level = testing::BuildTestLevel(w.world());
     // Before the first frame, where the level's components look for it.
     AddSoundController(w.world());
-  }
-  ~CareerRide() override {
-    Constants::gameMode = mode;
-    UIController::SelectedMissionMode = missionMode;
-    UIController::SelectedLevel = selectedLevel;
-    UIController::LevelStar = stars;
   }
 
   /// Drives forward, steering back onto the road's centre line, until `arrived` holds;
@@ -144,14 +132,9 @@ class CareerRide : public ::testing::Test {
     return source != nullptr && source->isPlaying() && source->clip ? source->clip->name : "";
   }
 
+  testing::SelectionScope selection{1, 1};
   testing::TestWorld w;
   testing::TestLevel level;
-
- private:
-  GameMode mode;
-  int missionMode;
-  int selectedLevel;
-  int stars;
 };
 
 TEST_F(CareerRide, FromThePickUpToTheLevelCompleteScreen) {

@@ -15,6 +15,7 @@
 #include "game/gameplay/route_arrow.h"
 #include "game/progress/constants.h"
 #include "game/progress/ui_controller.h"
+#include "game/support/selection_scope.h"
 #include "game/support/test_level.h"
 #include "support/test_world.h"
 
@@ -194,15 +195,12 @@ TEST(DirectionArrowLevelNumber, NumbersLevelsAcrossMissionModes) {
     int number;
   };
   const Case cases[] = {{1, 1, 0}, {1, 10, 9}, {2, 1, 10}, {2, 3, 12}, {3, 1, 20}, {3, 10, 29}, {4, 3, -1}, {0, 3, -1}};
-  const int savedMode = UIController::SelectedMissionMode;
-  const int savedLevel = UIController::SelectedLevel;
+  testing::SelectionScope selection;
   for (const Case& c : cases) {
     UIController::SelectedMissionMode = c.missionMode;
     UIController::SelectedLevel = c.level;
     EXPECT_EQ(DirectionArrow::GetLEvelNumber(), c.number) << "mission mode " << c.missionMode << ", level " << c.level;
   }
-  UIController::SelectedMissionMode = savedMode;
-  UIController::SelectedLevel = savedLevel;
 }
 
 TEST(RouteBearing, MeasuresTheTurnFromTheHeadingToTheTarget) {
@@ -226,17 +224,8 @@ TEST(RouteBearing, MeasuresTheTurnFromTheHeadingToTheTarget) {
 // scene has one, comes first and steps on as its points are reached.
 class RouteGoalTest : public ::testing::Test {
  protected:
-  RouteGoalTest()
-      : mode(Constants::gameMode), missionMode(UIController::SelectedMissionMode), selectedLevel(UIController::SelectedLevel) {
-    Constants::gameMode = GameMode::Career;
-    UIController::SelectedMissionMode = 1;
-    UIController::SelectedLevel = 1;
+  RouteGoalTest() {
     level = testing::BuildTestLevel(w.world());
-  }
-  ~RouteGoalTest() override {
-    Constants::gameMode = mode;
-    UIController::SelectedMissionMode = missionMode;
-    UIController::SelectedLevel = selectedLevel;
   }
 
   /// A route of points at the given places (world, metres).
@@ -247,13 +236,9 @@ class RouteGoalTest : public ::testing::Test {
     return route->AddComponent<DirectionArrow>();
   }
 
+  testing::SelectionScope selection{1, 1};
   testing::TestWorld w;
   testing::TestLevel level;
-
- private:
-  GameMode mode;
-  int missionMode;
-  int selectedLevel;
 };
 
 TEST_F(RouteGoalTest, WithoutARouteThePickUpComesFirstThenTheDestination) {
@@ -300,7 +285,7 @@ TEST_F(RouteGoalTest, AnInactiveRouteIsIgnored) {
 // The on-screen arrow under a main camera at the origin looking along +Z.
 class RouteArrowTest : public ::testing::Test {
  protected:
-  RouteArrowTest() : missionMode(UIController::SelectedMissionMode), selectedLevel(UIController::SelectedLevel) {
+  RouteArrowTest() {
     GameObject* eye = w->CreateObject("MainCamera");
     eye->tag = "MainCamera";
     eye->AddComponent<engine::Camera>();
@@ -311,10 +296,6 @@ class RouteArrowTest : public ::testing::Test {
     routeArrow = arrowObject->AddComponent<RouteArrow>();
     routeArrow->levelLabel = label;
   }
-  ~RouteArrowTest() override {
-    UIController::SelectedMissionMode = missionMode;
-    UIController::SelectedLevel = selectedLevel;
-  }
 
   testing::TestWorld w;
   engine::Image* image = nullptr;
@@ -322,8 +303,7 @@ class RouteArrowTest : public ::testing::Test {
   RouteArrow* routeArrow = nullptr;
 
  private:
-  int missionMode;
-  int selectedLevel;
+  testing::SelectionScope selection;
 };
 
 TEST_F(RouteArrowTest, TurnsTheImageClockwiseTowardsAGoalOnTheRight) {

@@ -20,6 +20,7 @@
 #include "game/progress/constants.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
+#include "game/support/selection_scope.h"
 #include "support/test_world.h"
 
 namespace limo {
@@ -48,21 +49,10 @@ bool LoggedLine(const engine::LogCapture& log, std::string_view text) {
 Vec3 StartPosition(int level) { return {10.0f * level, 0.5f, -3.0f * level}; }
 float StartYaw(int level) { return 30.0f * level; }
 
-// The mission-mode selection and the mode of play are process-wide: each test sets its
-// own and gets the old ones back.
+// Each test sets its own selection and mode of play and gets the old ones back.
 class SetupTest : public ::testing::Test {
- protected:
-  SetupTest() : mode(Constants::gameMode), missionMode(UIController::SelectedMissionMode), level(UIController::SelectedLevel) {}
-  ~SetupTest() override {
-    Constants::gameMode = mode;
-    UIController::SelectedMissionMode = missionMode;
-    UIController::SelectedLevel = level;
-  }
-
  private:
-  GameMode mode;
-  int missionMode;
-  int level;
+  testing::SelectionScope selection;
 };
 
 // The gameplay scene's level hierarchy: three vehicles and five career levels (each a
