@@ -138,6 +138,8 @@ void BM_GameplayWindowFrame(benchmark::State& state) {
   }
   engine::Screen::SetBackend(nullptr);
 }
-BENCHMARK(BM_GameplayWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+// A fixed number of frames, so that every run times the same drive (the first ten
+// seconds of the level).
+BENCHMARK(BM_GameplayWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 }  // namespace

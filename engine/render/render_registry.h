@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/ref_list.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -18,21 +19,6 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class StaticMeshBatch;
-
-/// References in the order they were added; `Live()` drops destroyed ones.
-template <class T>
-class RefList {
- public:
-  void Add(T* item) { items_.emplace_back(item); }
-  /// The live entries, in order of addition.
-  const std::vector<Ref<T>>& Live() {
-    std::erase_if(items_, [](const Ref<T>& r) { return !r; });
-    return items_;
-  }
-
- private:
-  std::vector<Ref<T>> items_;
-};
 
 class RenderRegistry final : public WorldSystem {
  public:

@@ -20,7 +20,7 @@ void Canvas::Awake() {
   RectTransform::Ensure(gameObject());
   if (World* w = world()) {
     Input::Of(*w);
-    EventSystem::Of(*w);
+    EventSystem::Of(*w).canvases().Add(this);
   }
 }
 
@@ -52,10 +52,13 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
-std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
+std::vector<Canvas*> Canvas::InDrawOrder(World& world) {
   std::vector<Canvas*> out;
-  for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
-    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  // Read without adding the system: the renderer asks while the world walks its systems.
+  EventSystem* events = world.GetSystem<EventSystem>();
+  if (events == nullptr) return out;
+  for (const Ref<Canvas>& c : events->canvases().Live()) {
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c.get());
   }
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;

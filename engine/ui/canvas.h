@@ -40,7 +40,7 @@ class Canvas final : public Behaviour {
 
   /// Every root canvas of `world` that is enabled and active, in drawing order (the one
   /// drawn last, on top, comes last).
-  static std::vector<Canvas*> InDrawOrder(const World& world);
+  static std::vector<Canvas*> InDrawOrder(World& world);
   /// Visits this canvas's object and every active object below it in drawing order.
   void ForEachInDrawOrder(const std::function<void(GameObject&)>& visit) const;
 

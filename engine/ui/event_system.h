@@ -14,11 +14,13 @@
 
 #include <vector>
 
+#include "engine/core/ref_list.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
 class Button;
+class Canvas;
 class Input;
 
 class EventSystem final : public WorldSystem {
@@ -41,6 +43,10 @@ class EventSystem final : public WorldSystem {
   /// The button held by pointer `id`, or null.
   Button* pressedBy(int id) const;
 
+  /// Every canvas that has awoken in this world, in the order they awoke (destroyed
+  /// ones dropped); Canvas::InDrawOrder reads it instead of searching the world.
+  RefList<Canvas>& canvases() { return canvases_; }
+
   void BeginFrame(World& world) override;
   void SceneUnloaded(World& world) override;
 
@@ -56,6 +62,7 @@ class EventSystem final : public WorldSystem {
   void Lift(World& world, int id, Vec2 pixels, bool mayClick);
 
   std::vector<Held> held_;
+  RefList<Canvas> canvases_;
 };
 
 }  // namespace engine

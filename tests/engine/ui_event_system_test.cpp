@@ -133,6 +133,11 @@ TEST_F(EventSystemTest, HigherSortOrderCanvasIsHitFirstWhateverItsLoadOrder) {
   EXPECT_EQ(HitName({0, 0}), "under");
   late->GetComponent<engine::Canvas>()->SetEnabled(false);
   EXPECT_EQ(HitName({300, 0}), "early");
+  popup->SetActive(true);
+  EXPECT_EQ(HitName({0, 0}), "over") << "shown again, the canvas is on top again";
+  tw->Destroy(popup);
+  Frame();
+  EXPECT_EQ(HitName({0, 0}), "under") << "a destroyed canvas takes no press";
 }
 
 TEST_F(EventSystemTest, GraphicsShieldButtonsUnlessTheyAreNotRaycastTargets) {

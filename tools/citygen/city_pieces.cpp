@@ -1,5 +1,6 @@
 #include "tools/citygen/city_pieces.h"
 
+#include <array>
 #include <cmath>
 
 #include "tools/citygen/city_plan.h"
@@ -9,20 +10,27 @@ namespace {
 
 SceneObject Collider(SceneObject o, V3 size, V3 center) { return o.Component("BoxCollider", BoxFields(size, center)); }
 
+/// A road marking painted on the carriageway: an upward face (two triangles) `size`
+/// metres (across, along Z) centred at `at` (x, z), 4 cm above the road.
+SceneObject Marking(std::string name, std::array<double, 2> at, std::array<double, 2> size) {
+  // The Plane is 10 m square.
+  return Shape(std::move(name), "Plane", "LaneWhite", {at[0], 0.04, at[1]}, {size[0] / 10, 1, size[1] / 10});
+}
+
 /// Centre dashes, edge lines and stop lines of the carriageway between two junctions,
 /// running along Z; the north-bound lane is on +X.
 Piece RoadSegment() {
   const double length = kPitch - kCarriageway;
   SceneObject root = SceneObject::Named("Road_Segment");
   for (int k = 0; k < 6; ++k) {
-    root.Child(Shape("Dash " + std::to_string(k), "Cube", "LaneWhite", {0, 0.02, -25 + 10.0 * k}, {0.2, 0.04, 3}));
+    root.Child(Marking("Dash " + std::to_string(k), {0, -25 + 10.0 * k}, {0.2, 3}));
   }
   const double edge = kCarriageway / 2 - 0.4;
-  root.Child(Shape("Edge East", "Cube", "LaneWhite", {edge, 0.02, 0}, {0.15, 0.04, length}));
-  root.Child(Shape("Edge West", "Cube", "LaneWhite", {-edge, 0.02, 0}, {0.15, 0.04, length}));
+  root.Child(Marking("Edge East", {edge, 0}, {0.15, length}));
+  root.Child(Marking("Edge West", {-edge, 0}, {0.15, length}));
   const double stop = length / 2 - 1;
-  root.Child(Shape("Stop North", "Cube", "LaneWhite", {kLaneOffset, 0.02, stop}, {4.6, 0.04, 0.5}));
-  root.Child(Shape("Stop South", "Cube", "LaneWhite", {-kLaneOffset, 0.02, -stop}, {4.6, 0.04, 0.5}));
+  root.Child(Marking("Stop North", {kLaneOffset, stop}, {4.6, 0.5}));
+  root.Child(Marking("Stop South", {-kLaneOffset, -stop}, {4.6, 0.5}));
   return {"Road_Segment", "The markings of a two-lane road between two junctions, along +Z.", root};
 }
 
@@ -63,19 +71,24 @@ SceneObject BuildingShell(const std::string& name) {
 /// each face, with `heights` their centres up the building (fractions).
 void AddGlass(SceneObject& root, const std::vector<double>& along, const std::vector<double>& up, double width,
               double height) {
+  // Each pane is a one-sided Quad (it faces -Z before turning) just off the wall.
   struct Face {
     const char* name;
     bool alongX;
     double side;
+    double turn;  // degrees about Y
   };
-  const Face faces[] = {{"North", true, 0.501}, {"South", true, -0.501}, {"East", false, 0.501}, {"West", false, -0.501}};
+  const Face faces[] = {{"North", true, 0.506, 180},
+                        {"South", true, -0.506, 0},
+                        {"East", false, 0.506, -90},
+                        {"West", false, -0.506, 90}};
   for (const Face& f : faces) {
     int k = 0;
     for (double a : along) {
       for (double u : up) {
         V3 p = f.alongX ? V3{a, u, f.side} : V3{f.side, u, a};
-        V3 s = f.alongX ? V3{width, height, 0.01} : V3{0.01, height, width};
-        root.Child(Shape(std::string("Glass ") + f.name + " " + std::to_string(k++), "Cube", "Glass", p, s));
+        root.Child(Shape(std::string("Glass ") + f.name + " " + std::to_string(k++), "Quad", "Glass", p,
+                         {width, height, 1}, {0, f.turn, 0}));
       }
     }
   }
@@ -102,9 +115,9 @@ Piece BuildingLow() {
 
 Piece Tree() {
   SceneObject root = Collider(SceneObject::Named("Tree"), {0.5, 3, 0.5}, {0, 1.5, 0});
-  root.Child(Shape("Trunk", "Cylinder", "TreeBark", {0, 1.25, 0}, {0.35, 1.25, 0.35}));
-  root.Child(Shape("Crown", "Sphere", "TreeLeaves", {0, 3.6, 0}, {3.2, 3.0, 3.2}));
-  root.Child(Shape("Crown Top", "Sphere", "TreeLeavesLight", {0.3, 4.7, -0.2}, {2.0, 1.8, 2.0}));
+  root.Child(MeshShape("Trunk", "Cylinder_Low", "TreeBark", {0, 1.25, 0}, {0.35, 1.25, 0.35}));
+  root.Child(MeshShape("Crown", "Sphere_Low", "TreeLeaves", {0, 3.6, 0}, {3.2, 3.0, 3.2}));
+  root.Child(MeshShape("Crown Top", "Sphere_Low", "TreeLeavesLight", {0.3, 4.7, -0.2}, {2.0, 1.8, 2.0}));
   return {"Tree", "A park tree, 5.6 m tall; its trunk stops cars.", root};
 }
 
@@ -119,15 +132,15 @@ Piece Bench() {
 
 Piece Bin() {
   SceneObject root = Collider(SceneObject::Named("Bin"), {0.55, 1, 0.55}, {0, 0.5, 0});
-  root.Child(Shape("Can", "Cylinder", "BinGreen", {0, 0.45, 0}, {0.5, 0.45, 0.5}));
-  root.Child(Shape("Lid", "Cylinder", "MetalDark", {0, 0.92, 0}, {0.56, 0.03, 0.56}));
+  root.Child(MeshShape("Can", "Cylinder_Low", "BinGreen", {0, 0.45, 0}, {0.5, 0.45, 0.5}));
+  root.Child(MeshShape("Lid", "Cylinder_Low", "MetalDark", {0, 0.92, 0}, {0.56, 0.03, 0.56}));
   return {"Bin", "A litter bin.", root};
 }
 
 Piece Hydrant() {
   SceneObject root = Collider(SceneObject::Named("Hydrant"), {0.4, 0.85, 0.4}, {0, 0.425, 0});
-  root.Child(Shape("Barrel", "Cylinder", "HydrantRed", {0, 0.35, 0}, {0.3, 0.35, 0.3}));
-  root.Child(Shape("Cap", "Sphere", "HydrantRed", {0, 0.72, 0}, {0.32, 0.3, 0.32}));
+  root.Child(MeshShape("Barrel", "Cylinder_Low", "HydrantRed", {0, 0.35, 0}, {0.3, 0.35, 0.3}));
+  root.Child(MeshShape("Cap", "Sphere_Low", "HydrantRed", {0, 0.72, 0}, {0.32, 0.3, 0.32}));
   root.Child(Shape("Outlets", "Cube", "HydrantRed", {0, 0.5, 0}, {0.5, 0.1, 0.12}));
   return {"Hydrant", "A fire hydrant.", root};
 }
@@ -145,7 +158,7 @@ Piece BusStop() {
 
 Piece StreetLight() {
   SceneObject root = Collider(SceneObject::Named("Street_Light"), {0.3, 7, 0.3}, {0, 3.5, 0});
-  root.Child(Shape("Pole", "Cylinder", "MetalDark", {0, 3.5, 0}, {0.18, 3.5, 0.18}));
+  root.Child(MeshShape("Pole", "Cylinder_Low", "MetalDark", {0, 3.5, 0}, {0.18, 3.5, 0.18}));
   root.Child(Shape("Arm", "Cube", "MetalDark", {0, 6.95, 0.85}, {0.12, 0.12, 1.8}));
   root.Child(Shape("Lamp", "Cube", "LampGlow", {0, 6.82, 1.6}, {0.45, 0.14, 0.8}));
   return {"Street_Light", "A street light, 7 m tall; its lamp hangs out over +Z (the road).", root};

@@ -6,6 +6,7 @@
 #include "tools/citygen/city_pieces.h"
 #include "tools/citygen/city_template.h"
 #include "tools/citygen/level_props.h"
+#include "tools/citygen/low_poly_meshes.h"
 #include "tools/citygen/materials.h"
 #include "tools/citygen/vehicles.h"
 
@@ -36,6 +37,7 @@ std::map<std::string, std::string> GenerateContent() {
     files[TemplatePath(p.name)] = FileText(kMark + p.description, p.root.ToJson());
   }
   for (const MaterialLook& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
+  for (const MeshFile& m : LowPolyMeshes()) files["meshes/" + m.name + ".obj"] = m.text;
   return files;
 }
 

@@ -1,6 +1,6 @@
 // Everything the city generator writes, by path under the content folder: the City
-// template, its piece templates, the limousine templates and their materials. The same
-// generator always gives the same bytes.
+// template, its piece templates, the limousine templates, their materials and the
+// low-detail meshes of the props. The same generator always gives the same bytes.
 #pragma once
 
 #include <filesystem>

@@ -123,6 +123,15 @@ SceneObject Shape(std::string name, std::string_view shape, std::string_view mat
       .Component("MeshRenderer", MeshFields(shape, material));
 }
 
+SceneObject MeshShape(std::string name, std::string_view mesh, std::string_view material, V3 position, V3 scale,
+                      V3 rotation) {
+  return SceneObject::Named(std::move(name))
+      .Position(position)
+      .Rotation(rotation)
+      .Scale(scale)
+      .Component("MeshRenderer", Json{{"mesh", std::string(mesh)}, {"material", std::string(material)}});
+}
+
 std::string FileText(std::string_view comment, const Json& root) {
   return "// " + std::string(comment) + "\n" + ToText(root);
 }

@@ -76,6 +76,9 @@ Json ComponentRef(std::string_view path, std::string_view component);
 /// edge lengths in metres; a Cylinder is 1 m across and 2 m tall before scaling).
 SceneObject Shape(std::string name, std::string_view shape, std::string_view material, V3 position, V3 scale,
                   V3 rotation = {});
+/// As Shape, drawing the mesh asset `mesh` (content/meshes/<mesh>.obj) instead.
+SceneObject MeshShape(std::string name, std::string_view mesh, std::string_view material, V3 position, V3 scale,
+                      V3 rotation = {});
 
 /// A whole template or scene file: a comment line naming where it came from, then `root`.
 std::string FileText(std::string_view comment, const Json& root);
