@@ -172,6 +172,9 @@ void VehicleCamera::Update() {
   if (v_Control == vehicleConrtrol::TiltControl) CarSteerGyro();
   if (isEndingPoint) {
     Orbit(dt);
+    // The car stands frozen during the orbit; the dashboard shows it standing rather
+    // than the speed it arrived with.
+    if (target) ShowCarUI();
     return;
   }
   if (isAnimate || !target) return;

@@ -89,16 +89,19 @@ TEST_F(CockpitDashboard, BoostBarWidthIsTheReserve) {
   }
 }
 
-TEST_F(CockpitDashboard, RefreshesEachFrameExceptDuringTheOrbit) {
+// The car stands frozen while the camera orbits it at a stop: the dashboard must say so,
+// not keep the speed it had on arrival.
+TEST_F(CockpitDashboard, RefreshesEachFrameAlsoDuringTheOrbit) {
   car.currentGear = 4;
   car.speed = 80.0f;
   scene.w.Frames(1);
   EXPECT_EQ(scene.gearText->text, "4");
   EXPECT_EQ(scene.speedText->text, "80");
   scene.cockpit->isEndingPoint = true;
-  car.currentGear = 2;
+  car.speed = 0.0f;
   scene.w.Frames(1);
-  EXPECT_EQ(scene.gearText->text, "4");
+  EXPECT_EQ(scene.speedText->text, "0");
+  EXPECT_EQ(scene.gearText->text, "N");
 }
 
 }  // namespace
