@@ -70,15 +70,18 @@ void main() {
 
 // Fog as RenderSettings describes it; FOG_MODE picks the variant at compile time (0 off,
 // 1 linear, 2 exponential, 3 exponential squared) so that no pixel pays for the others.
+// The fog thickens with the pixel's depth in front of the camera, which the pixel has
+// at hand (no position to carry from the vertices, no square root).
 const char* kFogFunction = R"(
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // density, start, end
-uniform vec3 uCameraPosition;
-vec3 ApplyFog(vec3 color, vec3 worldPosition) {
+uniform vec3 uDepthParams; // 1 for an orthographic view, its near and far distances
+vec3 ApplyFog(vec3 color) {
 #if FOG_MODE == 0
   return color;
 #else
-  float d = distance(worldPosition, uCameraPosition);
+  // Perspective: 1 / w is the depth; orthographic: depth runs linearly from near to far.
+  float d = uDepthParams.x != 0.0 ? mix(uDepthParams.y, uDepthParams.z, gl_FragCoord.z) : 1.0 / gl_FragCoord.w;
 #if FOG_MODE == 1
   float span = uFogParams.z - uFogParams.y;
   float f = span > 0.0 ? clamp((d - uFogParams.y) / span, 0.0, 1.0) : step(uFogParams.z, d);
@@ -126,7 +129,7 @@ void main() {
   }
 #endif
   vec3 color = uColor.rgb * light + uEmission;
-  fragColor = vec4(ApplyFog(color, vWorldPosition), uColor.a);
+  fragColor = vec4(ApplyFog(color), uColor.a);
 }
 )";
 
@@ -166,12 +169,10 @@ uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
-out vec3 vWorldPosition;
 void main() {
   vCorner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
   vec3 world = aCentreSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * aCentreSize.w);
   vColor = aColor;
-  vWorldPosition = world;
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -179,7 +180,6 @@ void main() {
 const char* kParticleFragmentHead = R"(
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vWorldPosition;
 out vec4 fragColor;
 )";
 
@@ -187,7 +187,7 @@ const char* kParticleFragmentBody = R"(
 void main() {
   float r2 = dot(vCorner, vCorner);
   if (r2 > 1.0) discard;
-  fragColor = vec4(ApplyFog(vColor.rgb, vWorldPosition), vColor.a * (1.0 - r2));
+  fragColor = vec4(ApplyFog(vColor.rgb), vColor.a * (1.0 - r2));
 }
 )";
 
@@ -527,7 +527,7 @@ void Renderer::Impl::DrawSky(const Camera& camera, const Material& sky, float as
 void Renderer::Impl::SetSceneUniforms(GlProgram& program, World& world, const Camera& camera,
                                       const Mat4& viewProjection) {
   program.Set("uViewProjection", viewProjection);
-  program.Set("uCameraPosition", camera.transform().position());
+  program.Set("uDepthParams", Vec3{camera.orthographic ? 1.0f : 0.0f, camera.nearClipPlane, camera.farClipPlane});
   const RenderSettings* settings = world.GetSystem<RenderSettings>();
   RenderSettings defaults;
   if (settings == nullptr) settings = &defaults;

@@ -274,6 +274,47 @@ TEST_F(WindowRenderTest, FogTurnsTheDistantGroundIntoTheFogColour) {
   EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, 0), SkyAt(ElevationOfRow(0))), 3) << "the sky is not fogged";
 }
 
+// Fog goes by depth in front of the camera, worked out for perspective and orthographic
+// views alike: a wall 4 m away before the fog starts keeps its colour, one 40 m away past
+// its end is the fog colour.
+TEST_F(WindowRenderTest, FogThickensWithDepthInPerspectiveAndOrthographicViews) {
+  const Color wall{0.2f, 0.6f, 0.2f}, fog{0.7f, 0.2f, 0.2f};
+  struct Case {
+    const char* name;
+    bool orthographic;
+    int nearColumn, farColumn;  // where the walls' centres are on screen
+  };
+  // Perspective: 60 degrees of view, 4.1 m either side of the middle at 4 m, 41 m at 40 m.
+  // Orthographic: 5 m half-height, 8.9 m either side.
+  for (const Case& c : {Case{"perspective", false, 86, 343}, Case{"orthographic", true, 212, 428}}) {
+    SCOPED_TRACE(c.name);
+    engine::RenderedImage image = Shoot([&](engine::World& world) {
+      auto* camera = AddCamera(world, nullptr)->GetComponent<engine::Camera>();
+      camera->backgroundColor = Color::Black();
+      camera->orthographic = c.orthographic;
+      camera->orthographicSize = 5;
+      for (float z : {4.0f, 40.0f}) {
+        engine::GameObject* o = world.CreateObject("Wall");
+        o->transform().SetPosition({z < 10 ? -3.0f : 3.0f, 1.5f, z});
+        o->transform().SetLocalScale({4, 3, 1});
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->shape = engine::PrimitiveShape::Quad;  // faces the camera
+        r->material = engine::Material::Solid(wall, "Wall");
+        r->material->unlit = true;
+      }
+      engine::RenderSettings& settings = engine::RenderSettings::Of(world);
+      settings.fog = true;
+      settings.fogMode = engine::FogMode::Linear;
+      settings.fogStartDistance = 10;
+      settings.fogEndDistance = 30;
+      settings.fogColor = fog;
+    });
+    ASSERT_FALSE(image.pixels.empty());
+    EXPECT_LE(ColorDistance(image.PixelAt(c.nearColumn, kHeight / 2), wall), 2);
+    EXPECT_LE(ColorDistance(image.PixelAt(c.farColumn, kHeight / 2), fog), 2);
+  }
+}
+
 TEST_F(WindowRenderTest, ParticlesAreDrawnAsDiscsOfTheirColour) {
   engine::RenderedImage image = Shoot([&](engine::World& world) {
     AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
