@@ -3,8 +3,8 @@
 //     start to the level-complete screen by the autopilot (frames of 1/60 s, no
 //     drawing); `sim_speed` is simulated seconds per wall-clock second;
 //   - GameplayWindowFrame: the frame time of level 1 at 1280 × 720 in a (hidden) window,
-//     the autopilot driving, on whatever OpenGL the machine has (under Xvfb: Mesa's
-//     software renderer).
+//     the autopilot driving a returning player's first ten seconds, on whatever OpenGL
+//     the machine has (under Xvfb: Mesa's software renderer).
 // The scene load is outside the timings.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|GameplayWindow'
@@ -119,6 +119,9 @@ void BM_GameplayWindowFrame(benchmark::State& state) {
   {
     auto store = engine::MakeMemoryStore();
     GameplayRun run(1, *store);
+    // A returning player: the steering choice offered on the very first play is not up
+    // over the view.
+    engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
     auto& renderer = run.world().AddSystem<engine::Renderer>();
     if (!renderer.ok() || !run.Load(error)) {
       state.SkipWithError(renderer.ok() ? error.c_str() : "no renderer");

@@ -23,7 +23,13 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
+      .Field("layerCullDistances", &Camera::layerCullDistances)
       .Field("rect", &Camera::rect);
+}
+
+float Camera::CullDistanceOf(int layer) const {
+  if (layer < 0 || static_cast<std::size_t>(layer) >= layerCullDistances.size()) return 0.0f;
+  return std::max(layerCullDistances[static_cast<std::size_t>(layer)], 0.0f);
 }
 
 void Camera::Awake() { RenderRegistry::Of(*world()).cameras().Add(this); }

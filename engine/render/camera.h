@@ -56,6 +56,12 @@ class Camera : public Behaviour {
   float depth = 0.0f;
   /// Bit n set: objects of layer n are drawn.
   int cullingMask = -1;
+  /// Entry n, when above 0: objects of layer n farther than this many metres are not
+  /// drawn (small props that would be a few pixels); missing entries and 0 draw out to
+  /// the far plane.
+  std::vector<float> layerCullDistances;
+  /// The cull distance of `layer` in metres, or 0 for none.
+  float CullDistanceOf(int layer) const;
   ViewportRect rect;
 
   /// The aspect in use: `aspect`, or the viewport's shape on the screen when it is 0.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"
 
@@ -37,18 +38,25 @@ void DrawList::AddInstance(const std::shared_ptr<Mesh>& mesh, const std::shared_
   groups_.push_back({mesh, material, {model}});
 }
 
-void DrawList::Build(RenderRegistry& registry, const Frustum& frustum, Vec3 eye, int cullingMask, bool batching) {
+void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frustum& frustum, bool batching) {
   groups_.clear();
   staticParts_.clear();
+  const Vec3 eye = camera.transform().position();
+  const int cullingMask = camera.cullingMask;
+  // True when `distance` is past the cull distance of `layer` (never for a layer without one).
+  auto beyondReach = [&camera](int layer, float distance) {
+    float reach = camera.CullDistanceOf(layer);
+    return reach > 0 && distance > reach;
+  };
   if (batching) {
     for (const auto& batch : registry.batches()) {
       for (std::size_t i = 0; i < batch->parts().size(); ++i) {
         const StaticMeshBatch::Part& part = batch->parts()[i];
-        if (OnLayers(part.layer, cullingMask) && frustum.IntersectsBox(part.boundsMin, part.boundsMax)) {
-          Vec3 nearest{Clamp(eye.x, part.boundsMin.x, part.boundsMax.x), Clamp(eye.y, part.boundsMin.y, part.boundsMax.y),
-                       Clamp(eye.z, part.boundsMin.z, part.boundsMax.z)};
-          staticParts_.push_back({batch.get(), i, Distance(eye, nearest)});
-        }
+        if (!OnLayers(part.layer, cullingMask) || !frustum.IntersectsBox(part.boundsMin, part.boundsMax)) continue;
+        Vec3 nearest{Clamp(eye.x, part.boundsMin.x, part.boundsMax.x), Clamp(eye.y, part.boundsMin.y, part.boundsMax.y),
+                     Clamp(eye.z, part.boundsMin.z, part.boundsMax.z)};
+        float distance = Distance(eye, nearest);
+        if (!beyondReach(part.layer, distance)) staticParts_.push_back({batch.get(), i, distance});
       }
     }
     std::stable_sort(staticParts_.begin(), staticParts_.end(),
@@ -62,7 +70,9 @@ void DrawList::Build(RenderRegistry& registry, const Frustum& frustum, Vec3 eye,
     Mat4 model = r.transform().localToWorld();
     Vec3 centre;
     float radius = BoundingSphere(*mesh, model, centre);
-    if (!frustum.IntersectsSphere(centre, radius)) continue;
+    if (!frustum.IntersectsSphere(centre, radius) || beyondReach(r.gameObject().layer, Distance(eye, centre) - radius)) {
+      continue;
+    }
     AddInstance(mesh, r.drawnMaterial(), model, batching);
   }
   std::stable_partition(groups_.begin(), groups_.end(),

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Camera;
 class RenderRegistry;
 
 struct InstanceGroup {
@@ -33,9 +34,10 @@ struct StaticPartDraw {
 
 class DrawList {
  public:
-  /// Gathers the renderers on layers in `cullingMask` that `frustum` sees from `eye`.
-  /// Static batches must be up to date (not Stale) when `batching`.
-  void Build(RenderRegistry& registry, const Frustum& frustum, Vec3 eye, int cullingMask, bool batching);
+  /// Gathers the renderers that `camera` draws: on layers in its culling mask, within
+  /// its layers' cull distances, and seen by `frustum` (its view for the viewport being
+  /// drawn). Static batches must be up to date (not Stale) when `batching`.
+  void Build(RenderRegistry& registry, const Camera& camera, const Frustum& frustum, bool batching);
 
   /// Opaque groups first, then the transparent ones.
   const std::vector<InstanceGroup>& groups() const { return groups_; }

@@ -453,7 +453,7 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
     if (batch->Stale()) batch->Rebuild();
   }
   const Frustum frustum = Frustum::FromMatrix(viewProjection);
-  drawList.Build(registry, frustum, camera.transform().position(), camera.cullingMask, options.batching);
+  drawList.Build(registry, camera, frustum, options.batching);
 
   // All instance matrices of this camera in one upload; groups draw from their range.
   instanceData.clear();

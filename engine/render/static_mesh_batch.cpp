@@ -1,5 +1,6 @@
 #include "engine/render/static_mesh_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -63,7 +64,7 @@ std::size_t StaticMeshBatch::memberCount() const {
 
 void StaticMeshBatch::Rebuild() {
   std::erase_if(members_, [this](const Member& m) { return !m.renderer || m.renderer->batch_ != this; });
-  using Key = std::tuple<const Material*, int, int, int>;  // material, layer, cell x, cell z
+  using Key = std::tuple<const Material*, int, bool, int, int>;  // material, layer, small, cell x, cell z
   std::map<Key, std::size_t> partOf;
   parts_.clear();
   for (Member& m : members_) {
@@ -77,9 +78,21 @@ void StaticMeshBatch::Rebuild() {
     m.mesh = mesh.get();
     m.meshRevision = mesh->revision();
     m.material = material.get();
-    Vec3 centre = m.localToWorld.TransformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
-    Key key{material.get(), m.layer, static_cast<int>(std::floor(centre.x / kCellSize)),
-            static_cast<int>(std::floor(centre.z / kCellSize))};
+    Vec3 low{}, high{};
+    for (int corner = 0; corner < 8; ++corner) {
+      Vec3 local{(corner & 1) != 0 ? mesh->boundsMax.x : mesh->boundsMin.x,
+                 (corner & 2) != 0 ? mesh->boundsMax.y : mesh->boundsMin.y,
+                 (corner & 4) != 0 ? mesh->boundsMax.z : mesh->boundsMin.z};
+      Vec3 w = m.localToWorld.TransformPoint(local);
+      low = corner == 0 ? w : Min(low, w);
+      high = corner == 0 ? w : Max(high, w);
+    }
+    Vec3 size = high - low;
+    const bool small = std::max({size.x, size.y, size.z}) < kSmallMember;
+    const float cell = small ? kSmallCellSize : kCellSize;
+    Vec3 centre = (low + high) * 0.5f;
+    Key key{material.get(), m.layer, small, static_cast<int>(std::floor(centre.x / cell)),
+            static_cast<int>(std::floor(centre.z / cell))};
     auto [it, added] = partOf.try_emplace(key, parts_.size());
     if (added) {
       parts_.emplace_back();

@@ -1,7 +1,8 @@
 // Static batching: the mesh renderers under an object marked static are combined into a
-// few large buffers in world space, one per material, layer and 128 m cell of the ground
-// plan, so that a city of thousands of boxes is a handful of draws and the cells out of
-// view are skipped whole. Members must not move once combined; one that is destroyed,
+// few large buffers in world space, one per material, layer and cell of the ground plan,
+// so that a city of thousands of boxes is a handful of draws and the cells out of view
+// are skipped whole. Small members (props) go into finer cells than large ones: there
+// are many of them, and the camera skips them more closely by view and by cull distance. Members must not move once combined; one that is destroyed,
 // hidden, shown again or given another mesh or material makes the batch rebuild.
 #pragma once
 
@@ -23,6 +24,10 @@ class StaticMeshBatch {
  public:
   /// Edge of the square cells of the ground plan (XZ, metres) a batch is cut into.
   static constexpr float kCellSize = 128.0f;
+  /// The cell edge for small members: those whose world box is under kSmallMember
+  /// metres on every side.
+  static constexpr float kSmallCellSize = 64.0f;
+  static constexpr float kSmallMember = 4.0f;
 
   struct Part {
     std::shared_ptr<Material> material;

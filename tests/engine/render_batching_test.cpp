@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
@@ -37,8 +39,8 @@ class BatchingTest : public ::testing::Test {
     for (const auto& b : registry.batches()) {
       if (b->Stale()) b->Rebuild();
     }
-    list_.Build(registry, Frustum::FromMatrix(camera_->ViewProjectionMatrix()), camera_->transform().position(), mask,
-                batching);
+    camera_->cullingMask = mask;
+    list_.Build(registry, *camera_, Frustum::FromMatrix(camera_->ViewProjectionMatrix()), batching);
     return list_;
   }
 
@@ -135,6 +137,52 @@ TEST_F(BatchingTest, BatchesAreCutIntoCellsSoThatFarCellsAreSkipped) {
   Build();
   ASSERT_EQ(list_.staticParts().size(), 1u);
   EXPECT_EQ(StaticVertices(), 2 * kCubeVertices);
+}
+
+TEST_F(BatchingTest, SmallMembersAreCutIntoFinerCellsThanLargeOnes) {
+  GameObject* city = world->CreateObject("City");
+  // 66 m apart, in one large cell but in two small ones.
+  for (float x : {4.0f, 70.0f}) Box({x, 0, 50}, red_, city);
+  for (float x : {4.0f, 70.0f}) Box({x, 0, 60}, blue_, city)->transform().SetLocalScale({6, 6, 6});
+  CombineStaticMeshes(*city);
+  int redParts = 0, blueParts = 0;
+  for (const StaticMeshBatch::Part& p : RenderRegistry::Of(world.world()).batches().front()->parts()) {
+    (p.material == red_ ? redParts : blueParts) += 1;
+  }
+  EXPECT_EQ(redParts, 2) << "1 m boxes are small members";
+  EXPECT_EQ(blueParts, 1) << "6 m boxes are large ones";
+}
+
+// Layer 8 is culled beyond 50 m, layer 9 has an entry of 0 (the far plane), layer 20 none.
+TEST_F(BatchingTest, LayersAreNotDrawnBeyondTheirCullDistance) {
+  camera_->layerCullDistances = {0, 0, 0, 0, 0, 0, 0, 0, 50, 0};
+  GameObject* city = world->CreateObject("City");
+  struct Case {
+    int layer;
+    float z;
+    bool drawn;
+  };
+  const Case cases[] = {{8, 40, true}, {8, 80, false}, {9, 300, true}, {20, 300, true}, {0, 300, true}};
+  for (const Case& c : cases) {
+    Box({0, 0, c.z}, red_, city)->gameObject().layer = c.layer;
+    Box({0, 0, c.z}, blue_)->gameObject().layer = c.layer;
+  }
+  CombineStaticMeshes(*city);
+  const DrawList& list = Build();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "layer " << c.layer << " at " << c.z << " m");
+    bool staticDrawn = false;
+    for (const StaticPartDraw& d : list.staticParts()) {
+      const StaticMeshBatch::Part& part = d.batch->parts()[d.part];
+      staticDrawn = staticDrawn || (part.layer == c.layer && part.boundsMin.z < c.z && part.boundsMax.z > c.z);
+    }
+    EXPECT_EQ(staticDrawn, c.drawn) << "static";
+    bool instanceDrawn = false;
+    for (const InstanceGroup& g : list.groups()) {
+      for (const Mat4& model : g.models) instanceDrawn = instanceDrawn || std::abs(model(2, 3) - c.z) < 0.01f;
+    }
+    EXPECT_EQ(instanceDrawn, c.drawn) << "instanced";
+  }
 }
 
 TEST_F(BatchingTest, StaticPartsInViewComeNearestFirst) {

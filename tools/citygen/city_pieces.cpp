@@ -10,6 +10,10 @@ namespace {
 
 SceneObject Collider(SceneObject o, V3 size, V3 center) { return o.Component("BoxCollider", BoxFields(size, center)); }
 
+/// `shape` on the layer of small props, which the gameplay camera stops drawing a little
+/// way off (see kPropsLayer).
+SceneObject Prop(SceneObject shape) { return shape.Layer(kPropsLayer); }
+
 /// A road marking painted on the carriageway: an upward face (two triangles) `size`
 /// metres (across, along Z) centred at `at` (x, z), 4 cm above the road.
 SceneObject Marking(std::string name, std::array<double, 2> at, std::array<double, 2> size) {
@@ -23,7 +27,7 @@ Piece RoadSegment() {
   const double length = kPitch - kCarriageway;
   SceneObject root = SceneObject::Named("Road_Segment");
   for (int k = 0; k < 6; ++k) {
-    root.Child(Marking("Dash " + std::to_string(k), {0, -25 + 10.0 * k}, {0.2, 3}));
+    root.Child(Prop(Marking("Dash " + std::to_string(k), {0, -25 + 10.0 * k}, {0.2, 3})));
   }
   const double edge = kCarriageway / 2 - 0.4;
   root.Child(Marking("Edge East", {edge, 0}, {0.15, length}));
@@ -123,25 +127,25 @@ Piece Tree() {
 
 Piece Bench() {
   SceneObject root = Collider(SceneObject::Named("Bench"), {1.8, 0.9, 0.6}, {0, 0.45, 0});
-  root.Child(Shape("Seat", "Cube", "Wood", {0, 0.45, 0.02}, {1.8, 0.08, 0.48}));
-  root.Child(Shape("Back", "Cube", "Wood", {0, 0.75, -0.22}, {1.8, 0.36, 0.06}));
-  root.Child(Shape("Leg Left", "Cube", "MetalDark", {-0.75, 0.21, 0}, {0.08, 0.42, 0.5}));
-  root.Child(Shape("Leg Right", "Cube", "MetalDark", {0.75, 0.21, 0}, {0.08, 0.42, 0.5}));
+  root.Child(Prop(Shape("Seat", "Cube", "Wood", {0, 0.45, 0.02}, {1.8, 0.08, 0.48})));
+  root.Child(Prop(Shape("Back", "Cube", "Wood", {0, 0.75, -0.22}, {1.8, 0.36, 0.06})));
+  root.Child(Prop(Shape("Leg Left", "Cube", "MetalDark", {-0.75, 0.21, 0}, {0.08, 0.42, 0.5})));
+  root.Child(Prop(Shape("Leg Right", "Cube", "MetalDark", {0.75, 0.21, 0}, {0.08, 0.42, 0.5})));
   return {"Bench", "A park bench; it faces +Z.", root};
 }
 
 Piece Bin() {
   SceneObject root = Collider(SceneObject::Named("Bin"), {0.55, 1, 0.55}, {0, 0.5, 0});
-  root.Child(MeshShape("Can", "Cylinder_Low", "BinGreen", {0, 0.45, 0}, {0.5, 0.45, 0.5}));
-  root.Child(MeshShape("Lid", "Cylinder_Low", "MetalDark", {0, 0.92, 0}, {0.56, 0.03, 0.56}));
+  root.Child(Prop(MeshShape("Can", "Cylinder_Low", "BinGreen", {0, 0.45, 0}, {0.5, 0.45, 0.5})));
+  root.Child(Prop(MeshShape("Lid", "Cylinder_Low", "MetalDark", {0, 0.92, 0}, {0.56, 0.03, 0.56})));
   return {"Bin", "A litter bin.", root};
 }
 
 Piece Hydrant() {
   SceneObject root = Collider(SceneObject::Named("Hydrant"), {0.4, 0.85, 0.4}, {0, 0.425, 0});
-  root.Child(MeshShape("Barrel", "Cylinder_Low", "HydrantRed", {0, 0.35, 0}, {0.3, 0.35, 0.3}));
-  root.Child(MeshShape("Cap", "Sphere_Low", "HydrantRed", {0, 0.72, 0}, {0.32, 0.3, 0.32}));
-  root.Child(Shape("Outlets", "Cube", "HydrantRed", {0, 0.5, 0}, {0.5, 0.1, 0.12}));
+  root.Child(Prop(MeshShape("Barrel", "Cylinder_Low", "HydrantRed", {0, 0.35, 0}, {0.3, 0.35, 0.3})));
+  root.Child(Prop(MeshShape("Cap", "Sphere_Low", "HydrantRed", {0, 0.72, 0}, {0.32, 0.3, 0.32})));
+  root.Child(Prop(Shape("Outlets", "Cube", "HydrantRed", {0, 0.5, 0}, {0.5, 0.1, 0.12})));
   return {"Hydrant", "A fire hydrant.", root};
 }
 

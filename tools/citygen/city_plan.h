@@ -28,6 +28,9 @@ inline constexpr double kCarriageway = 10;
 inline constexpr double kLaneOffset = 2.5;
 inline constexpr double kSlab = kPitch - kCarriageway;
 inline constexpr double kKerbHeight = 0.15;
+/// The layer of small props (benches, bins, hydrants, lane dashes): the gameplay camera
+/// stops drawing it a little way off, where they would be a few pixels.
+inline constexpr int kPropsLayer = 8;
 inline constexpr double kPavementWidth = 3;
 inline constexpr double kLot = (kSlab - 2 * kPavementWidth) / 2;
 /// Centre line of the outermost roads, and the inner face of the bounding walls.

@@ -48,7 +48,7 @@ Piece Passenger() {
   body.Child(Shape("Shirt", "Cube", "FuelWhite", {0, 1.38, 0.131}, {0.14, 0.3, 0.01}));
   body.Child(Shape("Arm Left", "Cube", "SuitNavy", {-0.29, 1.2, 0}, {0.12, 0.6, 0.14}));
   body.Child(Shape("Arm Right", "Cube", "SuitNavy", {0.29, 1.2, 0}, {0.12, 0.6, 0.14}));
-  body.Child(Shape("Head", "Sphere", "Skin", {0, 1.65, 0}, {0.24, 0.28, 0.26}));
+  body.Child(MeshShape("Head", "Sphere_Low", "Skin", {0, 1.65, 0}, {0.24, 0.28, 0.26}));
   body.Child(Shape("Hair", "Cube", "Hair", {0, 1.78, -0.02}, {0.25, 0.08, 0.26}));
   root.Child(std::move(body));
   return {"Passenger", "A passenger: walks (legs swinging) once the ride sets its animator's \"CanWalk\".", root};
@@ -60,8 +60,8 @@ Piece GreenRing() {
                          .Tag("GreenPointer")
                          .Component("BoxCollider", BoxFields(kRingTrigger, {0, kRingTrigger.y / 2, 0}, true));
   const double half = kRingTrigger.x / 2;
-  root.Child(Shape("Post Left", "Cylinder", "RingGreen", {-half, 1.9, 0}, {0.22, 1.9, 0.22}));
-  root.Child(Shape("Post Right", "Cylinder", "RingGreen", {half, 1.9, 0}, {0.22, 1.9, 0.22}));
+  root.Child(MeshShape("Post Left", "Cylinder_Low", "RingGreen", {-half, 1.9, 0}, {0.22, 1.9, 0.22}));
+  root.Child(MeshShape("Post Right", "Cylinder_Low", "RingGreen", {half, 1.9, 0}, {0.22, 1.9, 0.22}));
   root.Child(Shape("Top", "Cube", "RingGreen", {0, 3.8, 0}, {kRingTrigger.x + 0.22, 0.22, 0.22}));
   return {"Green_Ring", "A ring to drive through (tag \"GreenPointer\"); each pays a ring bonus.", root};
 }
@@ -73,7 +73,7 @@ Piece StarPickup() {
   star.Child(Shape("Point Upright", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, 0}));
   star.Child(Shape("Point Left", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, 72}));
   star.Child(Shape("Point Right", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, -72}));
-  star.Child(Shape("Core", "Sphere", "StarGold", {}, {0.6, 0.6, 0.35}));
+  star.Child(MeshShape("Core", "Sphere_Low", "StarGold", {}, {0.6, 0.6, 0.35}));
   SceneObject root = SceneObject::Named("Star_Pickup");
   root.Child(std::move(star));
   return {"Star_Pickup", "The level's star (tag \"Star\" on its child): collected, it pays the star bonus.", root};
@@ -97,8 +97,8 @@ Piece RoadBarrier() {
 SceneObject Beacon(const std::string& name, const std::string& material) {
   SceneObject root = SceneObject::Named(name);
   root.Child(Shape("Disc", "Cylinder", material, {0, 0.03, 0}, {4.2, 0.02, 4.2}));
-  root.Child(Shape("Post", "Cylinder", material, {kBeaconPostX, 3, 0}, {0.35, 3, 0.35}));
-  root.Child(Shape("Lamp", "Sphere", material, {kBeaconPostX, 6.3, 0}, {0.9, 0.9, 0.9}));
+  root.Child(MeshShape("Post", "Cylinder_Low", material, {kBeaconPostX, 3, 0}, {0.35, 3, 0.35}));
+  root.Child(MeshShape("Lamp", "Sphere_Low", material, {kBeaconPostX, 6.3, 0}, {0.9, 0.9, 0.9}));
   return root;
 }
 

@@ -19,7 +19,10 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/police_lights.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/skybox.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -145,6 +148,31 @@ TEST_F(GameplayScene, LoadsTheChosenLevelWithNothingToComplainAbout) {
   EXPECT_EQ(&cockpit->carScript->gameObject(), Root("Limo_Black"));
   EXPECT_FALSE(Root("Limo_White")->activeSelf());
   EXPECT_FALSE(Root("Limo_Police")->activeSelf());
+}
+
+// Small props are drawn near the car only, large ones (buildings, trees) out to the far
+// plane: the camera's cull distances and the city's props agree on the layer.
+TEST_F(GameplayScene, TheCameraStopsDrawingSmallPropsAWayOffButNotTheBuildings) {
+  Load();
+  const auto* camera = Root("Main Camera")->GetComponent<engine::Camera>();
+  ASSERT_NE(camera, nullptr);
+  int culled = 0, buildings = 0;
+  for (engine::MeshRenderer* r : Root("City")->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    const float reach = camera->CullDistanceOf(r->gameObject().layer);
+    engine::Vec3 centre;
+    const float radius = engine::BoundingSphere(*r->drawnMesh(), r->transform().localToWorld(), centre);
+    if (r->gameObject().name == "Body") {
+      ++buildings;
+      EXPECT_EQ(reach, 0.0f) << "a building is culled";
+    }
+    if (reach > 0) {
+      ++culled;
+      EXPECT_LT(radius, 2.0f) << r->gameObject().name << " is no small prop";
+      EXPECT_GE(reach, 80.0f) << "props vanish close to the car";
+    }
+  }
+  EXPECT_GT(culled, 100) << "the props are drawn however far off they are";
+  EXPECT_GT(buildings, 100);
 }
 
 struct Weather {
