@@ -253,17 +253,22 @@ engine::RenderedImage ShootWallAndLamp(WindowRenderTest& test, Vec3 lamp, float 
   });
 }
 
+/// Fog of `color` from `start` (none) to `end` metres (all fog).
+void LinearFog(engine::World& world, float start, float end, Color color) {
+  engine::RenderSettings& settings = engine::RenderSettings::Of(world);
+  settings.fog = true;
+  settings.fogMode = engine::FogMode::Linear;
+  settings.fogStartDistance = start;
+  settings.fogEndDistance = end;
+  settings.fogColor = color;
+}
+
 TEST_F(WindowRenderTest, FogTurnsTheDistantGroundIntoTheFogColour) {
   const Color ground{0.2f, 0.6f, 0.2f}, fog{0.7f, 0.2f, 0.2f};
   engine::RenderedImage image = Shoot([&](engine::World& world) {
     AddCamera(world, TestSky());
     AddGround(world, ground);
-    engine::RenderSettings& settings = engine::RenderSettings::Of(world);
-    settings.fog = true;
-    settings.fogMode = engine::FogMode::Linear;
-    settings.fogStartDistance = 0;
-    settings.fogEndDistance = 10;
-    settings.fogColor = fog;
+    LinearFog(world, 0, 10, fog);
   });
   ASSERT_FALSE(image.pixels.empty());
   // Just below the horizon the ground is some 80 m away; at the bottom about 3 m.
@@ -302,12 +307,7 @@ TEST_F(WindowRenderTest, FogThickensWithDepthInPerspectiveAndOrthographicViews) 
         r->material = engine::Material::Solid(wall, "Wall");
         r->material->unlit = true;
       }
-      engine::RenderSettings& settings = engine::RenderSettings::Of(world);
-      settings.fog = true;
-      settings.fogMode = engine::FogMode::Linear;
-      settings.fogStartDistance = 10;
-      settings.fogEndDistance = 30;
-      settings.fogColor = fog;
+      LinearFog(world, 10, 30, fog);
     });
     ASSERT_FALSE(image.pixels.empty());
     EXPECT_LE(ColorDistance(image.PixelAt(c.nearColumn, kHeight / 2), wall), 2);

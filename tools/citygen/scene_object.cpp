@@ -114,22 +114,27 @@ Json ComponentRef(std::string_view path, std::string_view component) {
   return Json{{"ref", std::string(path)}, {"component", std::string(component)}};
 }
 
-SceneObject Shape(std::string name, std::string_view shape, std::string_view material, V3 position, V3 scale,
-                  V3 rotation) {
+namespace {
+
+SceneObject Drawn(std::string name, Json meshRenderer, V3 position, V3 scale, V3 rotation) {
   return SceneObject::Named(std::move(name))
       .Position(position)
       .Rotation(rotation)
       .Scale(scale)
-      .Component("MeshRenderer", MeshFields(shape, material));
+      .Component("MeshRenderer", std::move(meshRenderer));
+}
+
+}  // namespace
+
+SceneObject Shape(std::string name, std::string_view shape, std::string_view material, V3 position, V3 scale,
+                  V3 rotation) {
+  return Drawn(std::move(name), MeshFields(shape, material), position, scale, rotation);
 }
 
 SceneObject MeshShape(std::string name, std::string_view mesh, std::string_view material, V3 position, V3 scale,
                       V3 rotation) {
-  return SceneObject::Named(std::move(name))
-      .Position(position)
-      .Rotation(rotation)
-      .Scale(scale)
-      .Component("MeshRenderer", Json{{"mesh", std::string(mesh)}, {"material", std::string(material)}});
+  return Drawn(std::move(name), Json{{"mesh", std::string(mesh)}, {"material", std::string(material)}}, position,
+               scale, rotation);
 }
 
 std::string FileText(std::string_view comment, const Json& root) {
