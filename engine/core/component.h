@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/script/reflection.h"
@@ -113,6 +114,28 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   int registryIndex_ = -1;  // place in the world's list of behaviours
+  unsigned frameCallbacks_ = 0;  // the FrameCallback bits the world calls
+  int frameIndex_[3] = {-1, -1, -1};  // place in the world's list of each per-frame call
 };
+
+namespace detail {
+
+// A member function that a class does not override names its base's: the type of
+// &T::Update is then Behaviour's member pointer.
+template <class T>
+unsigned FrameCallbacksOf() {
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    using Plain = void (Behaviour::*)();
+    unsigned bits = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) bits |= kFixedUpdateCallback;
+    if (!std::is_same_v<decltype(&T::Update), Plain>) bits |= kUpdateCallback;
+    if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) bits |= kLateUpdateCallback;
+    return bits;
+  } else {
+    return 0;
+  }
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 
@@ -165,6 +166,17 @@ void World::AwakeAndEnable(Component& component) {
     if (b != nullptr) {
       b->registryIndex_ = static_cast<int>(behaviours_.size());
       behaviours_.push_back(b);
+      // A type below its registered one (no type information of its own) may override
+      // anything: it gets every call.
+      const TypeInfo& type = b->type();
+      const bool registered = type.cppType != nullptr && *type.cppType == typeid(*b);
+      b->frameCallbacks_ = registered ? type.frameCallbacks
+                                      : kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback;
+      for (int k = 0; k < 3; ++k) {
+        if ((b->frameCallbacks_ & (1u << k)) == 0) continue;
+        b->frameIndex_[k] = static_cast<int>(frameLists_[k].size());
+        frameLists_[k].push_back(b);
+      }
     }
     component.Awake();
   }
@@ -206,6 +218,11 @@ void World::ForgetComponent(Component& component) {
       behaviours_[b->registryIndex_] = nullptr;
       b->registryIndex_ = -1;
       behavioursHaveHoles_ = true;
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (b->frameIndex_[k] < 0) continue;
+      frameLists_[k][b->frameIndex_[k]] = nullptr;
+      b->frameIndex_[k] = -1;
     }
   }
   invokes_.Cancel(&component, {});
@@ -283,6 +300,10 @@ void World::CompactBehaviours() {
   if (!behavioursHaveHoles_) return;
   std::erase(behaviours_, nullptr);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = static_cast<int>(i);
+  for (int k = 0; k < 3; ++k) {
+    std::erase(frameLists_[k], nullptr);
+    for (std::size_t i = 0; i < frameLists_[k].size(); ++i) frameLists_[k][i]->frameIndex_[k] = static_cast<int>(i);
+  }
   behavioursHaveHoles_ = false;
 }
 
@@ -307,8 +328,9 @@ void World::Step(float frameSeconds) {
   while (static_cast<double>(t.fixedStepCount + 1) * Time::kFixedStep <= t.time + stepSlack) {
     t.inFixedStep = true;
     t.deltaTime = Time::fixedDeltaTime();
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
+    std::vector<Behaviour*>& fixed = frameLists_[0];
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+      Behaviour* b = fixed[i];
       if (b != nullptr && b->started_ && b->enableDispatched_) b->FixedUpdate();
     }
     for (auto& s : systems_) s->FixedStep(*this, Time::fixedDeltaTime());
@@ -319,14 +341,16 @@ void World::Step(float frameSeconds) {
   }
 
   RunStarts();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  std::vector<Behaviour*>& updates = frameLists_[1];
+  for (std::size_t i = 0; i < updates.size(); ++i) {
+    Behaviour* b = updates[i];
     if (b != nullptr && b->started_ && b->enableDispatched_) b->Update();
   }
   sequences_.ResumeDue(t.frameCount, t.time);
   invokes_.RunDue(t.frameCount, t.time);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  std::vector<Behaviour*>& lateUpdates = frameLists_[2];
+  for (std::size_t i = 0; i < lateUpdates.size(); ++i) {
+    Behaviour* b = lateUpdates[i];
     if (b != nullptr && b->started_ && b->enableDispatched_) b->LateUpdate();
   }
 

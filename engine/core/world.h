@@ -211,6 +211,9 @@ class World {
   InvokeScheduler invokes_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Behaviour*> behaviours_;
+  // The behaviours whose type overrides FixedUpdate, Update and LateUpdate, each in the
+  // order of behaviours_: a city's thousands of renderers and colliders cost no call.
+  std::vector<Behaviour*> frameLists_[3];
   bool behavioursHaveHoles_ = false;
   std::vector<Ref<Behaviour>> startQueue_;
   struct PendingDestroy {

@@ -61,7 +61,9 @@ class ChainSnapshot {
   void Take(const GameObject& object);
 
  private:
-  static constexpr int kMaxDepth = 4;
+  // Deep enough for the city's props (scene root, city, its static part, block, lot,
+  // piece, part); a deeper one has its placement worked out again every step.
+  static constexpr int kMaxDepth = 8;
   struct Level {
     const GameObject* object;
     Vec3 position;

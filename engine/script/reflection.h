@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -178,9 +179,22 @@ struct MethodInfo {
 bool ConvertArg(const MethodArg& arg, ArgKind kind, MethodArg& out);
 const char* ArgKindName(ArgKind kind);
 
+/// The per-frame calls of a behaviour (bits of TypeInfo::frameCallbacks): the world
+/// calls each only on the behaviours whose type overrides it.
+enum FrameCallback : unsigned {
+  kFixedUpdateCallback = 1u << 0,
+  kUpdateCallback = 1u << 1,
+  kLateUpdateCallback = 1u << 2,
+};
+
 struct TypeInfo {
   std::string name;
   const TypeInfo* base = nullptr;
+  /// The C++ type registered under this name.
+  const std::type_info* cppType = nullptr;
+  /// The FrameCallback bits of the per-frame calls this type overrides (0 for
+  /// components that are not behaviours).
+  unsigned frameCallbacks = 0;
   /// A new component of this type with its constructor's defaults; null for abstract types.
   std::function<std::unique_ptr<Component>()> create;
   /// A copy of `source` (which is of this type) with all its field values.
@@ -273,11 +287,17 @@ class TypeBuilder {
 };
 
 namespace detail {
+/// The FrameCallback bits of the per-frame calls `T` overrides (defined with Behaviour).
+template <class T>
+unsigned FrameCallbacksOf();
+
 template <class T>
 TypeInfo BuildTypeInfo(std::string_view name, const TypeInfo* base) {
   TypeInfo info;
   info.name = std::string(name);
   info.base = base;
+  info.cppType = &typeid(T);
+  info.frameCallbacks = FrameCallbacksOf<T>();
   if constexpr (!std::is_abstract_v<T>) {
     if constexpr (std::is_default_constructible_v<T>) {
       info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };

@@ -33,6 +33,26 @@ void Tracker::Reflect(engine::TypeBuilder<Tracker>& t) {
   t.Field("label", &Tracker::label).Field("partner", &Tracker::partner);
 }
 
+// Overrides none of the per-frame calls.
+class Quiet : public engine::Behaviour {
+  LIMO_COMPONENT(Quiet, engine::Behaviour);
+};
+LIMO_REGISTER(Quiet)
+void Quiet::Reflect(engine::TypeBuilder<Quiet>&) {}
+
+// Below a registered type without type information of its own: its override must run.
+class Unregistered : public Quiet {
+ public:
+  void Update() override { g_events.push_back("u.Update"); }
+};
+
+// Inherits all of Tracker's overrides.
+class Heir : public Tracker {
+  LIMO_COMPONENT(Heir, Tracker);
+};
+LIMO_REGISTER(Heir)
+void Heir::Reflect(engine::TypeBuilder<Heir>&) {}
+
 namespace {
 
 using limo::testing::TestWorld;
@@ -111,6 +131,29 @@ TEST_P(LifecycleOrder, FirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LifecycleOrder, ::testing::ValuesIn(kOrderCases),
                          [](const ::testing::TestParamInfo<OrderCase>& p) { return "case" + std::to_string(p.index); });
+
+// The world calls a per-frame method only on the types that override it, and keeps the
+// load order among those it calls, also after one of them is destroyed.
+TEST_F(LifecycleTest, PerFrameCallsReachEveryOverrideInLoadOrder) {
+  w->CreateObject("a")->AddComponent<Tracker>()->label = "a";
+  w->CreateObject("quiet")->AddComponent<Quiet>();
+  w->CreateObject("u")->AddComponent<Unregistered>();
+  w->CreateObject("h")->AddComponent<Heir>()->label = "h";
+  engine::GameObject* c = w->CreateObject("c");
+  c->AddComponent<Tracker>()->label = "c";
+  w.Frames(1);
+  EXPECT_EQ(Without(g_events, {".Awake", ".OnEnable", ".Start", ".FixedUpdate", ".LateUpdate"}),
+            (std::vector<std::string>{"a.Update", "u.Update", "h.Update", "c.Update"}));
+  w->Destroy(w->Find("a"));
+  w.Frames(1);
+  g_events.clear();
+  w->CreateObject("d")->AddComponent<Tracker>()->label = "d";
+  w.Frames(1);
+  EXPECT_EQ(Without(g_events, {".Awake", ".OnEnable", ".Start", ".FixedUpdate", ".Update"}),
+            (std::vector<std::string>{"h.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+  EXPECT_EQ(Without(g_events, {".Awake", ".OnEnable", ".Start", ".FixedUpdate", ".LateUpdate"}),
+            (std::vector<std::string>{"u.Update", "h.Update", "c.Update", "d.Update"}));
+}
 
 TEST_F(LifecycleTest, ActivatingLaterRunsCreationAtOnceAndStartBeforeNextUpdate) {
   auto tree = TreeOfTwo();
