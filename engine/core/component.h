@@ -114,7 +114,6 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   int registryIndex_ = -1;  // place in the world's list of behaviours
-  unsigned frameCallbacks_ = 0;  // the FrameCallback bits the world calls
   int frameIndex_[3] = {-1, -1, -1};  // place in the world's list of each per-frame call
 };
 

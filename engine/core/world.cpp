@@ -170,10 +170,10 @@ void World::AwakeAndEnable(Component& component) {
       // anything: it gets every call.
       const TypeInfo& type = b->type();
       const bool registered = type.cppType != nullptr && *type.cppType == typeid(*b);
-      b->frameCallbacks_ = registered ? type.frameCallbacks
-                                      : kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback;
+      const unsigned calls =
+          registered ? type.frameCallbacks : kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback;
       for (int k = 0; k < 3; ++k) {
-        if ((b->frameCallbacks_ & (1u << k)) == 0) continue;
+        if ((calls & (1u << k)) == 0) continue;
         b->frameIndex_[k] = static_cast<int>(frameLists_[k].size());
         frameLists_[k].push_back(b);
       }

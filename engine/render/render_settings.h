@@ -14,9 +14,8 @@
 namespace engine {
 
 /// How fog thickens with the depth d of a point in front of the camera (metres along the
-/// view direction): Linear from fogStartDistance
-/// (none) to fogEndDistance (all fog); Exponential 1 − e^(−density·d);
-/// ExponentialSquared 1 − e^(−(density·d)²).
+/// view direction): Linear from fogStartDistance (none) to fogEndDistance (all fog);
+/// Exponential 1 − e^(−density·d); ExponentialSquared 1 − e^(−(density·d)²).
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 template <>

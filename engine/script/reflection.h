@@ -179,8 +179,9 @@ struct MethodInfo {
 bool ConvertArg(const MethodArg& arg, ArgKind kind, MethodArg& out);
 const char* ArgKindName(ArgKind kind);
 
-/// The per-frame calls of a behaviour (bits of TypeInfo::frameCallbacks): the world
-/// calls each only on the behaviours whose type overrides it.
+/// The per-frame calls of a behaviour (bits of TypeInfo::frameCallbacks; bit k is the
+/// world's k-th per-frame list): the world calls each only on the behaviours whose type
+/// overrides it.
 enum FrameCallback : unsigned {
   kFixedUpdateCallback = 1u << 0,
   kUpdateCallback = 1u << 1,
