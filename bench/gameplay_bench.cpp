@@ -9,12 +9,11 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|GameplayWindow'
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <memory>
 #include <string>
 
-#include "engine/app/window.h"
+#include "bench/window_frames.h"
 #include "engine/core/assets.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -108,38 +107,20 @@ void BM_CareerLevelAutopilot(benchmark::State& state) {
 BENCHMARK(BM_CareerLevelAutopilot)->ArgName("level")->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_GameplayWindowFrame(benchmark::State& state) {
-  engine::Window window;
+  limo::bench::BenchWindow window(state);
+  if (!window.ok()) return;
+  auto store = engine::MakeMemoryStore();
+  GameplayRun run(1, *store);
+  // A returning player: the steering choice offered on the very first play is not up
+  // over the view.
+  engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
+  auto& renderer = run.world().AddSystem<engine::Renderer>();
   std::string error;
-  if (!window.Open({.title = "bench", .width = 1280, .height = 720, .vsync = false, .hidden = true}, error)) {
-    state.SkipWithError(("no OpenGL: " + error).c_str());
+  if (!renderer.ok() || !run.Load(error)) {
+    state.SkipWithError(renderer.ok() ? error.c_str() : "no renderer");
     return;
   }
-  engine::Screen::SetBackend(&window);
-  engine::Screen::ReportSize(1280, 720, false);
-  {
-    auto store = engine::MakeMemoryStore();
-    GameplayRun run(1, *store);
-    // A returning player: the steering choice offered on the very first play is not up
-    // over the view.
-    engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
-    auto& renderer = run.world().AddSystem<engine::Renderer>();
-    if (!renderer.ok() || !run.Load(error)) {
-      state.SkipWithError(renderer.ok() ? error.c_str() : "no renderer");
-      engine::Screen::SetBackend(nullptr);
-      return;
-    }
-    run.world().Step(kFrame);  // starts, first uploads
-    window.Swap();
-    for (auto _ : state) {
-      run.world().Step(kFrame);
-      window.Swap();
-      glFinish();
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = renderer.stats().drawCalls;
-    state.counters["triangles"] = renderer.stats().triangles;
-  }
-  engine::Screen::SetBackend(nullptr);
+  window.TimeFrames(state, run.world(), renderer);
 }
 // A fixed number of frames, so that every run times the same drive (the first ten
 // seconds of the level).

@@ -5,12 +5,11 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter=City
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <memory>
 #include <string>
 
-#include "engine/app/window.h"
+#include "bench/window_frames.h"
 #include "engine/core/assets.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -18,7 +17,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/render/skybox.h"
 #include "engine/render/static_mesh_batch.h"
 
@@ -112,29 +110,12 @@ void BuildCity(engine::World& world, bool batching) {
 
 void BM_CityFrame(benchmark::State& state) {
   const bool batching = state.range(0) != 0;
-  engine::Window window;
-  std::string error;
-  if (!window.Open({.title = "bench", .width = 1280, .height = 720, .vsync = false, .hidden = true}, error)) {
-    state.SkipWithError(("no OpenGL: " + error).c_str());
-    return;
-  }
-  engine::Screen::SetBackend(&window);
-  engine::Screen::ReportSize(1280, 720, false);
-  {
-    engine::World world;
-    auto& renderer = world.AddSystem<engine::Renderer>(engine::RendererOptions{.batching = batching});
-    BuildCity(world, batching);
-    world.Step(1.0f / 60.0f);  // starts, first uploads
-    for (auto _ : state) {
-      world.Step(1.0f / 60.0f);
-      window.Swap();
-      glFinish();
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = renderer.stats().drawCalls;
-    state.counters["triangles"] = renderer.stats().triangles;
-  }
-  engine::Screen::SetBackend(nullptr);
+  limo::bench::BenchWindow window(state);
+  if (!window.ok()) return;
+  engine::World world;
+  auto& renderer = world.AddSystem<engine::Renderer>(engine::RendererOptions{.batching = batching});
+  BuildCity(world, batching);
+  window.TimeFrames(state, world, renderer);
 }
 BENCHMARK(BM_CityFrame)->ArgName("batching")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

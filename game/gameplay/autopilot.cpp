@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
+#include "game/gameplay/level_manager.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/resources/crash_pop_up.h"
 #include "game/vehicle/vehicle_camera.h"
@@ -149,7 +150,8 @@ void Autopilot::FixedUpdate() {
     ResetProgress();
     return;
   }
-  goal_ = FindRouteGoal(*world(), transform().position(), reachDistance);
+  if (!levels_) levels_ = world()->FindObjectOfType<LevelManager>();
+  goal_ = FindRouteGoal(*world(), levels_.get(), transform().position(), reachDistance);
   if (goal_.kind == RouteGoal::Kind::None) {
     mode_ = Mode::Idle;
     Apply(0, 0, 0, true);

@@ -40,6 +40,7 @@ class VehicleController;
 
 namespace limo {
 
+class LevelManager;
 class UIManager;
 class VehicleCamera;
 
@@ -116,8 +117,10 @@ class Autopilot : public engine::Behaviour {
   engine::Ref<VehicleCamera> cockpit_;
   engine::Ref<engine::VehicleController> controller_;
   engine::Ref<engine::Rigidbody> body_;
-  /// The scene's UI manager (for the crash pop-up), looked for again while missing.
+  /// The scene's UI manager (for the crash pop-up) and level setup (for the ride's
+  /// goals), each looked for again while missing.
   engine::Ref<UIManager> ui_;
+  engine::Ref<LevelManager> levels_;
   /// The middle of the vehicle's front face, in its own axes, metres.
   engine::Vec3 front_{0, 0.5f, 2.5f};
   /// The obstacle of the way round being taken, and its side (−1 left, +1 right).

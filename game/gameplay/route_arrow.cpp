@@ -28,13 +28,10 @@ engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view 
   return nullptr;
 }
 
-/// The ride's active trigger tagged `tag`, looked for under its level object, then in
-/// the whole scene.
+/// The ride's active trigger tagged `tag`: under its level object while a ride is in
+/// progress (its triggers are its own), else anywhere in the scene.
 engine::GameObject* FindRideTrigger(engine::World& world, engine::GameObject* ride, std::string_view tag) {
-  if (ride != nullptr) {
-    if (engine::GameObject* found = FindActiveTagged(*ride, tag)) return found;
-  }
-  return world.FindWithTag(tag);
+  return ride != nullptr ? FindActiveTagged(*ride, tag) : world.FindWithTag(tag);
 }
 
 RouteGoal Goal(RouteGoal::Kind kind, engine::GameObject* object) {
@@ -44,6 +41,10 @@ RouteGoal Goal(RouteGoal::Kind kind, engine::GameObject* object) {
 }  // namespace
 
 RouteGoal FindRouteGoal(engine::World& world, engine::Vec3 vehicle, float reachMetres) {
+  return FindRouteGoal(world, world.FindObjectOfType<LevelManager>(), vehicle, reachMetres);
+}
+
+RouteGoal FindRouteGoal(engine::World& world, const LevelManager* levels, engine::Vec3 vehicle, float reachMetres) {
   if (DirectionArrow* arrow = DirectionArrow::instance.get(); arrow != nullptr && arrow->isActiveAndEnabled()) {
     engine::GameObject* point = arrow->routeStarted() ? arrow->currentPoint() : arrow->GetNextPoint();
     // Each call hands out a later point (or none), so this ends within the route's length.
@@ -52,10 +53,7 @@ RouteGoal FindRouteGoal(engine::World& world, engine::Vec3 vehicle, float reachM
     }
     if (point != nullptr) return Goal(RouteGoal::Kind::RoutePoint, point);
   }
-  engine::GameObject* ride = nullptr;
-  if (LevelManager* levels = world.FindObjectOfType<LevelManager>(); levels != nullptr && levels->currlevel) {
-    ride = &levels->currlevel->gameObject();
-  }
+  engine::GameObject* ride = levels != nullptr && levels->currlevel ? &levels->currlevel->gameObject() : nullptr;
   if (engine::GameObject* pickUp = FindRideTrigger(world, ride, "TargetTask")) {
     return Goal(RouteGoal::Kind::PickUp, pickUp);
   }
@@ -106,7 +104,8 @@ void RouteArrow::LateUpdate() {
   }
   const engine::Transform& eye = camera->transform();
   const engine::Vec3 vehicle = player != nullptr ? player->transform().position() : eye.position();
-  const RouteGoal goal = FindRouteGoal(w, vehicle, reachDistance);
+  if (!levels_) levels_ = w.FindObjectOfType<LevelManager>();
+  const RouteGoal goal = FindRouteGoal(w, levels_.get(), vehicle, reachDistance);
   arrowImage->SetEnabled(goal.kind != RouteGoal::Kind::None);
   if (goal.kind == RouteGoal::Kind::None) return;
   bearing = BearingDegrees(eye.forward(), eye.position(), goal.position);

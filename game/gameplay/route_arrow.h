@@ -27,6 +27,7 @@ class World;
 
 namespace limo {
 
+class LevelManager;
 class PlayerController;
 
 /// What the player should drive to next.
@@ -42,6 +43,9 @@ struct RouteGoal {
 /// The goal for a vehicle standing at `vehicle` (world, metres); route points closer
 /// than `reachMetres` on the ground plane are passed (the route steps on).
 RouteGoal FindRouteGoal(engine::World& world, engine::Vec3 vehicle, float reachMetres);
+/// The same with the scene's level setup already at hand (null when there is none), for
+/// callers asking every frame: no search of the scene while a ride is in progress.
+RouteGoal FindRouteGoal(engine::World& world, const LevelManager* levels, engine::Vec3 vehicle, float reachMetres);
 
 /// Degrees from the ground-plane heading `forward` to the ground-plane direction from
 /// `from` to `to`: 0 straight ahead, positive to the right, within −180 … 180.
@@ -73,6 +77,8 @@ class RouteArrow : public engine::Behaviour {
  private:
   /// The vehicle being driven, found again when it is deactivated or gone.
   engine::Ref<PlayerController> player_;
+  /// The scene's level setup, looked for again while missing.
+  engine::Ref<LevelManager> levels_;
 };
 
 }  // namespace limo

@@ -12,6 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/direction_arrow.h"
+#include "game/gameplay/level_limo_simulator.h"
+#include "game/gameplay/level_manager.h"
 #include "game/gameplay/route_arrow.h"
 #include "game/progress/constants.h"
 #include "game/progress/ui_controller.h"
@@ -255,6 +257,20 @@ TEST_F(RouteGoalTest, WithoutARouteThePickUpComesFirstThenTheDestination) {
 
   level.destination->SetActive(false);
   EXPECT_EQ(FindRouteGoal(w.world(), {}, 6).kind, RouteGoal::Kind::None);
+}
+
+// A ride in progress leads to its own triggers only: another level's pick-up standing
+// active in the scene is not the goal.
+TEST_F(RouteGoalTest, ARideInProgressLeadsToItsOwnTriggersOnly) {
+  w.Frames(1);
+  ASSERT_NE(level.levelManager->currlevel.get(), nullptr) << "the test level's ride did not start";
+  GameObject* elsewhere = w->CreateObject("Other Pick-Up");
+  elsewhere->tag = "TargetTask";
+  level.pickUp->SetActive(false);
+  level.destination->SetActive(true);
+  RouteGoal goal = FindRouteGoal(w.world(), level.levelManager, {}, 6);
+  EXPECT_EQ(goal.kind, RouteGoal::Kind::Destination);
+  EXPECT_EQ(goal.object, level.destination);
 }
 
 TEST_F(RouteGoalTest, TheRouteLeadsAndStepsOnAsItsPointsAreReached) {
