@@ -8,6 +8,7 @@
 
 #include "engine/app/open_url.h"
 #include "engine/core/log.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -35,20 +36,13 @@ INSTANTIATE_TEST_SUITE_P(Addresses, UrlCheckTest,
 class RecordingOpenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "limo_url_test";
-    std::filesystem::create_directories(dir_);
-    out_ = dir_ / "args.txt";
-    std::filesystem::remove(out_);
     std::filesystem::path script = dir_ / "opener.sh";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << (dir_ / "args.tmp").string() << "'\nmv '"
                           << (dir_ / "args.tmp").string() << "' '" << out_.string() << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     SetUrlOpener(script.string());
   }
-  void TearDown() override {
-    SetUrlOpener("xdg-open");
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { SetUrlOpener("xdg-open"); }
   // The opener runs detached: wait (a generous while) for what it wrote.
   std::string Recorded() {
     for (int i = 0; i < 500 && !std::filesystem::exists(out_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -58,7 +52,8 @@ class RecordingOpenerTest : public ::testing::Test {
     return text.str();
   }
 
-  std::filesystem::path dir_, out_;
+  limo::testing::TempFolder dir_{"limo-url-test"};
+  std::filesystem::path out_ = dir_ / "args.txt";
   LogCapture log_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skybox.h"
+#include "support/temp_folder.h"
 
 namespace limo::e2e {
 
@@ -32,7 +33,8 @@ engine::RenderedImage ReadPng(const std::filesystem::path& path) {
 }
 
 std::filesystem::path TempFile(const std::string& name) {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / ("limo_e2e_" + name);
+  static const limo::testing::TempFolder folder("limo-e2e");
+  std::filesystem::path path = folder / name;
   std::filesystem::remove(path);
   return path;
 }

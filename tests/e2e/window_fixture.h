@@ -18,7 +18,8 @@ bool HaveDisplay();
 /// Reads a PNG file into an image; empty when it cannot.
 engine::RenderedImage ReadPng(const std::filesystem::path& path);
 
-/// A file name under the test temporary folder, removed first.
+/// A file name in this test program's own temporary folder (gone when it exits); any file
+/// already there by that name is removed first.
 std::filesystem::path TempFile(const std::string& name);
 
 /// The camera of the test scenes: at (0, 1.5, 0) looking along +Z, 60 degrees of view,

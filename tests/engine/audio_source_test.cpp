@@ -12,6 +12,7 @@
 #include "engine/audio/silent_audio_backend.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace {
@@ -323,8 +324,6 @@ TEST_F(AudioSourceTest, WithoutAListenerSpatialSourcesSoundPlain) {
 class ClipAssetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("limo_clip_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(dir / "sounds");
     oldRoot = engine::AssetLibrary::Get().contentRoot();
     engine::AssetLibrary::Get().SetContentRoot(dir);
@@ -333,9 +332,10 @@ class ClipAssetTest : public ::testing::Test {
   void TearDown() override {
     engine::AssetLibrary::Get().SetContentRoot(oldRoot);
     engine::AssetLibrary::Get().ClearCache();
-    std::filesystem::remove_all(dir);
   }
-  std::filesystem::path dir, oldRoot;
+  limo::testing::TempFolder folder{"limo-clip-test"};
+  const std::filesystem::path& dir = folder.path();
+  std::filesystem::path oldRoot;
 };
 
 TEST_F(ClipAssetTest, AClipIsRenderedFromItsRecipeOnceAndShared) {

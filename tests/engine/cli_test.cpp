@@ -1,12 +1,13 @@
 // The real limo binary, run as a player or a script would run it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -30,10 +31,9 @@ Run RunLimo(const std::string& args) {
 
 class CliTest : public ::testing::Test {
  protected:
-  CliTest() : save_(fs::path(::testing::TempDir()) / ("limo-cli-" + std::to_string(getpid())) / "settings.db") {}
-  ~CliTest() override { fs::remove_all(save_.parent_path()); }
   std::string Save() const { return "--save '" + save_.string() + "'"; }
-  fs::path save_;
+  limo::testing::TempFolder folder_{"limo-cli"};
+  fs::path save_ = folder_ / "settings.db";
 };
 
 TEST_F(CliTest, HeadlessRunOfAnEmptySceneExitsCleanly) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace input_recording_test {
@@ -111,7 +112,8 @@ TEST(InputRecording, SavesAndLoadsFiles) {
   r.SetRunInfo("level", "4");
   r.frames.push_back({1.0f / 60.0f, {InputEvent::TouchCanceled(3, {0.1f, 1e-7f}), InputEvent::FocusLost()}});
   r.frames.push_back({0.25f, {InputEvent::Accelerometer({0.3f, -0.2f, -0.9f}), InputEvent::ControllerConnected()}});
-  auto path = std::filesystem::temp_directory_path() / "limo_input_recording_test.txt";
+  limo::testing::TempFolder folder("limo-input-recording-test");
+  const std::filesystem::path path = folder / "recording.txt";
   std::string error;
   ASSERT_TRUE(r.Save(path, error)) << error;
   InputRecording back;

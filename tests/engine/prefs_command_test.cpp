@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/store/store.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cstdlib>
@@ -27,18 +27,6 @@ struct Result {
 
 class PrefsCommandTest : public testing::Test {
  protected:
-  PrefsCommandTest() {
-    static int counter = 0;
-    folder_ = fs::path(testing::TempDir()) /
-              ("limo-prefs-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  ~PrefsCommandTest() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
   fs::path path() const { return folder_ / "settings.db"; }
 
   // Runs `limo prefs --save <temp file> args...`.
@@ -54,7 +42,7 @@ class PrefsCommandTest : public testing::Test {
     return {status, out.str(), err.str()};
   }
 
-  fs::path folder_;
+  limo::testing::TempFolder folder_{"limo-prefs-test"};
 };
 
 TEST_F(PrefsCommandTest, SetGetListResetRoundTrip) {
@@ -196,7 +184,7 @@ TEST_F(PrefsCommandTest, HelpGoesToStandardOutput) {
 TEST_F(PrefsCommandTest, UsesTheDefaultStoreWithoutSave) {
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-  setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+  setenv("XDG_DATA_HOME", folder_.path().c_str(), 1);
   const Result set = RunRaw({"set", "k", "int", "3"});
   const Result get = RunRaw({"get", "k"});
   if (saved) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/render/material.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -80,7 +81,8 @@ class MaterialAssetTest : public ::testing::Test {
 };
 
 TEST_F(MaterialAssetTest, FilesWinOverBuiltInsAndUnknownNamesSayWhereTheyLooked) {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "limo_material_test";
+  limo::testing::TempFolder folder("limo-material-test");
+  const std::filesystem::path& root = folder.path();
   std::filesystem::create_directories(root / "materials");
   std::ofstream(root / "materials" / "Default.json") << R"({"color": [1, 0, 0]})";
   AssetLibrary::Get().SetContentRoot(root);
@@ -93,7 +95,6 @@ TEST_F(MaterialAssetTest, FilesWinOverBuiltInsAndUnknownNamesSayWhereTheyLooked)
   EXPECT_TRUE(unlit->unlit);
   EXPECT_FALSE(AssetLibrary::Get().Load<Material>("Nowhere", error));
   EXPECT_NE(error.find((root / "materials" / "Nowhere.json").string()), std::string::npos) << error;
-  std::filesystem::remove_all(root);
 }
 
 TEST_F(MaterialAssetTest, TheThreeSkiesOfTheGameLoadFromContent) {

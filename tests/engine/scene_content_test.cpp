@@ -1,13 +1,13 @@
 // The content check: the game's own content passes, and a folder with mistakes in its
 // index, scenes and templates gets one line per mistake and a failing result.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/scene/content_check.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ TEST(ContentCheck, TheGamesContentHasNoProblems) {
 }
 
 TEST(ContentCheck, ReportsEveryProblemOfTheIndexScenesAndTemplates) {
-  fs::path root = fs::path(::testing::TempDir()) / ("limo-content-check-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  limo::testing::TempFolder folder("limo-content-check");
+  const fs::path& root = folder.path();
   Write(root / "scenes.json", R"({"scenes": [
     {"name": "Menu"},
     {"name": "Level", "file": "scenes/level.json"},
@@ -52,7 +52,6 @@ TEST(ContentCheck, ReportsEveryProblemOfTheIndexScenesAndTemplates) {
             "templates/Unused.json:2: Unused: unknown key \"actve\"; did you mean \"active\"?\n"
             "content check of " +
                 root.string() + ": 4 scenes, 2 templates, 6 problems\n");
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // background, at the end of the frame; survivors keep their state; a reload sets the
 // scene up again; a scene that cannot be loaded is logged and the running one stays.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/scene_manager.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace scene_manager_test {
@@ -68,10 +68,6 @@ std::string LevelScene() {
 class SceneManagerTest : public ::testing::Test {
  protected:
   SceneManagerTest() {
-    static int counter = 0;
-    root_ = fs::path(::testing::TempDir()) /
-            ("limo-scenes-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(root_);
     Write(root_ / "scenes.json", R"({"scenes": [
       {"name": "Splash"},
       {"name": "MainMenu", "aliases": ["Mainmenu"], "file": "scenes/main_menu.json"},
@@ -85,15 +81,12 @@ class SceneManagerTest : public ::testing::Test {
     Write(root_ / "scenes/main_menu.json", R"({"objects": [{"name": "Menu", "components": [{"type": "LoadProbe"}]}]})");
     Write(root_ / "scenes/level.json", LevelScene());
     Write(root_ / "templates/Cone.json", R"({"tag": "Hurdles"})");
-    manager().SetContentRoot(root_);
+    manager().SetContentRoot(root_.path());
     g_journal = &journal;
     std::string error;
     EXPECT_TRUE(manager().LoadSceneNow("Splash", error)) << error;
   }
-  ~SceneManagerTest() override {
-    g_journal = nullptr;
-    fs::remove_all(root_);
-  }
+  ~SceneManagerTest() override { g_journal = nullptr; }
 
   engine::SceneManager& manager() { return engine::SceneManager::Of(tw.world()); }
   LoadProbe* Probe(std::string_view name) {
@@ -104,7 +97,7 @@ class SceneManagerTest : public ::testing::Test {
 
   limo::testing::TestWorld tw;
   std::vector<std::string> journal;
-  fs::path root_;
+  limo::testing::TempFolder root_{"limo-scenes"};
 };
 
 TEST_F(SceneManagerTest, AStartUpLoadPutsTheSceneInPlaceAtOnce) {

@@ -10,6 +10,7 @@
 
 #include "engine/scene/scene_build.h"
 #include "engine/scene/template_library.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace scene_template_test {
@@ -256,12 +257,10 @@ const BadPlacement kBadPlacements[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SceneTemplateErrors, ::testing::ValuesIn(kBadPlacements));
 
 TEST(TemplateFiles, AreReadFromTheTemplatesFolderByName) {
-  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "limo-template-files";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  limo::testing::TempFolder folder("limo-template-files");
   std::ofstream(folder / "Cone.json") << R"({"tag": "Hurdles"})";
   std::ofstream(folder / "notes.txt") << "not a template";
-  engine::TemplateLibrary templates(folder);
+  engine::TemplateLibrary templates(folder.path());
   EXPECT_EQ(templates.Names(), std::vector<std::string>{"Cone"});
   GameObject* cone = templates.Find("Cone").prototype;
   ASSERT_NE(cone, nullptr);
@@ -274,7 +273,6 @@ TEST(TemplateFiles, AreReadFromTheTemplatesFolderByName) {
   EXPECT_EQ(templates.Find("Cone").prototype->tag, "Hurdles");
   templates.Clear();
   EXPECT_EQ(templates.Find("Cone").prototype->tag, "Untagged");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -15,34 +15,14 @@
 #include <random>
 
 #include "engine/core/log.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the test temp folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    static int counter = 0;
-    path_ = fs::path(testing::TempDir()) /
-            ("limo-store-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using limo::testing::TempFolder;
 
 std::unique_ptr<Store> OpenOrFail(const fs::path& path) {
   std::string error;

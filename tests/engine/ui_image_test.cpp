@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/image_mesh.h"
 #include "engine/ui/text.h"
+#include "support/temp_folder.h"
 
 namespace ui_image_test {
 namespace {
@@ -86,7 +87,7 @@ TEST(ImageMesh, SimpleImagesIgnoreTheFillAmount) {
 
 class SpriteLoading : public ::testing::Test {
  protected:
-  SpriteLoading() : root(std::filesystem::temp_directory_path() / "limo_ui_image_test") {
+  SpriteLoading() {
     std::filesystem::create_directories(root / "images" / "hud");
     previousRoot = engine::AssetLibrary::Get().contentRoot();
     engine::AssetLibrary::Get().SetContentRoot(root);
@@ -95,7 +96,6 @@ class SpriteLoading : public ::testing::Test {
   ~SpriteLoading() override {
     engine::AssetLibrary::Get().SetContentRoot(previousRoot);
     engine::AssetLibrary::Get().ClearCache();
-    std::filesystem::remove_all(root);
   }
   // An uncompressed 32-bit TGA, top row first; `bgra` holds width × height pixels.
   void WriteTga(const std::filesystem::path& path, int w, int h, const std::vector<std::uint8_t>& bgra) {
@@ -105,7 +105,8 @@ class SpriteLoading : public ::testing::Test {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
   }
-  std::filesystem::path root;
+  limo::testing::TempFolder folder{"limo-ui-image-test"};
+  const std::filesystem::path& root = folder.path();
   std::filesystem::path previousRoot;
 };
 

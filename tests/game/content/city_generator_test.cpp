@@ -3,7 +3,6 @@
 // content/ once the generator stops writing it. Its low-detail meshes load as the
 // shapes they stand in for, every face turned outwards.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "engine/render/mesh.h"
+#include "support/temp_folder.h"
 #include "tools/citygen/content_generator.h"
 #include "tools/citygen/low_poly_meshes.h"
 
@@ -29,8 +29,8 @@ std::string Read(const fs::path& file) {
 }
 
 TEST(CityGenerator, RegeneratedFilesEqualTheCommittedOnes) {
-  fs::path scratch = fs::path(::testing::TempDir()) / ("limo-citygen-" + std::to_string(getpid()));
-  fs::remove_all(scratch);
+  limo::testing::TempFolder folder("limo-citygen");
+  const fs::path& scratch = folder.path();
   std::string error;
   ASSERT_TRUE(citygen::WriteContent(scratch, error)) << error;
 
@@ -44,7 +44,6 @@ TEST(CityGenerator, RegeneratedFilesEqualTheCommittedOnes) {
     ++compared;
   }
   EXPECT_EQ(compared, static_cast<int>(citygen::GenerateContent().size()));
-  fs::remove_all(scratch);
 }
 
 TEST(CityGenerator, NoStaleGeneratedTemplateStaysInContent) {

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -50,21 +49,14 @@ void WriteFile(const std::filesystem::path& path, std::string_view text) {
 }  // namespace
 
 TwoSceneContent::TwoSceneContent(engine::World& world) {
-  root_ = std::filesystem::temp_directory_path() /
-          ("limo-ui-scenes-" + std::to_string(std::random_device{}()));
   WriteFile(root_ / "scenes.json",
             R"({"scenes": [{"name": "GamePlaynew"}, {"name": "MainMenu", "aliases": ["Mainmenu"]}]})");
   WriteFile(root_ / "scenes" / "GamePlaynew.json", R"({"objects": [{"name": "GamePlaynew"}]})");
   WriteFile(root_ / "scenes" / "MainMenu.json", R"({"objects": [{"name": "MainMenu"}]})");
   engine::SceneManager& scenes = engine::SceneManager::Of(world);
-  scenes.SetContentRoot(root_);
+  scenes.SetContentRoot(root_.path());
   std::string error;
   EXPECT_TRUE(scenes.LoadSceneNow("GamePlaynew", error)) << error;
-}
-
-TwoSceneContent::~TwoSceneContent() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
 }
 
 std::vector<std::string> Heard(engine::World& world) {

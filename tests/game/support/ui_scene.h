@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 class Text;
@@ -63,12 +64,9 @@ class TwoSceneContent {
   /// Writes the folder, points the world's scene manager at it and loads
   /// "GamePlaynew" at once.
   explicit TwoSceneContent(engine::World& world);
-  ~TwoSceneContent();
-  TwoSceneContent(const TwoSceneContent&) = delete;
-  TwoSceneContent& operator=(const TwoSceneContent&) = delete;
 
  private:
-  std::filesystem::path root_;
+  limo::testing::TempFolder root_{"limo-ui-scenes"};
 };
 
 /// The clips heard so far (music and one-shots, oldest first), by name: "ingame",
