@@ -3,7 +3,6 @@
 // folder written by the test. Each test gets a fresh saved-settings file of its own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "engine/input/input_recording.h"
+#include "support/temp_folder.h"
 #include "window_fixture.h"
 
 namespace limo::e2e {
@@ -47,16 +47,6 @@ std::string ReadText(const fs::path& path) {
 
 class LimoRunTest : public ::testing::Test {
  protected:
-  static inline int testsStarted = 0;
-
-  LimoRunTest()
-      : dir_(fs::path(::testing::TempDir()) /
-             ("limo-run-" + std::to_string(getpid()) + "-" + std::to_string(++testsStarted))) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~LimoRunTest() override { fs::remove_all(dir_); }
-
   /// Runs the binary with `args` (quoted for the shell) on this test's store.
   LimoRun Limo(const std::string& args) const {
     const fs::path err = dir_ / "stderr.txt";
@@ -88,7 +78,7 @@ class LimoRunTest : public ::testing::Test {
   }
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  limo::testing::TempFolder dir_{"limo-run"};
 };
 
 // --- Career levels driven by the autopilot -------------------------------------------
