@@ -1,0 +1,49 @@
+#include "game/extras/scene_tools.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/static_mesh_batch.h"
+
+namespace limo {
+
+LIMO_REGISTER(OrthographicMultiRes)
+void OrthographicMultiRes::Reflect(engine::TypeBuilder<OrthographicMultiRes>& t) {
+  t.Field("mapCamera", &OrthographicMultiRes::mapCamera).Field("aspactRatio", &OrthographicMultiRes::aspactRatio);
+}
+
+void OrthographicMultiRes::OnEnable() {
+  if (!mapCamera) return;
+  // A camera's aspect of 0 means "the viewport's shape"; a zero or negative ratio
+  // would give a degenerate projection, so such a value is refused.
+  if (!(aspactRatio.x > 0) || !(aspactRatio.y > 0)) {
+    engine::LogWarning("OrthographicMultiRes on '" + gameObject().name + "': aspactRatio (" +
+                       std::to_string(aspactRatio.x) + ", " + std::to_string(aspactRatio.y) +
+                       ") must be two positive numbers; the camera keeps its aspect");
+    return;
+  }
+  mapCamera->aspect = aspactRatio.x / aspactRatio.y;
+}
+
+LIMO_REGISTER(MeshCombiner)
+void MeshCombiner::Reflect(engine::TypeBuilder<MeshCombiner>&) {}
+
+void MeshCombiner::Start() { engine::CombineStaticMeshes(gameObject()); }
+
+LIMO_REGISTER(Stickers)
+void Stickers::Reflect(engine::TypeBuilder<Stickers>& t) {
+  t.Field("stickersList", &Stickers::stickersList)
+      .Field("matList", &Stickers::matList)
+      .Method("StickersTexturesChange", &Stickers::StickersTexturesChange);
+}
+
+void Stickers::StickersTexturesChange(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= matList.size()) return;
+  for (const engine::Ref<engine::GameObject>& sticker : stickersList) {
+    if (!sticker) continue;
+    if (auto* renderer = sticker->GetComponent<engine::MeshRenderer>()) renderer->material = matList[index];
+  }
+}
+
+}  // namespace limo
