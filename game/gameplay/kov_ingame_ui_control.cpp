@@ -7,6 +7,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_controller_super.h"
+#include "game/gameplay/scene_refs.h"
 
 namespace limo {
 
@@ -31,9 +32,6 @@ void Kov_IngameUiControl::Reflect(engine::TypeBuilder<Kov_IngameUiControl>& t) {
 }
 
 namespace {
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 void AddCoins(int coins) { engine::Prefs::SetInt("TotalCoins", engine::Prefs::GetInt("TotalCoins", 0) + coins); }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "game/gameplay/kov_ingame_ui_control.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
+#include "game/gameplay/scene_refs.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/health_manager.h"
@@ -45,10 +46,6 @@ GameObject* ChildNamed(const GameObject* parent, std::string_view childName) {
     if (parent->child(i)->name == childName) return parent->child(i);
   }
   return nullptr;
-}
-
-void SetShown(const engine::Ref<GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/audio/sound_controller.h"
 #include "game/freemode/free_mode_level_selection.h"
 #include "game/gameplay/player_controller.h"
+#include "game/gameplay/scene_refs.h"
 #include "game/menus/rate_us_popup.h"
 #include "game/progress/constants.h"
 #include "game/vehicle/vehicle_camera.h"
@@ -27,10 +28,6 @@ constexpr int kTaskSkipCost = 10;
 constexpr float kCrashPopUpDelay = 4.0f;
 /// Height the vehicle is lifted by when handed back, metres (clear of the ground).
 constexpr float kHandBackLift = 0.5f;
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void SendEvent(EventName e) {
   if (IntegrationManager::Instance) IntegrationManager::Instance->GameEvent(e);

@@ -7,6 +7,7 @@
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
+#include "game/gameplay/scene_refs.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
 #include "game/resources/health_manager.h"
@@ -15,14 +16,6 @@
 #include "game/vehicle/vehicle_camera.h"
 
 namespace limo {
-
-namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 LIMO_REGISTER(CrashPopUP)
 void CrashPopUP::Reflect(engine::TypeBuilder<CrashPopUP>& t) {

@@ -1,12 +1,12 @@
 #include "game/resources/health_manager.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/physics/collider.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/resources/label_text.h"
 
 namespace limo {
 
@@ -16,12 +16,8 @@ namespace {
 constexpr std::string_view kPedestrianController = "Civilian";
 constexpr std::string_view kObstacleTag = "Hurdles";
 
-/// A percentage as the label shows it: general format, up to 7 significant digits.
-std::string PercentText(float percent) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.7g %%", static_cast<double>(percent));
-  return buffer;
-}
+/// A percentage as the label shows it: "87.5 %".
+std::string PercentText(float percent) { return FloatText(percent) + " %"; }
 
 }  // namespace
 

@@ -1,12 +1,12 @@
 #include "game/resources/time_manage.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/player_controller.h"
+#include "game/resources/label_text.h"
 
 namespace limo {
 
@@ -18,13 +18,6 @@ constexpr float kTick = 1.0f;
 constexpr float kResumeThreshold = 10.0f;
 /// ...and then to the limit minus this many.
 constexpr float kResumePenalty = 20.0f;
-
-/// A float in general format with up to 7 significant digits: 60 → "60", 59.5 → "59.5".
-std::string FormatSeconds(float seconds) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(seconds));
-  return buffer;
-}
 
 }  // namespace
 
@@ -81,7 +74,7 @@ void TimeManage::StopTime() {
 }
 
 void TimeManage::updateUI() {
-  if (timeCounterText) timeCounterText->SetText(FormatSeconds(remainingTime));
+  if (timeCounterText) timeCounterText->SetText(FloatText(remainingTime));
 }
 
 engine::Task TimeManage::TimeCount() {

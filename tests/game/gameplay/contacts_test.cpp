@@ -394,8 +394,9 @@ TEST(Contacts, PumpOpensTheRefillPopUpForThatPump) {
   RefillPopUp::instance = popUp;
   GameObject* pump = s.Trigger("Pump", "Fuel");
   s.Enter(pump);
+  EXPECT_TRUE(popUp->gameObject().activeSelf());
   EXPECT_EQ(popUp->pumpObject.get(), pump);
-  EXPECT_FALSE(s.Frozen());
+  EXPECT_TRUE(s.Frozen()) << "the pop-up stops the vehicle";
 }
 
 TEST(Contacts, CallsIntoScreensTheSceneLacksAreSkipped) {
