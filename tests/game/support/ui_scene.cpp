@@ -76,6 +76,7 @@ UiScene BuildUiScene(engine::World& world) {
   s.sound->level_complete = Clip("complete");
   s.sound->game_over = Clip("over");
   for (int i = 0; i < 5; ++i) s.sound->GreetingSoundsList.push_back(Clip("greeting" + std::to_string(i)));
+  s.sound->TrafficSoundsList.push_back(Clip("horn"));
   world.Add(std::move(sound));
 
   auto ads = engine::GameObject::Create("Ads");

@@ -70,7 +70,7 @@ class TwoSceneContent {
 };
 
 /// The clips heard so far (music and one-shots, oldest first), by name: "ingame",
-/// "complete", "over", "click", "greeting0" … "greeting4".
+/// "complete", "over", "click", "greeting0" … "greeting4", "horn".
 std::vector<std::string> Heard(engine::World& world);
 
 /// Builds the interface into `world`; the UI manager is created, enabled and (after the

@@ -1,0 +1,294 @@
+// Traffic: which setting a level gets, when and where vehicles are released, and the
+// proximity sensor that halts a vehicle for the player or other traffic.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/path_follower.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/waypoint_path.h"
+#include "game/progress/ui_controller.h"
+#include "game/support/ui_scene.h"
+#include "game/traffic/traffic_controller.h"
+#include "game/traffic/traffic_generator.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using limo::PathsSetting;
+using limo::TrafficController;
+using limo::TrafficGenerator;
+using limo::TrafficSettingPerLevel;
+using limo::UIController;
+
+// Restores the level selection the tests change.
+class SelectedLevel {
+ public:
+  SelectedLevel(int mode, int level) : mode_(UIController::SelectedMissionMode), level_(UIController::SelectedLevel) {
+    UIController::SelectedMissionMode = mode;
+    UIController::SelectedLevel = level;
+  }
+  ~SelectedLevel() {
+    UIController::SelectedMissionMode = mode_;
+    UIController::SelectedLevel = level_;
+  }
+
+ private:
+  int mode_, level_;
+};
+
+struct LevelNumberCase {
+  int mode, level, number;
+};
+
+class LevelNumber : public ::testing::TestWithParam<LevelNumberCase> {};
+
+TEST_P(LevelNumber, CountsTenLevelsPerMissionMode) {
+  SelectedLevel selected(GetParam().mode, GetParam().level);
+  EXPECT_EQ(TrafficGenerator::GetLEvelNumber(), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LevelNumber,
+                         ::testing::Values(LevelNumberCase{1, 1, 0}, LevelNumberCase{1, 10, 9}, LevelNumberCase{2, 3, 12},
+                                           LevelNumberCase{3, 10, 29}, LevelNumberCase{0, 4, -1},
+                                           LevelNumberCase{4, 1, -1}));
+
+// A city of five straight paths along +Z at x = 0, 10, … 40, each of two waypoints, the
+// first turned to face +Z; one vehicle template with a path follower. The generator is
+// created last, once its fields are set, as a scene load would.
+class TrafficGeneratorTest : public ::testing::Test {
+ protected:
+  TrafficGeneratorTest() {
+    taxi = GameObject::Create("Taxi");
+    taxi->AddComponent<engine::PathFollower>();
+    for (int i = 0; i < 5; ++i) {
+      GameObject* p = w->CreateObject("Path " + std::to_string(i));
+      p->AddComponent<engine::WaypointPath>();
+      GameObject* first = w->CreateObject("Start", p);
+      first->transform().SetPosition({10.0f * i, 0, 0});
+      first->transform().SetRotation(engine::Quat::Euler({0, 90, 0}));
+      w->CreateObject("End", p)->transform().SetPosition({10.0f * i, 0, 100});
+      paths.push_back(p);
+    }
+  }
+
+  TrafficGenerator* Generate(std::vector<TrafficSettingPerLevel> settings, std::vector<int> reverse = {}) {
+    auto object = GameObject::Create("Traffic");
+    auto* generator = object->AddComponent<TrafficGenerator>();
+    for (GameObject* p : paths) generator->path.emplace_back(p);
+    generator->vehicleTemplates.emplace_back(taxi.get());
+    generator->trafficSettingPerLevel = std::move(settings);
+    generator->reverseDirectionIndex = std::move(reverse);
+    trafficObject = w->Add(std::move(object));
+    return generator;
+  }
+  std::size_t Released() const { return trafficObject->childCount(); }
+
+  SelectedLevel selected{1, 1};
+  limo::testing::TestWorld w;
+  std::unique_ptr<GameObject> taxi;
+  std::vector<GameObject*> paths;
+  GameObject* trafficObject = nullptr;
+};
+
+TEST_F(TrafficGeneratorTest, ALevelListedAsReversedAlwaysGetsTheLastSettingAndNoOtherLevelDoes) {
+  TrafficSettingPerLevel empty;
+  TrafficGenerator* generator = Generate({empty, empty, empty}, {12});
+  std::set<int> others;
+  for (int i = 0; i < 200; ++i) others.insert(generator->GetTrafficSettingIndex());
+  EXPECT_EQ(others, (std::set<int>{0, 1}));
+
+  SelectedLevel reversed(2, 3);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(generator->GetTrafficSettingIndex(), 2);
+  generator->trafficSettingPerLevel.resize(1);
+  EXPECT_EQ(generator->GetTrafficSettingIndex(), 0) << "the one setting is the last";
+  SelectedLevel other(2, 4);
+  EXPECT_EQ(generator->GetTrafficSettingIndex(), 0) << "and the only one to draw";
+}
+
+TEST_F(TrafficGeneratorTest, EachPathReleasesItsCountOnePerIntervalAtItsFirstWaypoint) {
+  TrafficSettingPerLevel setting;
+  setting.vehicalSpeed = 7;
+  setting.settingForDiffrentPath = {PathsSetting{2, {0}, 3, 5.0f}, PathsSetting{4, {0}, 0, 1.0f}};
+  Generate({setting});
+  w.Seconds(4.9f);
+  EXPECT_EQ(Released(), 0u);
+  w.Seconds(0.2f);
+  ASSERT_EQ(Released(), 1u);
+  GameObject* first = trafficObject->child(0);
+  EXPECT_EQ(first->name, "Taxi");
+  auto* follower = first->GetComponent<engine::PathFollower>();
+  EXPECT_EQ(follower->path.get(), paths[2]->GetComponent<engine::WaypointPath>());
+  EXPECT_FLOAT_EQ(follower->speed, 7.0f);
+  EXPECT_NEAR(first->transform().position().x, 20.0f, 1e-4f) << "on path 2";
+  EXPECT_GT(first->transform().position().z, 0.0f) << "and driving along it";
+  w.Seconds(5);
+  EXPECT_EQ(Released(), 2u);
+  w.Seconds(5);
+  EXPECT_EQ(Released(), 3u);
+  w.Seconds(20);
+  EXPECT_EQ(Released(), 3u) << "path 4 has a count of 0";
+  EXPECT_FALSE(w.log().Contains("Path Not Exist"));
+}
+
+TEST_F(TrafficGeneratorTest, NothingIsReleasedWhileTheGameIsPaused) {
+  TrafficSettingPerLevel setting;
+  setting.settingForDiffrentPath = {PathsSetting{0, {0}, 2, 1.0f}};
+  Generate({setting});
+  w->time().timeScale = 0;
+  w.Seconds(5);
+  EXPECT_EQ(Released(), 0u);
+  w->time().timeScale = 1;
+  w.Seconds(1.1f);
+  EXPECT_EQ(Released(), 1u);
+}
+
+TEST_F(TrafficGeneratorTest, AMissingPathOrVehicleIsLoggedAndTheRestOfTheTrafficRuns) {
+  TrafficSettingPerLevel setting;
+  setting.settingForDiffrentPath = {PathsSetting{7, {0}, 1, 1.0f}, PathsSetting{1, {0, 3}, 12, 1.0f},
+                                    PathsSetting{-1, {0}, 1, 1.0f}, PathsSetting{3, {}, 1, 1.0f}};
+  Generate({setting});
+  EXPECT_TRUE(w.log().Contains("Path Not Exist level= 0, setting index =0"));
+  EXPECT_TRUE(w.log().Contains("Path Not Exist level= 0, setting index =2"));
+  w.Seconds(12.5f);
+  const std::size_t released = Released();
+  EXPECT_GT(released, 0u);
+  EXPECT_LT(released, 12u) << "a drawn index beyond the templates uses up its turn";
+  EXPECT_TRUE(w.log().Contains("Vehical index out of bounds "));
+}
+
+TEST_F(TrafficGeneratorTest, WithoutPathsTemplatesOrSettingsThereIsNoTrafficAndNoMessage) {
+  TrafficSettingPerLevel setting;
+  setting.settingForDiffrentPath = {PathsSetting{0, {0}, 1, 1.0f}};
+  Generate({});
+  w.Seconds(2);
+  EXPECT_EQ(Released(), 0u);
+
+  auto object = GameObject::Create("No Templates");
+  auto* bare = object->AddComponent<TrafficGenerator>();
+  bare->path.emplace_back(paths[0]);
+  bare->trafficSettingPerLevel = {setting};
+  GameObject* bareObject = w->Add(std::move(object));
+  w.Seconds(2);
+  EXPECT_EQ(bareObject->childCount(), 0u);
+  for (const engine::LogLine& line : w.log().lines()) {
+    EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
+  }
+
+}
+
+// A traffic vehicle driving +Z along a long path at 5 m/s: a kinematic body with its
+// box, and a sensor 6 m long ahead of it; the in-game interface with its horn.
+class TrafficSensorTest : public ::testing::Test {
+ protected:
+  TrafficSensorTest() {
+    ui = limo::testing::BuildUiScene(w.world());
+    GameObject* road = w->CreateObject("Road");
+    auto* path = road->AddComponent<engine::WaypointPath>();
+    w->CreateObject("A", road);
+    w->CreateObject("B", road)->transform().SetPosition({0, 0, 500});
+
+    vehicle = MakeCar("Taxi", "TrafficVehicle", {0, 0, 0});
+    follower = vehicle->AddComponent<engine::PathFollower>();
+    follower->path = path;
+    follower->speed = 5;
+    GameObject* sensorObject = w->CreateObject("Sensor", vehicle);
+    auto* volume = sensorObject->AddComponent<engine::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {2, 1.5f, 6};
+    volume->center = {0, 0, 5};
+    sensor = sensorObject->AddComponent<TrafficController>();
+    w.Frames(1);
+  }
+
+  GameObject* MakeCar(const std::string& name, const std::string& tag, Vec3 at) {
+    GameObject* car = w->CreateObject(name);
+    car->tag = tag;
+    car->transform().SetPosition(at);
+    auto* body = car->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    car->AddComponent<engine::BoxCollider>()->size = {2, 1.5f, 4};
+    return car;
+  }
+  int Horns() {
+    int n = 0;
+    for (const std::string& clip : limo::testing::Heard(w.world())) n += clip == "horn";
+    return n;
+  }
+  float Z() const { return vehicle->transform().position().z; }
+
+  limo::testing::TestWorld w;
+  limo::testing::UiScene ui;
+  GameObject* vehicle = nullptr;
+  engine::PathFollower* follower = nullptr;
+  TrafficController* sensor = nullptr;
+};
+
+TEST_F(TrafficSensorTest, HaltsWithOneHornForThePlayerAheadAndDrivesOnTwoSecondsAfterItLeaves) {
+  EXPECT_EQ(sensor->ho_move.get(), follower);
+  GameObject* player = MakeCar("Limo", "Player", {0, 0, 30});
+  w.Seconds(6);
+  ASSERT_TRUE(follower->paused());
+  const float halted = Z();
+  EXPECT_LT(halted, 22.5f) << "the sensor reached the car's back at z = 28";
+  EXPECT_EQ(Horns(), 1);
+
+  player->transform().SetPosition({20, 0, 30});
+  w.Seconds(1.9f);
+  EXPECT_TRUE(follower->paused());
+  EXPECT_FLOAT_EQ(Z(), halted);
+  w.Seconds(0.2f);
+  EXPECT_FALSE(follower->paused());
+  w.Seconds(1);
+  EXPECT_GT(Z(), halted + 4);
+}
+
+TEST_F(TrafficSensorTest, OtherObjectsNeitherHaltNorReleaseAndAreOnlyLogged) {
+  w.Frames(1);
+  GameObject* lamp = w->CreateObject("Lamp");
+  lamp->tag = "Untagged";
+  auto* post = lamp->AddComponent<engine::BoxCollider>();
+  sensor->OnTriggerEnter(*post);
+  EXPECT_FALSE(follower->paused());
+  EXPECT_TRUE(w.log().Contains(" Traffic enter Collider with ...."));
+  EXPECT_FALSE(w.log().Contains(" Traffic enter Collider with  Player"));
+  follower->Pause();
+  sensor->OnTriggerExit(*post);
+  w.Seconds(3);
+  EXPECT_TRUE(follower->paused());
+  EXPECT_EQ(Horns(), 0);
+}
+
+TEST_F(TrafficSensorTest, EveryExitDrivesOnTwoSecondsLaterEvenWithSomethingBackInside) {
+  GameObject* front = MakeCar("Bus", "TrafficVehicle", {40, 0, 0});
+  auto* bus = front->GetComponent<engine::BoxCollider>();
+  sensor->OnTriggerEnter(*bus);
+  sensor->OnTriggerExit(*bus);
+  w.Seconds(1);
+  sensor->OnTriggerEnter(*bus);
+  EXPECT_TRUE(follower->paused()) << "halted again on re-entry";
+  w->time().timeScale = 0;
+  w.Seconds(3);
+  EXPECT_TRUE(follower->paused()) << "the scheduled drive-on waits while paused";
+  w->time().timeScale = 1;
+  w.Seconds(1.1f);
+  EXPECT_FALSE(follower->paused()) << "the first exit's drive-on still comes";
+  EXPECT_EQ(Horns(), 2);
+}
+
+TEST_F(TrafficSensorTest, WithTheSoundOffItHaltsWithoutAHorn) {
+  w.store().SetInt("sound", 1);
+  GameObject* player = MakeCar("Limo", "Player", {40, 0, 0});
+  sensor->OnTriggerEnter(*player->GetComponent<engine::BoxCollider>());
+  EXPECT_TRUE(follower->paused());
+  EXPECT_EQ(Horns(), 0);
+}
+
+}  // namespace
