@@ -68,6 +68,13 @@ void Transform::Rotate(Vec3 degrees, bool local) {
   }
 }
 
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+  if (axis.SqrLength() < 1e-12f) return;
+  const Quat turn = Quat::AngleAxis(degrees, axis);
+  SetPosition(point + turn * (position() - point));
+  SetRotation(turn * rotation());
+}
+
 void Transform::LookAt(Vec3 target, Vec3 up) {
   Vec3 dir = target - position();
   if (dir.SqrLength() < 1e-12f) return;

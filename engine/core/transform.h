@@ -56,6 +56,9 @@ class Transform {
   void Translate(Vec3 delta, bool local = false);
   /// Rotates by Euler degrees about this object's axes (or the world's).
   void Rotate(Vec3 degrees, bool local = true);
+  /// Turns position and orientation alike by `degrees` about the line through world
+  /// point `point` along `axis` (any length; a zero axis turns nothing).
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
   /// Turns +Z towards `target` with +Y as close to `up` as possible.
   void LookAt(Vec3 target, Vec3 up = Vec3::Up());
 
