@@ -1,0 +1,38 @@
+#include "game/cameras/camera_follow.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace limo {
+
+LIMO_REGISTER(CameraFollow)
+void CameraFollow::Reflect(engine::TypeBuilder<CameraFollow>& t) {
+  t.Field("rotateSpeed", &CameraFollow::rotateSpeed)
+      .Field("offset", &CameraFollow::offset)
+      .Field("targetTrans", &CameraFollow::targetTrans);
+}
+
+void CameraFollow::Start() {
+  // Without a target to measure from, the camera would sit inside the vehicle.
+  if (!targetTrans) targetTrans = world()->FindWithTag("Player");
+  if (targetTrans) offset = targetTrans->transform().position() - transform().position();
+}
+
+void CameraFollow::LateUpdate() {
+  targetTrans = world()->FindWithTag("Player");
+  if (!targetTrans) return;
+  engine::Transform& target = targetTrans->transform();
+  const engine::Input& input = engine::Input::Of(*world());
+  const float dt = world()->time().deltaTime;
+  const float h = input.GetAxis("Mouse X") * rotateSpeed * dt;
+  const float v = input.GetAxis("Mouse Y") * rotateSpeed * dt;
+
+  target.Rotate({0.0f, h, 0.0f});
+  // The vertical movement turns the offset about the target's forward axis, for this
+  // frame only: it does not add up between frames.
+  const engine::Quat rotation = engine::Quat::Euler(0.0f, target.eulerAngles().y, v);
+  transform().SetPosition(target.position() - rotation * offset);
+  transform().LookAt(target.position());
+}
+
+}  // namespace limo
