@@ -6,6 +6,7 @@
 
 #include "tools/citygen/city_plan.h"
 #include "tools/citygen/level_props.h"
+#include "tools/citygen/level_traffic.h"
 
 namespace citygen {
 namespace {
@@ -149,6 +150,7 @@ SceneObject Level(const LevelPlan& plan, int number) {
   level.Child(SceneObject::Named("Route")
                   .Component("DirectionArrow", Json{{"Destination", Ref(Path(name, "Task/FinalDestination"))}})
                   .Child(std::move(points)));
+  level.Child(LevelTraffic(plan, number, std::string(kRoot) + "/" + name));
 
   level.Component("levelLimoSimulator",
                   Json{{"start", Ref(Path(name, "Task/PickUp/PickUp Trigger/PickUp Marker"))},

@@ -34,4 +34,24 @@ double LotFrontYaw(int lot, bool alongX) {
   return lot < 2 ? 180 : 0;
 }
 
+std::vector<V3> Circuit(int i0, int j0, int i1, int j1, bool clockwise) {
+  const double o = kLaneOffset;
+  double west = RoadLine(i0), east = RoadLine(i1), south = RoadLine(j0), north = RoadLine(j1);
+  std::vector<V3> points;
+  if (clockwise) {
+    // North up the west side, east along the north side, south, then west.
+    for (int j = j0; j < j1; ++j) points.push_back({west + o, 0, j == j0 ? south + o : RoadLine(j)});
+    for (int i = i0; i < i1; ++i) points.push_back({i == i0 ? west + o : RoadLine(i), 0, north - o});
+    for (int j = j1; j > j0; --j) points.push_back({east - o, 0, j == j1 ? north - o : RoadLine(j)});
+    for (int i = i1; i > i0; --i) points.push_back({i == i1 ? east - o : RoadLine(i), 0, south + o});
+  } else {
+    // East along the south side, north up the east side, west, then south.
+    for (int i = i0; i < i1; ++i) points.push_back({i == i0 ? west - o : RoadLine(i), 0, south - o});
+    for (int j = j0; j < j1; ++j) points.push_back({east + o, 0, j == j0 ? south - o : RoadLine(j)});
+    for (int i = i1; i > i0; --i) points.push_back({i == i1 ? east + o : RoadLine(i), 0, north + o});
+    for (int j = j1; j > j0; --j) points.push_back({west - o, 0, j == j1 ? north + o : RoadLine(j)});
+  }
+  return points;
+}
+
 }  // namespace citygen

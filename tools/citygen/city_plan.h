@@ -42,6 +42,11 @@ double RoadLine(int i);
 /// Centre of block column or row `i` along its axis.
 double BlockCentre(int i);
 
+/// A closed circuit on the roads around the rectangle of junctions (i0, j0)–(i1, j1),
+/// keeping right, with a waypoint at every junction it passes: clockwise runs in the
+/// lanes next to the rectangle, anticlockwise in the lanes facing it.
+std::vector<V3> Circuit(int i0, int j0, int i1, int j1, bool clockwise);
+
 /// How the interior of a block is used.
 enum class BlockUse { Buildings, Park };
 

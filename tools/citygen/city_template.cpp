@@ -256,18 +256,6 @@ SceneObject FuelPumps() {
   return pumps;
 }
 
-SceneObject Marker(std::string name, V3 p, double yaw = 0) {
-  return SceneObject::Named(std::move(name)).Position(p).Rotation({0, yaw, 0});
-}
-
-/// A path of waypoints "0", "1", … through `points`.
-SceneObject Path(std::string name, const std::vector<V3>& points, bool loop) {
-  SceneObject path = SceneObject::Named(std::move(name));
-  path.Component("WaypointPath", loop ? Json{{"loop", true}} : Json::object());
-  for (std::size_t k = 0; k < points.size(); ++k) path.Child(Marker(std::to_string(k), points[k]));
-  return path;
-}
-
 SceneObject Lanes() {
   SceneObject lanes = SceneObject::Named("Lanes");
   const int last = kRoadLines - 1;
@@ -277,8 +265,8 @@ SceneObject Lanes() {
       north.push_back({RoadLine(i) + kLaneOffset, 0, RoadLine(k)});
       south.push_back({RoadLine(i) - kLaneOffset, 0, RoadLine(last - k)});
     }
-    lanes.Child(Path("NS " + Num(i) + " North", north, false));
-    lanes.Child(Path("NS " + Num(i) + " South", south, false));
+    lanes.Child(Waypoints("NS " + Num(i) + " North", north, false));
+    lanes.Child(Waypoints("NS " + Num(i) + " South", south, false));
   }
   for (int j = 0; j < kRoadLines; ++j) {
     std::vector<V3> east, west;
@@ -286,32 +274,10 @@ SceneObject Lanes() {
       east.push_back({RoadLine(k), 0, RoadLine(j) - kLaneOffset});
       west.push_back({RoadLine(last - k), 0, RoadLine(j) + kLaneOffset});
     }
-    lanes.Child(Path("EW " + Num(j) + " East", east, false));
-    lanes.Child(Path("EW " + Num(j) + " West", west, false));
+    lanes.Child(Waypoints("EW " + Num(j) + " East", east, false));
+    lanes.Child(Waypoints("EW " + Num(j) + " West", west, false));
   }
   return lanes;
-}
-
-/// A closed circuit on the roads around the rectangle of junctions (i0, j0)–(i1, j1),
-/// keeping right, with a waypoint at every junction it passes.
-std::vector<V3> Circuit(int i0, int j0, int i1, int j1, bool clockwise) {
-  const double o = kLaneOffset;
-  double west = RoadLine(i0), east = RoadLine(i1), south = RoadLine(j0), north = RoadLine(j1);
-  std::vector<V3> points;
-  if (clockwise) {
-    // North up the west side, east along the north side, south, then west.
-    for (int j = j0; j < j1; ++j) points.push_back({west + o, 0, j == j0 ? south + o : RoadLine(j)});
-    for (int i = i0; i < i1; ++i) points.push_back({i == i0 ? west + o : RoadLine(i), 0, north - o});
-    for (int j = j1; j > j0; --j) points.push_back({east - o, 0, j == j1 ? north - o : RoadLine(j)});
-    for (int i = i1; i > i0; --i) points.push_back({i == i1 ? east - o : RoadLine(i), 0, south + o});
-  } else {
-    // East along the south side, north up the east side, west, then south.
-    for (int i = i0; i < i1; ++i) points.push_back({i == i0 ? west - o : RoadLine(i), 0, south - o});
-    for (int j = j0; j < j1; ++j) points.push_back({east + o, 0, j == j0 ? south - o : RoadLine(j)});
-    for (int i = i1; i > i0; --i) points.push_back({i == i1 ? east + o : RoadLine(i), 0, north + o});
-    for (int j = j1; j > j0; --j) points.push_back({west - o, 0, j == j1 ? north + o : RoadLine(j)});
-  }
-  return points;
 }
 
 SceneObject Loops() {
@@ -322,8 +288,8 @@ SceneObject Loops() {
   };
   const Ring rings[] = {{"Outer", 0, 6}, {"Middle", 1, 5}, {"Inner", 2, 4}};
   for (const Ring& r : rings) {
-    loops.Child(Path(std::string(r.name) + " Clockwise", Circuit(r.from, r.from, r.to, r.to, true), true));
-    loops.Child(Path(std::string(r.name) + " Anticlockwise", Circuit(r.from, r.from, r.to, r.to, false), true));
+    loops.Child(Waypoints(std::string(r.name) + " Clockwise", Circuit(r.from, r.from, r.to, r.to, true), true));
+    loops.Child(Waypoints(std::string(r.name) + " Anticlockwise", Circuit(r.from, r.from, r.to, r.to, false), true));
   }
   return loops;
 }

@@ -8,6 +8,7 @@
 #include "tools/citygen/level_props.h"
 #include "tools/citygen/low_poly_meshes.h"
 #include "tools/citygen/materials.h"
+#include "tools/citygen/traffic_vehicles.h"
 #include "tools/citygen/vehicles.h"
 
 namespace citygen {
@@ -29,6 +30,9 @@ std::map<std::string, std::string> GenerateContent() {
   }
   for (const LimoModel& s : Limousines()) {
     files[TemplatePath(s.name)] = FileText(kMark + s.description, LimousineTemplate(s).ToJson());
+  }
+  for (const TrafficModel& m : TrafficModels()) {
+    files[TemplatePath(m.name)] = FileText(kMark + m.description, TrafficVehicleTemplate(m).ToJson());
   }
   files[TemplatePath("Career_Levels")] = FileText(
       std::string(kMark) + "The ten career levels of mission mode 1 and their start placements; table in docs/levels.md.",

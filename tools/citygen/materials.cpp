@@ -71,6 +71,9 @@ const std::vector<MaterialLook>& Materials() {
       {"LampAmber", "#ff7a1a", "#401800"},
       {"PickUpGlow", "#ffd84a", "#c0a020"},
       {"DropOffGlow", "#4ab0ff", "#2070c0"},
+      // Traffic: the taxi's paint and its lit roof sign.
+      {"TaxiYellow", "#f2c230", ""},
+      {"TaxiSign", "#fff2b0", "#806020"},
   };
   return all;
 }

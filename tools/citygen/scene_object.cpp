@@ -141,4 +141,15 @@ std::string FileText(std::string_view comment, const Json& root) {
   return "// " + std::string(comment) + "\n" + ToText(root);
 }
 
+SceneObject Marker(std::string name, V3 p, double yaw) {
+  return SceneObject::Named(std::move(name)).Position(p).Rotation({0, yaw, 0});
+}
+
+SceneObject Waypoints(std::string name, const std::vector<V3>& points, bool loop) {
+  SceneObject path = SceneObject::Named(std::move(name));
+  path.Component("WaypointPath", loop ? Json{{"loop", true}} : Json::object());
+  for (std::size_t k = 0; k < points.size(); ++k) path.Child(Marker(std::to_string(k), points[k]));
+  return path;
+}
+
 }  // namespace citygen

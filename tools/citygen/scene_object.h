@@ -80,6 +80,12 @@ SceneObject Shape(std::string name, std::string_view shape, std::string_view mat
 SceneObject MeshShape(std::string name, std::string_view mesh, std::string_view material, V3 position, V3 scale,
                       V3 rotation = {});
 
+/// An empty object at `p`, turned `yaw` degrees about the vertical: a place designers
+/// and game code refer to.
+SceneObject Marker(std::string name, V3 p, double yaw = 0);
+/// A WaypointPath with waypoints "0", "1", … through `points`; `loop` closes it.
+SceneObject Waypoints(std::string name, const std::vector<V3>& points, bool loop);
+
 /// A whole template or scene file: a comment line naming where it came from, then `root`.
 std::string FileText(std::string_view comment, const Json& root);
 

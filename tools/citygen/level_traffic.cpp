@@ -1,0 +1,121 @@
+#include "tools/citygen/level_traffic.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "tools/citygen/city_plan.h"
+#include "tools/citygen/traffic_vehicles.h"
+
+namespace citygen {
+namespace {
+
+/// Levels per mission mode: mode 2's level n is traffic level number 10 + n − 1.
+constexpr int kLevelsPerMode = 10;
+
+using Corner = std::pair<int, int>;
+/// A road stretch between two neighbouring junctions, smaller end first.
+using Stretch = std::pair<Corner, Corner>;
+
+Stretch Between(Corner a, Corner b) { return a < b ? Stretch{a, b} : Stretch{b, a}; }
+
+struct Route {
+  std::set<Stretch> stretches;
+  std::set<Corner> junctions;
+};
+
+Route RouteOf(const LevelPlan& plan) {
+  Route route;
+  for (std::size_t k = 0; k + 1 < plan.path.size(); ++k) {
+    Corner at{plan.path[k].i, plan.path[k].j};
+    const Corner end{plan.path[k + 1].i, plan.path[k + 1].j};
+    const int di = (end.first > at.first) - (end.first < at.first);
+    const int dj = (end.second > at.second) - (end.second < at.second);
+    route.junctions.insert(at);
+    while (at != end) {
+      const Corner next{at.first + di, at.second + dj};
+      route.stretches.insert(Between(at, next));
+      route.junctions.insert(next);
+      at = next;
+    }
+  }
+  return route;
+}
+
+std::vector<Corner> CornersOf(Corner block) {
+  const auto [i, j] = block;
+  return {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+}
+
+/// Blocks whose four sides are off the route and one of whose corners is on it, no two
+/// sharing a corner; in order of block row, then column.
+std::vector<Corner> TrafficBlocks(const LevelPlan& plan) {
+  const Route route = RouteOf(plan);
+  std::vector<Corner> picked;
+  std::set<Corner> taken;
+  for (int j = 0; j < kBlocks; ++j) {
+    for (int i = 0; i < kBlocks && static_cast<int>(picked.size()) < kTrafficCircuits; ++i) {
+      const std::vector<Corner> corners = CornersOf({i, j});
+      bool offRoute = true, touches = false, apart = true;
+      for (std::size_t k = 0; k < corners.size(); ++k) {
+        offRoute = offRoute && !route.stretches.contains(Between(corners[k], corners[(k + 1) % corners.size()]));
+        touches = touches || route.junctions.contains(corners[k]);
+        apart = apart && !taken.contains(corners[k]);
+      }
+      if (!offRoute || !touches || !apart) continue;
+      picked.push_back({i, j});
+      taken.insert(corners.begin(), corners.end());
+    }
+  }
+  return picked;
+}
+
+std::string BlockName(Corner block, bool clockwise) {
+  return "Block " + std::to_string(block.first) + " " + std::to_string(block.second) +
+         (clockwise ? " Clockwise" : " Anticlockwise");
+}
+
+/// Traffic on paths first … first + count − 1, every vehicle model allowed.
+Json Setting(double speed, int first, int count, int vehicles, double interval) {
+  Json models = Json::array();
+  for (std::size_t k = 0; k < TrafficModels().size(); ++k) models.push_back(static_cast<int>(k));
+  Json paths = Json::array();
+  for (int k = 0; k < count; ++k) {
+    paths.push_back(Json{{"pathIndex", first + k},
+                         {"vehicalIndexes", models},
+                         {"number_Of_vhecals_For_this_Path", vehicles},
+                         {"timeIntervalForSpawning", interval}});
+  }
+  return Json{{"vehicalSpeed", speed}, {"settingForDiffrentPath", paths}};
+}
+
+}  // namespace
+
+SceneObject LevelTraffic(const LevelPlan& plan, int number, const std::string& levelPath) {
+  const std::vector<Corner> blocks = TrafficBlocks(plan);
+  const int n = static_cast<int>(blocks.size());
+  SceneObject paths = SceneObject::Named("Paths");
+  Json pathRefs = Json::array();
+  for (bool clockwise : {true, false}) {
+    for (Corner b : blocks) {
+      const std::string name = BlockName(b, clockwise);
+      paths.Child(Waypoints(name, Circuit(b.first, b.second, b.first + 1, b.second + 1, clockwise), true));
+      pathRefs.push_back(Ref(levelPath + "/Traffic/Paths/" + name));
+    }
+  }
+  Json templates = Json::array();
+  for (const TrafficModel& m : TrafficModels()) templates.push_back(Json{{"template", m.name}});
+  // Clockwise at two paces, then the reverse for the night rides of mission mode 2.
+  Json settings = Json::array({Setting(7, 0, n, 2, 6), Setting(8, 0, n, 3, 5), Setting(7, n, n, 2, 6)});
+  SceneObject traffic = SceneObject::Named("Traffic");
+  traffic.Component("TrafficGenerator", Json{{"path", pathRefs},
+                                              {"vehicleTemplates", templates},
+                                              {"trafficSettingPerLevel", settings},
+                                              {"reverseDirectionIndex", Json::array({kLevelsPerMode + number - 1})}});
+  traffic.Child(std::move(paths));
+  return traffic;
+}
+
+}  // namespace citygen
