@@ -103,6 +103,9 @@ SceneObject Level(const LevelPlan& plan, int number) {
   // rests at on its wheels.
   level.Child(Placement("Car Spot Destination", RoutePosition(plan, dropSpot, kSpotLateral), dropYaw));
   level.Child(Placement("Passengers End", Raised(RoutePosition(plan, walkEnd, kEndLateral), kKerbHeight)));
+  // Where a vehicle stuck off the ground is put back: the level's start, at the height
+  // its root rests at on its wheels, so that they touch the road at once.
+  level.Child(Placement("Start Point", RoutePosition(plan, {0, plan.startMetres}), LegYaw(plan, 0)).Tag("StartPoint"));
 
   Json passengers = Json::array();
   for (int k = 0; k < plan.passengers; ++k) {

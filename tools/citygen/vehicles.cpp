@@ -10,6 +10,11 @@ constexpr double kMountHeight = 0.55;
 constexpr double kWheelRadius = 0.38;
 constexpr double kSuspension = 0.3;
 constexpr double kTyreWidth = 0.3;
+/// The skid marks: metres behind each rear tyre, and just above the road the car rests on.
+constexpr double kSkidMarkLength = 1.2;
+constexpr double kSkidMarkHeight = 0.006;
+/// Stiffness of the anti-roll bars, newtons per unit of travel difference.
+constexpr double kAntiRoll = 5000;
 
 struct Cabin {
   double width, length, centreZ;
@@ -76,6 +81,24 @@ SceneObject WheelModel(const WheelPlace& w) {
   return model;
 }
 
+/// The ground watch over the four wheels, and its skid marks: a dark streak of rubber
+/// behind each rear tyre, shown while all four wheels touch the road.
+SceneObject GroundWatch(const LimoModel& s) {
+  const std::string& n = s.name;
+  SceneObject watch = SceneObject::Named("Ground Watch");
+  SceneObject marks = SceneObject::Named("Skid Marks");
+  for (const WheelPlace& w : Wheels(s)) {
+    if (w.z > 0) continue;
+    marks.Child(Shape(w.name + " Mark", "Cube", "Tyre", {w.x, kSkidMarkHeight, w.z - kSkidMarkLength / 2 - 0.1},
+                      {kTyreWidth - 0.04, 0.01, kSkidMarkLength}));
+  }
+  watch.Child(std::move(marks));
+  Json wheels = Json::array();
+  for (const WheelPlace& w : Wheels(s)) wheels.push_back(ComponentRef(n + "/" + w.name, "WheelCollider"));
+  watch.Component("IsWheelsOnGround", Json{{"colliders", wheels}, {"Skidmarks", Ref(n + "/Ground Watch/Skid Marks")}});
+  return watch;
+}
+
 SceneObject CameraPoints(const LimoModel& s) {
   const Cabin c = CabinOf(s);
   SceneObject points = SceneObject::Named("Camera Points");
@@ -131,6 +154,13 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                                            {"highSpeedSteerAngle", 8}});
   root.Component("PlayerController");
   root.Component("HealthManager", Json{{"totalHeath", 5}, {"currentHeath", 5}});
+  // One anti-roll bar per axle, left wheel first.
+  for (const char* axle : {"F", "R"}) {
+    const std::string wheel = n + "/Wheel " + axle;
+    root.Component("AntiRollWheels", Json{{"WheelL", ComponentRef(wheel + "L", "WheelCollider")},
+                                          {"WheelR", ComponentRef(wheel + "R", "WheelCollider")},
+                                          {"AntiRoll", kAntiRoll}});
+  }
   // The contacts switch this child off while the car is frozen; its tag is what traffic
   // sensors and triggers see of the car.
   root.Child(SceneObject::Named("Collision").Tag("Player").Component(
@@ -148,6 +178,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                               {"visual", Ref(n + "/" + w.name + " Model")}}));
   }
   for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w));
+  root.Child(GroundWatch(s));
   root.Child(CameraPoints(s));
   root.Child(SceneObject::Named("Engine Sound").Component(
       "AudioSource", Json{{"clip", "EngineLoop"}, {"volume", 0.55}, {"loop", true}, {"playOnAwake", true}}));

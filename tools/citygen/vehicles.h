@@ -1,7 +1,8 @@
 // The drivable limousines, each a template: a long body of boxes with windows and
 // chrome, four wheels on suspension with wheel models the physics turns, the engine
-// and gears tuned per model, fixed camera points, an engine sound, and the player's
-// contact handler and health. The police limousine adds flashing lights and a siren.
+// and gears tuned per model, an anti-roll bar on each axle, a ground watch with skid
+// marks, fixed camera points, an engine sound, and the player's contact handler and
+// health. The police limousine adds flashing lights and a siren.
 #pragma once
 
 #include <string>
