@@ -10,7 +10,9 @@ constexpr double kMountHeight = 0.55;
 constexpr double kWheelRadius = 0.38;
 constexpr double kSuspension = 0.3;
 constexpr double kTyreWidth = 0.3;
-/// The skid marks: metres behind each rear tyre, and just above the road the car rests on.
+/// The skid marks: metres of rubber from just behind each rear tyre's contact patch, and
+/// their height above the road the car rests on.
+constexpr double kSkidMarkStart = 0.1;
 constexpr double kSkidMarkLength = 1.2;
 constexpr double kSkidMarkHeight = 0.006;
 /// Stiffness of the anti-roll bars, newtons per unit of travel difference.
@@ -89,7 +91,7 @@ SceneObject GroundWatch(const LimoModel& s) {
   SceneObject marks = SceneObject::Named("Skid Marks");
   for (const WheelPlace& w : Wheels(s)) {
     if (w.z > 0) continue;
-    marks.Child(Shape(w.name + " Mark", "Cube", "Tyre", {w.x, kSkidMarkHeight, w.z - kSkidMarkLength / 2 - 0.1},
+    marks.Child(Shape(w.name + " Mark", "Cube", "Tyre", {w.x, kSkidMarkHeight, w.z - kSkidMarkStart - kSkidMarkLength / 2},
                       {kTyreWidth - 0.04, 0.01, kSkidMarkLength}));
   }
   watch.Child(std::move(marks));
