@@ -14,6 +14,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/world.h"
+#include "engine/physics/path_follower.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/animator.h"
 #include "game/gameplay/autopilot.h"
@@ -27,6 +28,7 @@
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
 #include "game/support/selection_scope.h"
+#include "game/traffic/traffic_generator.h"
 #include "support/test_world.h"
 #include "tools/citygen/career_levels.h"
 #include "tools/citygen/city_plan.h"
@@ -337,6 +339,29 @@ class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<
     EXPECT_EQ(end.screen, "LevelComplete");
     EXPECT_GT(end.timeLeft, 0);
     EXPECT_EQ(pilot->continuesTaken(), 0) << "the run needed a continue";
+    ExpectTrafficDrove(levels->currlevel->gameObject());
+  }
+
+  /// The level's traffic: each circuit got at least two vehicles within the first 15 s,
+  /// and at the end none is halted. The destination is off every circuit, so a halted
+  /// one would be stuck behind another for good.
+  void ExpectTrafficDrove(const engine::GameObject& level) {
+    const engine::GameObject* traffic = level.Find("Traffic");
+    ASSERT_NE(traffic, nullptr);
+    const auto* generator = traffic->GetComponent<limo::TrafficGenerator>();
+    ASSERT_NE(generator, nullptr);
+    const std::size_t circuits = generator->path.size() / 2;
+    EXPECT_GE(circuits, 2u) << "traffic crosses the drive in more than one place";
+    std::size_t released = 0;
+    for (std::size_t k = 0; k < traffic->childCount(); ++k) {
+      const engine::GameObject* vehicle = traffic->child(k);
+      if (!vehicle->CompareTag("TrafficVehicle")) continue;
+      ++released;
+      const auto* follower = vehicle->GetComponent<engine::PathFollower>();
+      ASSERT_NE(follower, nullptr);
+      EXPECT_FALSE(follower->paused()) << vehicle->name << " " << k << " is halted at the end of the ride";
+    }
+    EXPECT_GE(released, 2 * circuits);
   }
 
   testing::SelectionScope selection{1, 1};
