@@ -29,4 +29,8 @@ std::shared_ptr<Asset> AssetLibrary::Load(std::string_view kind, std::string_vie
   return asset;
 }
 
+int AssetLibrary::ReleaseUnused() {
+  return static_cast<int>(std::erase_if(cache_, [](const auto& entry) { return entry.second.expired(); }));
+}
+
 }  // namespace engine

@@ -37,6 +37,9 @@ class AssetLibrary {
   const std::filesystem::path& contentRoot() const { return contentRoot_; }
   /// Forgets every cached asset (between tests, or when content changes on disk).
   void ClearCache() { cache_.clear(); }
+  /// Drops the entries of assets nobody holds any more (their memory went with the last
+  /// holder); returns how many. Assets in use stay cached and shared.
+  int ReleaseUnused();
 
  private:
   std::map<std::string, Loader, std::less<>> loaders_;

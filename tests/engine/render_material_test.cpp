@@ -97,6 +97,22 @@ TEST_F(MaterialAssetTest, FilesWinOverBuiltInsAndUnknownNamesSayWhereTheyLooked)
   EXPECT_NE(error.find((root / "materials" / "Nowhere.json").string()), std::string::npos) << error;
 }
 
+TEST_F(MaterialAssetTest, ReleasingUnusedAssetsKeepsTheHeldOnesShared) {
+  limo::testing::TempFolder folder("limo-material-release");
+  std::filesystem::create_directories(folder / "materials");
+  std::ofstream(folder / "materials" / "Kept.json") << R"({"color": [0, 1, 0]})";
+  std::ofstream(folder / "materials" / "Dropped.json") << R"({"color": [0, 0, 1]})";
+  AssetLibrary::Get().SetContentRoot(folder.path());
+  std::string error;
+  auto kept = AssetLibrary::Get().Load<Material>("Kept", error);
+  ASSERT_TRUE(kept) << error;
+  ASSERT_TRUE(AssetLibrary::Get().Load<Material>("Dropped", error)) << error;
+  EXPECT_EQ(AssetLibrary::Get().ReleaseUnused(), 1);
+  EXPECT_EQ(AssetLibrary::Get().ReleaseUnused(), 0);
+  std::ofstream(folder / "materials" / "Kept.json") << R"({"color": [1, 0, 0]})";
+  EXPECT_EQ(AssetLibrary::Get().Load<Material>("Kept", error), kept) << "still shared, not read again";
+}
+
 TEST_F(MaterialAssetTest, TheThreeSkiesOfTheGameLoadFromContent) {
   AssetLibrary::Get().SetContentRoot(std::filesystem::path(LIMO_SOURCE_DIR) / "content");
   std::string error;

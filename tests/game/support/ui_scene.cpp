@@ -71,6 +71,7 @@ UiScene BuildUiScene(engine::World& world) {
   auto sound = engine::GameObject::Create("Sound");
   sound->AddComponent<engine::AudioSource>()->playOnAwake = false;
   s.sound = sound->AddComponent<SoundController>();
+  s.sound->menu_music_clip = Clip("menu");
   s.sound->ingame_music_clip = Clip("ingame");
   s.sound->btn_sound_clip = Clip("click");
   s.sound->level_complete = Clip("complete");

@@ -69,7 +69,7 @@ class TwoSceneContent {
   limo::testing::TempFolder root_{"limo-ui-scenes"};
 };
 
-/// The clips heard so far (music and one-shots, oldest first), by name: "ingame",
+/// The clips heard so far (music and one-shots, oldest first), by name: "menu", "ingame",
 /// "complete", "over", "click", "greeting0" … "greeting4", "horn".
 std::vector<std::string> Heard(engine::World& world);
 
