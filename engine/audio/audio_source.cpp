@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -71,6 +72,19 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
   Audio* audio = AudioForPlaying("play a one-shot");
   if (audio == nullptr) return;
   audio->Start(*this, std::move(oneShotClip), volumeScale, true);
+}
+
+GameObject* AudioSource::PlayClipAtPoint(World& world, std::shared_ptr<AudioClip> clip, Vec3 position) {
+  if (!clip) return nullptr;
+  GameObject* object = world.CreateObject("One Shot Audio");
+  object->transform().SetPosition(position);
+  auto* source = object->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  const float seconds = clip->length();
+  source->clip = std::move(clip);
+  source->Play();
+  world.Destroy(object, seconds);
+  return object;
 }
 
 bool AudioSource::isPlaying() const {

@@ -52,6 +52,11 @@ class AudioSource final : public Behaviour {
   /// Plays `oneShotClip` once over whatever plays, at volume × `volumeScale`.
   void PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volumeScale = 1.0f);
 
+  /// Plays `clip` once from an object of its own at `position`, which goes when the clip
+  /// has ended: a sound that outlives whatever asked for it. Returns that object (null
+  /// without a clip).
+  static GameObject* PlayClipAtPoint(World& world, std::shared_ptr<AudioClip> clip, Vec3 position);
+
   /// The clip is playing (not paused, stopped or ended). One-shots do not count.
   bool isPlaying() const;
   /// Seconds into the clip (0 when it is not playing or paused).

@@ -1,9 +1,10 @@
-// The menu hub's process-wide selection: mission mode, level and the run's star count.
-// Never saved; each starts at 1 when the process starts and keeps its value across
-// scene loads.
+// The menu hub: its cash label, and the process-wide selection of mission mode, level
+// and the run's star count. The selection is never saved; each starts at 1 when the
+// process starts and keeps its value across scene loads.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/ui/text.h"
 
 namespace limo {
 
@@ -18,6 +19,9 @@ class UIController : public engine::Behaviour {
   /// Stars of the run: one per star picked up, one more per level completed without a
   /// game over. Nothing lowers it while the process runs.
   static int LevelStar;
+
+  /// The menu's cash label.
+  engine::Ref<engine::Text> totalCash;
 };
 
 }  // namespace limo
