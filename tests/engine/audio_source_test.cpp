@@ -113,6 +113,20 @@ TEST_F(AudioSourceTest, PlayRecordsWhatIsHeardAndStartsFromTheBeginningEachTime)
   EXPECT_FALSE(r.oneShot);
 }
 
+TEST_F(AudioSourceTest, AClipPlayedAtAPointHasAnObjectThereUntilItEnds) {
+  EXPECT_EQ(AudioSource::PlayClipAtPoint(world.world(), nullptr, {}), nullptr);
+  engine::Ref<engine::GameObject> player(AudioSource::PlayClipAtPoint(world.world(), halfSecond, {3, 0, 4}));
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->transform().position(), engine::Vec3(3, 0, 4));
+  ASSERT_EQ(heard().requests().size(), 1u);
+  EXPECT_EQ(heard().requests().back().clip, "Half");
+  EXPECT_FALSE(heard().requests().back().loop);
+  world.Seconds(0.4f);
+  EXPECT_TRUE(player);
+  world.Seconds(0.2f);
+  EXPECT_FALSE(player) << "gone with the end of its clip";
+}
+
 TEST_F(AudioSourceTest, ALoopingClipGoesRoundUntilStopped) {
   AudioSource* source = AddSource(halfSecond);
   source->loop = true;
