@@ -100,10 +100,10 @@ class IntegrationManager : public engine::Behaviour {
   void SetNetwork(adRequest code, std::unique_ptr<AdNetwork> network);
   /// True while the video network keeps a loaded ad of `kind`, ready to show.
   bool loaded(AdKind kind) const { return loaded_[Slot(kind)]; }
-  /// True while some network's ad is on screen.
-  bool adOnScreen() const;
 
  private:
+  /// True while some network's ad is on screen.
+  bool adOnScreen() const;
   static std::size_t Slot(AdKind kind) { return static_cast<std::size_t>(kind); }
   /// Asks network `code` for an interstitial; true when it shows one.
   bool ShowInterstitial(adRequest code);
