@@ -1,5 +1,7 @@
-// A free-mode ride marker: which ride it starts and which vehicle it needs. The ride
-// calls around it are completed with the free-mode work.
+// A free-mode ride marker: which ride it starts and which vehicle it needs. The marker's
+// object is tagged "FreeModeTask" (driving into it opens the ride offer) and carries a
+// particle effect and a mini-map icon, both coloured red or green when the markers are
+// lit: red when the ride needs a better vehicle than the player's, green otherwise.
 #pragma once
 
 #include "engine/core/component.h"

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
+#include "game/freemode/free_mode_level_selection.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
@@ -76,9 +77,11 @@ void CrashPopUP::BackBtn() {
   HandVehicleBack();
   if (RefillTank_Manager::instance) RefillTank_Manager::instance->ConsumeFuel(0);
   if (levelManager && levelManager->currlevel) {
-    // The ride is abandoned without reward.
+    // The ride is abandoned without reward. Its offer goes with it: while an offer is
+    // current no ride call comes in.
     levelManager->currlevel->gameObject().SetActive(false);
     levelManager->currlevel = nullptr;
+    if (FreeModeLevelSelection::instance) FreeModeLevelSelection::instance->currentLevel = nullptr;
   }
   SetShown(FreeMode, true);
 }

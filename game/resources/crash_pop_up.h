@@ -46,7 +46,8 @@ class CrashPopUP : public engine::Behaviour {
   /// Continues the ride: 2 s of invincibility, images hidden, countdown resumed (when a
   /// ride is in progress), vehicle unfrozen and handed back, full health; the pop-up hides.
   void RestartGame();
-  /// Career: the game-over screen. Free mode: drive on, abandoning any ride.
+  /// Career: the game-over screen. Free mode: drive on, abandoning any ride (and its
+  /// offer, so that the ride calls come in again).
   void BackBtn();
   /// The game-over screen; the pop-up hides.
   void btnHome();

@@ -14,6 +14,8 @@
 #include "engine/ui/text.h"
 #include "game/ads/integration_manager.h"
 #include "game/audio/sound_controller.h"
+#include "game/freemode/free_mode_level_selection.h"
+#include "game/freemode/free_mode_success.h"
 #include "game/gameplay/base_ui.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/resources/crash_pop_up.h"
@@ -120,6 +122,26 @@ UiScene BuildUiScene(engine::World& world) {
   s.complete->ringBonus_lbl = s.ringBonusLabel;
   s.complete->totalBonus_lbl = s.totalBonusLabel;
 
+  s.offerPanel = AddPanel(*root, "FreeModeOffer", false);
+  s.offer = s.offerPanel->AddComponent<FreeModeLevelSelection>();
+  s.pickPassenger = AddPanel(*s.offerPanel, "PickPassenger", false);
+  s.upgradeVehicle = AddPanel(*s.offerPanel, "UpgradeVehicle", false);
+  s.priceLabel = AddLabel(*s.pickPassenger, "Price");
+  s.offer->PickPassenger = s.pickPassenger;
+  s.offer->upgradeVehical = s.upgradeVehicle;
+  s.offer->price = s.priceLabel;
+
+  s.rewardPanel = AddPanel(*root, "FreeModeSuccess", false);
+  s.reward = s.rewardPanel->AddComponent<FreeModeSuccess>();
+  s.satisfactionLabel = AddLabel(*s.rewardPanel, "Satisfaction");
+  s.timeBonusLabel = AddLabel(*s.rewardPanel, "TimeBonus");
+  s.rideRewardLabel = AddLabel(*s.rewardPanel, "Reward");
+  s.totalCashLabel = AddLabel(*s.rewardPanel, "TotalCash");
+  s.reward->passengerSatisfaction = s.satisfactionLabel;
+  s.reward->remainingTimeBonus = s.timeBonusLabel;
+  s.reward->reward = s.rideRewardLabel;
+  s.reward->totalCash = s.totalCashLabel;
+
   UIManager& ui = *s.ui;
   ui.VehicleControlsPanel = s.controls;
   ui.crashedImg = s.crashedImg;
@@ -132,6 +154,8 @@ UiScene BuildUiScene(engine::World& world) {
   ui.helpMenu = s.help;
   ui.controlSettings = s.controlSettings;
   ui.mainCam = s.mainCam;
+  ui.freemodeLevelSelection = s.offerPanel;
+  ui.freeModeSuccess = s.rewardPanel;
 
   s.root = world.Add(std::move(root));
   return s;

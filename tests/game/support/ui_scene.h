@@ -18,6 +18,8 @@ class Text;
 
 namespace limo {
 class CrashPopUP;
+class FreeModeLevelSelection;
+class FreeModeSuccess;
 class IntegrationManager;
 class LevelCompleteUI;
 class SoundController;
@@ -55,6 +57,21 @@ struct UiScene {
   engine::Text* starBonusLabel = nullptr;
   engine::Text* ringBonusLabel = nullptr;
   engine::Text* totalBonusLabel = nullptr;
+
+  /// The free-mode ride offer, its two panels and its price line.
+  engine::GameObject* offerPanel = nullptr;
+  FreeModeLevelSelection* offer = nullptr;
+  engine::GameObject* pickPassenger = nullptr;
+  engine::GameObject* upgradeVehicle = nullptr;
+  engine::Text* priceLabel = nullptr;
+
+  /// The free-mode reward screen and its four numbers.
+  engine::GameObject* rewardPanel = nullptr;
+  FreeModeSuccess* reward = nullptr;
+  engine::Text* satisfactionLabel = nullptr;
+  engine::Text* timeBonusLabel = nullptr;
+  engine::Text* rideRewardLabel = nullptr;
+  engine::Text* totalCashLabel = nullptr;
 };
 
 /// A content folder with two small scenes, "GamePlaynew" (build index 0) and
