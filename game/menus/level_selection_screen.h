@@ -1,10 +1,12 @@
-// The career level list, as far as the loading screen uses it: the name of the level
-// scene chosen last. Choosing and unlocking levels are completed with the menu work.
+// The level list of the coin-shop menu: nine buttons that each name a level scene
+// ("Level1" … "Level9"). Choosing one records the scene's name and starts loading it at
+// once through the control selection; "Back" returns to the vehicle shop.
 #pragma once
 
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace limo {
 
@@ -15,6 +17,18 @@ class levelSelection : public engine::Behaviour {
   /// The scene to load for the chosen level; empty until one is chosen. Kept for the
   /// process.
   static std::string levelName;
+
+  engine::Ref<engine::GameObject> LevelSelectionParent, PlayerSelectionMenu, controllselection_parent,
+      playermeshobgects;
+  /// Set in the scene; the control selection shows the loading screen.
+  engine::Ref<engine::GameObject> loadingmenu;
+
+  /// "Back", or a level scene's name; other names do nothing.
+  void OnButtonClick(const std::string& ButtonName);
+
+ private:
+  void Back();
+  void ChooseLevel(const std::string& scene);
 };
 
 }  // namespace limo

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/audio/sound_controller.h"
+#include "game/gameplay/scene_refs.h"
 #include "game/progress/ui_controller.h"
 
 namespace limo {
@@ -39,6 +44,108 @@ void LevelSelection::SetTotalStarsInEachLevel(int newVal) {
     Prefs::SetInt(StarsKey(UIController::SelectedMissionMode, UIController::SelectedLevel),
                   std::min(stored + newVal, 3));
   }
+}
+
+namespace {
+
+/// Draws a level button as unlocked or locked with `look`.
+void DrawLevelButton(engine::GameObject& button, bool unlocked, const std::shared_ptr<engine::Sprite>& look) {
+  if (auto* press = button.GetComponent<engine::Button>()) press->SetInteractable(unlocked);
+  if (auto* image = button.GetComponent<engine::Image>()) image->sprite = look;
+  if (button.childCount() > 0) button.child(0)->SetActive(unlocked);
+}
+
+}  // namespace
+
+LIMO_REGISTER(LevelSelection)
+void LevelSelection::Reflect(engine::TypeBuilder<LevelSelection>& t) {
+  t.Field("levelList", &LevelSelection::levelList)
+      .Field("LevelImgList", &LevelSelection::LevelImgList)
+      .Field("LocalCounter", &LevelSelection::LocalCounter)
+      .Field("levelwiseStars", &LevelSelection::levelwiseStars)
+      .Field("EasyModeNoOfTask", &LevelSelection::EasyModeNoOfTask)
+      .Field("totalObjectivesList", &LevelSelection::totalObjectivesList)
+      .Field("DiscriptionPanel", &LevelSelection::DiscriptionPanel)
+      .Field("LevelUIPanel", &LevelSelection::LevelUIPanel)
+      .Field("playBtn", &LevelSelection::playBtn)
+      .Field("levelNumber", &LevelSelection::levelNumber)
+      .Method("CheckToUpdateLevelsUnlock", &LevelSelection::CheckToUpdateLevelsUnlock)
+      .Method("LevelsClick", &LevelSelection::LevelsClick)
+      .Method("LevelObjectiveDescription", &LevelSelection::LevelObjectiveDescription)
+      .Method("PlayBtnClicked", &LevelSelection::PlayBtnClicked)
+      .Method("BackBtnClicked", &LevelSelection::BackBtnClicked)
+      .Method("DisableAllStars", &LevelSelection::DisableAllStars);
+}
+
+void LevelSelection::OnEnable() { SetShown(DiscriptionPanel, false); }
+
+void LevelSelection::Start() {
+  Initialize();
+  CheckToUpdateLevelsUnlock();
+  uiController = world()->FindObjectOfType<UIController>();
+  soundController = world()->FindObjectOfType<SoundController>();
+}
+
+void LevelSelection::CheckToUpdateLevelsUnlock() {
+  Initialize();
+  SetShown(DiscriptionPanel, false);
+  auto image = [this](int entry) {
+    return entry < static_cast<int>(LevelImgList.size()) ? LevelImgList[entry] : nullptr;
+  };
+  for (const engine::Ref<engine::GameObject>& button : levelList) {
+    if (button) DrawLevelButton(*button, false, image(kLockedImage));
+  }
+  const int unlocked = std::min(GetTotalUnlockLevels(), static_cast<int>(levelList.size()));
+  LocalCounter = 0;
+  for (int i = 0; i < unlocked; ++i) {
+    if (levelList[i]) DrawLevelButton(*levelList[i], true, image(LocalCounter));
+    LocalCounter = (LocalCounter + 1) % kLockedImage;
+  }
+}
+
+void LevelSelection::LevelsClick(int val) {
+  UIController::SelectedLevel = val;
+  ButtonSound();
+}
+
+void LevelSelection::LevelObjectiveDescription(int val) {
+  const bool listed = val >= 1 && val <= static_cast<int>(EasyModeNoOfTask.size());
+  const int objectives = UIController::SelectedMissionMode == 1 && listed ? EasyModeNoOfTask[val - 1] : 0;
+  SetShown(DiscriptionPanel, false);
+  for (const engine::Ref<engine::GameObject>& row : totalObjectivesList) SetShown(row, false);
+  const int shown = std::min(objectives, static_cast<int>(totalObjectivesList.size()));
+  for (int i = 0; i < shown; ++i) SetShown(totalObjectivesList[i], true);
+  SetShown(DiscriptionPanel, true);
+}
+
+void LevelSelection::PlayBtnClicked() {}
+
+void LevelSelection::BackBtnClicked() {
+  SetShown(DiscriptionPanel, false);
+  StartCoroutine(WaitForDelay(0));
+  if (LevelUIPanel) {
+    engine::Transform& list = LevelUIPanel->transform();
+    list.SetLocalPosition({kHiddenListX, list.localPosition().y, 0});
+  }
+  if (uiController) uiController->PlayTweenAnim(2);
+  SetShown(playBtn, false);
+  ButtonSound();
+}
+
+engine::Task LevelSelection::WaitForDelay(int val) {
+  co_await engine::WaitForSeconds{kRowsHideDelay};
+  if (val != 0) co_return;
+  for (const engine::Ref<engine::GameObject>& row : totalObjectivesList) SetShown(row, false);
+}
+
+void LevelSelection::DisableAllStars() {
+  for (Stars& level : levelwiseStars) {
+    for (const engine::Ref<engine::GameObject>& star : level.totalStar) SetShown(star, false);
+  }
+}
+
+void LevelSelection::ButtonSound() {
+  if (soundController) soundController->ButtonSoundPlay();
 }
 
 }  // namespace limo
