@@ -31,12 +31,14 @@ using Events = std::vector<EventName>;
 
 // The menu scene: the sound controller, the advertising bridge (house ads that load in
 // a tenth of a second and play a one-second video), the dialog and the hub with its
-// two labels. Saved balances: 250 cash, 900 score.
+// two labels. Saved balances: 250 cash, 900 score. The loading event after the splash
+// is off unless a test asks for it.
 class MenuHubTest : public ::testing::Test {
  protected:
   static constexpr const char* kMoreGames = "https://example.com/hub-more-games";
 
   MenuHubTest() {
+    limo::Constants::ShowAddAfterSplash = false;
     w.store().SetInt("TotalCash", 250);
     w.store().SetInt("TotalScore", 900);
     sound = limo::testing::AddSoundController(w.world());
@@ -54,7 +56,7 @@ class MenuHubTest : public ::testing::Test {
     hub->totalScore = w->CreateObject("Score", hubObject)->AddComponent<engine::Text>();
     hub->lnk_Moregames = kMoreGames;
   }
-  ~MenuHubTest() override { limo::Constants::ShowAddAfterSplash = false; }
+  ~MenuHubTest() override { limo::Constants::ShowAddAfterSplash = showAddAfterSplash_; }
 
   void Start() {
     hub->gameObject().SetActive(true);
@@ -79,6 +81,9 @@ class MenuHubTest : public ::testing::Test {
   limo::IntegrationManager* bridge = nullptr;
   limo::testing::MenuDialog dialog;
   UIController* hub = nullptr;
+
+ private:
+  bool showAddAfterSplash_ = limo::Constants::ShowAddAfterSplash;
 };
 
 TEST_F(MenuHubTest, StartingShowsTheBalancesStartsTheMenuMusicAndClearsTheGameOverFlag) {
