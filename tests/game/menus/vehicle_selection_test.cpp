@@ -215,10 +215,13 @@ TEST_F(VehicleSelectionTest, GoingBackFromALockedVehicleKeepsItChosenAndShowsThe
 
 TEST_F(VehicleSelectionTest, ContinueShowsTheLoadingPanelAndSendsTheLoadingEvent) {
   Open();
+  // The hub may have sent its own loading event when the menu started.
+  std::vector<limo::EventName> expected = ads->events();
+  expected.push_back(limo::EventName::OnLoading);
   screen->ContinueBtnClicked();
   EXPECT_TRUE(loading->activeSelf());
   EXPECT_FALSE(root->activeSelf());
-  EXPECT_EQ(ads->events(), std::vector<limo::EventName>{limo::EventName::OnLoading});
+  EXPECT_EQ(ads->events(), expected);
   EXPECT_TRUE(w.log().Contains("Loading"));
   EXPECT_EQ(Clicks(), 1);
 }
