@@ -46,4 +46,17 @@ void Stickers::StickersTexturesChange(int index) {
   }
 }
 
+LIMO_REGISTER(ScreenSwitch)
+void ScreenSwitch::Reflect(engine::TypeBuilder<ScreenSwitch>& t) {
+  t.Method("Show", &ScreenSwitch::Show).Method("Hide", &ScreenSwitch::Hide);
+}
+
+void ScreenSwitch::Show(engine::GameObject* screen) {
+  if (screen != nullptr) screen->SetActive(true);
+}
+
+void ScreenSwitch::Hide(engine::GameObject* screen) {
+  if (screen != nullptr) screen->SetActive(false);
+}
+
 }  // namespace limo

@@ -1,5 +1,6 @@
 // Small scene tools: a map camera of fixed aspect, a combiner that batches the static
-// meshes below it, and a switcher of a vehicle's sticker material.
+// meshes below it, a switcher of a vehicle's sticker material, and the show and hide
+// calls the menus' buttons switch their screens with.
 #pragma once
 
 #include <memory>
@@ -46,6 +47,16 @@ class Stickers : public engine::Behaviour {
   /// Gives every sticker's mesh renderer `matList[index]`; an index outside the list
   /// changes nothing.
   void StickersTexturesChange(int index);
+};
+
+/// Shows and hides objects for the scene's bindings: a button's binding passes the
+/// object (`"object": {"ref": ...}`). An empty reference changes nothing.
+class ScreenSwitch : public engine::Behaviour {
+  LIMO_COMPONENT(ScreenSwitch, engine::Behaviour);
+
+ public:
+  void Show(engine::GameObject* screen);
+  void Hide(engine::GameObject* screen);
 };
 
 }  // namespace limo

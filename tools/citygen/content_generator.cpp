@@ -30,6 +30,9 @@ std::map<std::string, std::string> GenerateContent() {
   }
   for (const LimoModel& s : Limousines()) {
     files[TemplatePath(s.name)] = FileText(kMark + s.description, LimousineTemplate(s).ToJson());
+    files[TemplatePath(s.name + "_Display")] =
+        FileText(std::string(kMark) + "The showroom model of " + s.name + " in the menus: body and wheels only.",
+                 LimousineDisplayTemplate(s).ToJson());
   }
   for (const TrafficModel& m : TrafficModels()) {
     files[TemplatePath(m.name)] = FileText(kMark + m.description, TrafficVehicleTemplate(m).ToJson());

@@ -113,10 +113,19 @@ SceneObject CameraPoints(const LimoModel& s) {
 }
 
 /// The roof bar, and the red and blue lamps that the police lights switch on in turn.
-void AddPoliceLights(SceneObject& root, const LimoModel& s) {
+/// Where the roof bar sits along the car.
+double LightBarZ(const LimoModel& s) {
   const Cabin c = CabinOf(s);
-  const double z = c.centreZ + c.length / 2 - 0.6;
-  root.Child(Shape("Light Bar", "Cube", "LightBar", {0, 1.6, z}, {1.2, 0.1, 0.3}));
+  return c.centreZ + c.length / 2 - 0.6;
+}
+
+SceneObject LightBar(const LimoModel& s) {
+  return Shape("Light Bar", "Cube", "LightBar", {0, 1.6, LightBarZ(s)}, {1.2, 0.1, 0.3});
+}
+
+void AddPoliceLights(SceneObject& root, const LimoModel& s) {
+  const double z = LightBarZ(s);
+  root.Child(LightBar(s));
   root.Child(Shape("Red Lamp", "Cube", "PoliceRed", {-0.32, 1.69, z}, {0.5, 0.1, 0.26}));
   root.Child(Shape("Blue Lamp", "Cube", "PoliceBlue", {0.32, 1.69, z}, {0.5, 0.1, 0.26}));
   root.Child(SceneObject::Named("Siren").Component(
@@ -192,6 +201,14 @@ SceneObject LimousineTemplate(const LimoModel& s) {
   }
   root.Child(std::move(colours));
   if (s.police) AddPoliceLights(root, s);
+  return root;
+}
+
+SceneObject LimousineDisplayTemplate(const LimoModel& s) {
+  SceneObject root = SceneObject::Named(s.name + "_Display");
+  root.Child(Body(s));
+  for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w));
+  if (s.police) root.Child(LightBar(s));
   return root;
 }
 

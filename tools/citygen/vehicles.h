@@ -43,4 +43,8 @@ const std::vector<LimoModel>& Limousines();
 /// The root object of templates/<limo.name>.json.
 SceneObject LimousineTemplate(const LimoModel& limo);
 
+/// The root object of templates/<limo.name>_Display.json: the same body and wheel
+/// models standing still, for the menus' showroom. No physics, sounds or gameplay.
+SceneObject LimousineDisplayTemplate(const LimoModel& limo);
+
 }  // namespace citygen

@@ -165,6 +165,51 @@ Icon Clock() {
   });
 }
 
+/// A padlock: the shackle's arc over a rounded body with a keyhole.
+Icon Lock() {
+  return Draw("Lock", 64, 64, [](float x, float y) {
+    const float r = Length(x - 0.5f, y - 0.6f);
+    const bool shackle = y > 0.45f && r > 0.14f && r < 0.23f && (y > 0.6f || std::abs(x - 0.5f) > 0.14f);
+    const bool body = RoundedRectDistance({x, y}, 0.5f, 0.32f, 0.3f, 0.24f, 0.06f) < 0;
+    const bool keyhole = Length(x - 0.5f, y - 0.36f) < 0.06f || (std::abs(x - 0.5f) < 0.025f && y > 0.2f && y < 0.36f);
+    return Solid(shackle || (body && !keyhole));
+  });
+}
+
+/// A check box, ticked or empty.
+Icon CheckBox(std::string name, bool ticked) {
+  return Draw(std::move(name), 64, 64, [ticked](float x, float y) {
+    const float box = RoundedRectDistance({x, y}, 0.5f, 0.5f, 0.42f, 0.42f, 0.1f);
+    const bool rim = box < 0 && box > -0.07f;
+    const bool tick = ticked && (SegmentDistance({x, y}, {0.27f, 0.52f}, {0.44f, 0.32f}) < 0.06f ||
+                                 SegmentDistance({x, y}, {0.44f, 0.32f}, {0.76f, 0.72f}) < 0.06f);
+    return Solid(rim || tick);
+  });
+}
+
+/// A switch: a pill with its knob at the right (on, the pill filled) or at the left (off,
+/// the pill's outline only).
+Icon Switch(std::string name, bool on) {
+  return Draw(std::move(name), 128, 64, [on](float x, float y) {
+    const P p{x * 2, y};
+    const float pill = RoundedRectDistance(p, 1.0f, 0.5f, 0.92f, 0.36f, 0.36f);
+    const float knob = Length(p.x - (on ? 1.56f : 0.44f), p.y - 0.5f) - 0.27f;
+    if (knob < 0) return Paint{on ? 1.0f : 0.85f, 1};
+    if (on && pill < 0) return Paint{0.55f, 1};
+    return Solid(pill < 0 && pill > -0.07f, 0.85f);
+  });
+}
+
+/// A coin with a raised rim, for the cash balance and prices.
+Icon Coin() {
+  return Draw("Coin", 64, 64, [](float x, float y) {
+    const float r = Length(x - 0.5f, y - 0.5f);
+    if (r > 0.46f) return Paint{};
+    if (r > 0.38f || r < 0.06f) return Paint{1, 1};
+    return Paint{0.8f, 1};
+  });
+}
+
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(context);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -182,6 +227,12 @@ std::vector<Icon> DrawIcons() {
   icons.push_back(RouteArrow());
   icons.push_back(Dial());
   icons.push_back(Clock());
+  icons.push_back(Lock());
+  icons.push_back(CheckBox("CheckOn", true));
+  icons.push_back(CheckBox("CheckOff", false));
+  icons.push_back(Switch("SwitchOn", true));
+  icons.push_back(Switch("SwitchOff", false));
+  icons.push_back(Coin());
   return icons;
 }
 

@@ -1,6 +1,6 @@
-// The in-game interface's icons, drawn in code so that they can be made again exactly:
-// white shapes on a transparent ground (the Image that shows one tints it with its
-// colour), anti-aliased by sampling each pixel 4 × 4 times.
+// The icons of the game's interface and menus, drawn in code so that they can be made
+// again exactly: white shapes on a transparent ground (the Image that shows one tints
+// it with its colour), anti-aliased by sampling each pixel 4 × 4 times.
 #pragma once
 
 #include <cstdint>
