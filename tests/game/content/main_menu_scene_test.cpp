@@ -1,0 +1,279 @@
+// The real splash and main-menu scenes, loaded from content/: the way a player goes from
+// the first scene to a level. Presses go through the event system at the buttons'
+// places on a 1280 × 720 window, so a panel that shields a button, a screen left hidden
+// or a binding that names the wrong target fails here as it would for a player.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/level_limo_simulator.h"
+#include "game/gameplay/level_manager.h"
+#include "game/menus/daily_bonus.h"
+#include "game/menus/vehicle_selection.h"
+#include "game/progress/constants.h"
+#include "game/progress/ui_controller.h"
+#include "support/test_world.h"
+#include "tests/game/support/selection_scope.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using limo::UIController;
+using limo::testing::TestWorld;
+
+const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+
+class MainMenuScene : public ::testing::Test {
+ protected:
+  MainMenuScene() {
+    engine::AssetLibrary::Get().SetContentRoot(kContent);
+    engine::SceneManager::Of(w.world()).SetContentRoot(kContent);
+  }
+  /// The asset library is shared by the whole test program: its root goes back to what
+  /// it was.
+  ~MainMenuScene() override { engine::AssetLibrary::Get().SetContentRoot(previousAssetRoot_); }
+
+  void Load(std::string_view scene) {
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::Of(w.world()).LoadSceneNow(scene, error)) << error;
+    w.Frames(2);
+  }
+
+  /// The daily gift was collected a moment ago, so it does not open over the menu.
+  void GiftNotDue() {
+    w.store().SetInt("HasLogin", 1);
+    w.store().SetString("LoginDayTime", limo::CheckDailyBonuns::TimeText(limo::CheckDailyBonuns::now()));
+  }
+
+  /// The object at `path`, from the name of its root object down, active or not.
+  GameObject* Object(std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : w->roots()) {
+      if (root->name != rootName) continue;
+      GameObject* o = slash == std::string_view::npos ? root.get() : root->Find(path.substr(slash + 1));
+      if (o != nullptr) return o;
+    }
+    ADD_FAILURE() << "no object " << path;
+    return nullptr;
+  }
+  bool Shown(std::string_view path) {
+    GameObject* o = Object(path);
+    return o != nullptr && o->activeInHierarchy();
+  }
+  std::string TextOf(std::string_view path) {
+    GameObject* o = Object(path);
+    auto* text = o != nullptr ? o->GetComponent<engine::Text>() : nullptr;
+    return text != nullptr ? text->text : "<no text>";
+  }
+
+  /// A finger goes down and up again at the centre of the object at `path`. Returns the
+  /// name of the button's object the press reached, or "" when the place takes no press
+  /// (read at once: the press may load another scene).
+  std::string Press(std::string_view path) {
+    auto* rect = Object(path)->GetComponent<engine::RectTransform>();
+    const engine::Vec2 at = rect->canvas()->CanvasToScreen(rect->canvasRect().center());
+    engine::EventSystem& events = engine::EventSystem::Of(w.world());
+    events.PointerDown(w.world(), 0, at);
+    const engine::Button* pressed = events.pressedBy(0);
+    const bool onTarget = pressed != nullptr && &pressed->gameObject() == Object(path);
+    const std::string reached = pressed == nullptr ? "" : onTarget ? std::string(path) : pressed->gameObject().name;
+    w.Frames(1);
+    events.PointerUp(w.world(), 0, at);
+    w.Frames(1);
+    return reached;
+  }
+  /// Presses the button at `path`: the press must reach that very button.
+  void Tap(std::string_view path) { EXPECT_EQ(Press(path), path) << "a press on " << path << " missed its button"; }
+
+  int Loads(std::string_view scene) { return w.log().Count("loaded scene \"" + std::string(scene) + "\""); }
+  int Cash() { return limo::Constants::GetTotalCash(); }
+
+  /// Warnings and errors logged so far.
+  std::string Complaints() {
+    std::string out;
+    for (const engine::LogLine& line : w.log().lines()) {
+      if (line.level >= engine::LogLevel::Warning) out += line.text + "\n";
+    }
+    return out;
+  }
+
+  /// From the hub to the vehicle selection with level 1 of mission mode 1.
+  void ToVehicleSelection() {
+    Tap("Canvas/Hub/Play");
+    w.Seconds(0.5f);
+    Tap("Canvas/Modes/Day");
+    w.Seconds(0.5f);
+    ASSERT_TRUE(Shown("Canvas/Levels"));
+    Tap("Canvas/Levels/List/Level 1");
+    Tap("Canvas/Levels/Play");
+    ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
+  }
+
+  limo::testing::SelectionScope selection;
+  TestWorld w;
+
+ private:
+  fs::path previousAssetRoot_ = engine::AssetLibrary::Get().contentRoot();
+};
+
+// A first start: the splash continues to the menu, the gift of day 1 opens and pays;
+// then the mission mode, a level (not a locked one), the vehicle, the loading panel, and
+// the gameplay scene comes up with that level's ride and that vehicle.
+TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
+  limo::Constants::gameMode = limo::GameMode::Free;
+  UIController::SelectedMissionMode = 3;
+  UIController::SelectedLevel = 7;
+  Load("Splash");
+  EXPECT_EQ(Complaints(), "");
+  Tap("Canvas/Continue");
+  w.Frames(2);
+  ASSERT_EQ(Loads("MainMenu"), 1) << "the splash did not continue";
+  EXPECT_EQ(Complaints(), "");
+  EXPECT_TRUE(Shown("Canvas/Hub"));
+  EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "0");
+
+  // The gift of the first day opens by itself and is the only one to collect.
+  w.Seconds(1.1f);
+  ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
+  EXPECT_EQ(Press("Canvas/Daily Bonus/Box/Day 2"), "") << "tomorrow's gift can be collected today";
+  Tap("Canvas/Daily Bonus/Box/Day 1");
+  EXPECT_EQ(Cash(), 100);
+  EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "100");
+  EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Day 1/Collected"));
+  Tap("Canvas/Daily Bonus/Box/Close");
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
+
+  Tap("Canvas/Hub/Play");
+  EXPECT_EQ(limo::Constants::gameMode, limo::GameMode::Career);
+  w.Seconds(0.5f);
+  Tap("Canvas/Modes/Day");
+  EXPECT_EQ(UIController::SelectedMissionMode, 1);
+  w.Seconds(0.5f);
+  ASSERT_TRUE(Shown("Canvas/Levels"));
+
+  // Only level 1 is open on a first start: level 2 shows the lock and takes no press.
+  EXPECT_EQ(Press("Canvas/Levels/List/Level 2"), "") << "a locked level can be picked";
+  EXPECT_FALSE(Shown("Canvas/Levels/List/Level 2/Number"));
+  EXPECT_EQ(UIController::SelectedLevel, 7);
+  EXPECT_FALSE(Shown("Canvas/Levels/Play"));
+  EXPECT_FALSE(Shown("Canvas/Levels/Objectives"));
+
+  Tap("Canvas/Levels/List/Level 1");
+  EXPECT_EQ(UIController::SelectedLevel, 1);
+  ASSERT_TRUE(Shown("Canvas/Levels/Objectives"));
+  EXPECT_TRUE(Shown("Canvas/Levels/Objectives/Row 4"));
+  EXPECT_FALSE(Shown("Canvas/Levels/Objectives/Row 5")) << "level 1 has four objectives";
+  Tap("Canvas/Levels/Play");
+
+  // The showroom: the hub and the list make way for the first limousine, owned from the
+  // first start.
+  ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
+  EXPECT_FALSE(Shown("Canvas/Hub"));
+  EXPECT_FALSE(Shown("Canvas/Levels"));
+  EXPECT_TRUE(Shown("Showroom/Limo_Black_Display"));
+  EXPECT_FALSE(Shown("Showroom/Limo_White_Display"));
+  EXPECT_FALSE(Shown("Showroom/Limo_Police_Display"));
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Lock"));
+  EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Names/White/Lock"));
+  EXPECT_EQ(w.store().GetInt("SelectedVehicle", -1), 0);
+  Tap("Canvas/Vehicle Selection/Continue");
+
+  ASSERT_TRUE(Shown("Canvas/Loading"));
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection"));
+  EXPECT_EQ(TextOf("Canvas/Loading/Level"), "level # 1");
+  EXPECT_FALSE(Shown("Canvas/Loading/Continue"));
+  w.Frames(110);
+  ASSERT_TRUE(Shown("Canvas/Loading/Continue")) << "the bar never filled";
+  EXPECT_FALSE(Shown("Canvas/Loading/Bar"));
+  Tap("Canvas/Loading/Continue");
+  w.Seconds(0.2f);
+  ASSERT_EQ(Loads("GamePlaynew"), 1);
+
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  ASSERT_NE(setup, nullptr);
+  ASSERT_NE(setup->currlevel.get(), nullptr) << "no ride started";
+  EXPECT_EQ(setup->currlevel->gameObject().name, "Level 1");
+  EXPECT_TRUE(Object("Limo_Black")->activeSelf());
+  EXPECT_FALSE(Object("Limo_White")->activeSelf());
+}
+
+// The stretch limousine and the colours cost more than the cash: each buy button shows
+// the notice and takes nothing, and the locked limousine cannot be driven. With the cash
+// the purchase goes through the pop-up's yes.
+TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
+  GiftNotDue();
+  w.store().SetInt("TotalCash", 900);
+  Load("MainMenu");
+  EXPECT_EQ(Complaints(), "");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+
+  ASSERT_TRUE(Shown("Canvas/Vehicle Selection/Colours/Colour 4/Buy"));
+  Tap("Canvas/Vehicle Selection/Colours/Colour 4/Buy");
+  ASSERT_TRUE(Shown("Canvas/Purchase"));
+  EXPECT_EQ(TextOf("Canvas/Purchase/Box/Message"), "You don't have enough cash to buy this.");
+  EXPECT_FALSE(Shown("Canvas/Purchase/Box/Yes"));
+  EXPECT_EQ(Press("Canvas/Vehicle Selection/Continue"), "") << "the notice does not shield the screen";
+  Tap("Canvas/Purchase/Box/OK");
+  EXPECT_FALSE(Shown("Canvas/Purchase"));
+  EXPECT_EQ(w.store().GetInt("Color_3", 0), 0);
+  EXPECT_EQ(Cash(), 900);
+
+  Tap("Canvas/Vehicle Selection/Right");
+  EXPECT_TRUE(Shown("Showroom/Limo_White_Display"));
+  EXPECT_FALSE(Shown("Showroom/Limo_Black_Display"));
+  EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Lock"));
+  EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Stats/White"));
+  EXPECT_EQ(TextOf("Canvas/Vehicle Selection/Buy/Price"), "6000");
+  EXPECT_EQ(Press("Canvas/Vehicle Selection/Continue"), "") << "a locked limousine can be driven";
+  Tap("Canvas/Vehicle Selection/Buy");
+  ASSERT_TRUE(Shown("Canvas/Purchase"));
+  EXPECT_EQ(TextOf("Canvas/Purchase/Box/Title"), "Warning");
+  Tap("Canvas/Purchase/Box/OK");
+  EXPECT_EQ(w.store().GetInt("Vehicle_1", 0), 0);
+  EXPECT_EQ(Cash(), 900);
+
+  w.store().SetInt("TotalCash", 9000);
+  Tap("Canvas/Vehicle Selection/Buy");
+  ASSERT_TRUE(Shown("Canvas/Purchase/Box/Yes"));
+  Tap("Canvas/Purchase/Box/Yes");
+  EXPECT_EQ(w.store().GetInt("Vehicle_1", 0), 1);
+  EXPECT_EQ(Cash(), 3000);
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Buy"));
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Names/White/Lock"));
+
+  // A bought colour paints the shown limousine's body.
+  Tap("Canvas/Vehicle Selection/Colours/Colour 4/Buy");
+  Tap("Canvas/Purchase/Box/Yes");
+  EXPECT_EQ(Cash(), 1000);
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Colours/Colour 4/Buy"));
+  Tap("Canvas/Vehicle Selection/Colours/Colour 4");
+  EXPECT_EQ(w.store().GetInt("SelectedVehicleColor", -1), 3);
+  const auto* body = Object("Showroom/Limo_White_Display/Body/Lower")->GetComponent<engine::MeshRenderer>();
+  const auto* screen = Object("Canvas/Vehicle Selection")->GetComponent<limo::VehicleSelection>();
+  ASSERT_EQ(screen->vehicleColorList.size(), 5u);
+  EXPECT_EQ(body->drawnMaterial()->color, screen->vehicleColorList[3]);
+
+  // Back to the list and on again: the hub's balance shows what was spent.
+  Tap("Canvas/Vehicle Selection/Back");
+  EXPECT_TRUE(Shown("Canvas/Levels"));
+  EXPECT_TRUE(Shown("Canvas/Hub"));
+  EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "1000");
+  EXPECT_EQ(Complaints(), "");
+}
+
+}  // namespace
