@@ -17,15 +17,18 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/menus/daily_bonus.h"
+#include "game/menus/main_menu_pop_up.h"
 #include "game/menus/vehicle_selection.h"
 #include "game/progress/constants.h"
 #include "game/progress/ui_controller.h"
 #include "support/test_world.h"
+#include "tests/game/menus/menu_scene.h"
 #include "tests/game/support/selection_scope.h"
 
 namespace {
@@ -81,21 +84,26 @@ class MainMenuScene : public ::testing::Test {
     return text != nullptr ? text->text : "<no text>";
   }
 
-  /// A finger goes down and up again at the centre of the object at `path`. Returns the
-  /// name of the button's object the press reached, or "" when the place takes no press
-  /// (read at once: the press may load another scene).
-  std::string Press(std::string_view path) {
-    auto* rect = Object(path)->GetComponent<engine::RectTransform>();
+  /// A finger goes down and up again at the centre of `target`. Returns the name of the
+  /// button's object the press reached, or "" when the place takes no press (read at
+  /// once: the press may load another scene).
+  std::string Press(GameObject* target) {
+    auto* rect = target->GetComponent<engine::RectTransform>();
     const engine::Vec2 at = rect->canvas()->CanvasToScreen(rect->canvasRect().center());
     engine::EventSystem& events = engine::EventSystem::Of(w.world());
     events.PointerDown(w.world(), 0, at);
     const engine::Button* pressed = events.pressedBy(0);
-    const bool onTarget = pressed != nullptr && &pressed->gameObject() == Object(path);
-    const std::string reached = pressed == nullptr ? "" : onTarget ? std::string(path) : pressed->gameObject().name;
+    const std::string reached = pressed == nullptr                 ? ""
+                                : &pressed->gameObject() == target ? "the target"
+                                                                   : pressed->gameObject().name;
     w.Frames(1);
     events.PointerUp(w.world(), 0, at);
     w.Frames(1);
     return reached;
+  }
+  std::string Press(std::string_view path) {
+    const std::string reached = Press(Object(path));
+    return reached == "the target" ? std::string(path) : reached;
   }
   /// Presses the button at `path`: the press must reach that very button.
   void Tap(std::string_view path) { EXPECT_EQ(Press(path), path) << "a press on " << path << " missed its button"; }
@@ -273,6 +281,60 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_TRUE(Shown("Canvas/Levels"));
   EXPECT_TRUE(Shown("Canvas/Hub"));
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "1000");
+  EXPECT_EQ(Complaints(), "");
+}
+
+// The hub's side buttons open their panels over the hub and the panels close again;
+// free cash asks first, then plays a rewarded video through the advertising bridge the
+// splash started, and pays when it has run to its end.
+TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo) {
+  limo::testing::UrlsLogged urls;
+  GiftNotDue();
+  Load("Splash");
+  Tap("Canvas/Continue");
+  w.Frames(2);
+  ASSERT_EQ(Loads("MainMenu"), 1);
+
+  Tap("Canvas/Hub/Side Buttons/Settings");
+  ASSERT_TRUE(Shown("Canvas/Settings"));
+  ASSERT_TRUE(limo::Constants::isMusicOn());
+  Tap("Canvas/Settings/Box/Music");
+  EXPECT_FALSE(limo::Constants::isMusicOn());
+  EXPECT_EQ(Object("Canvas/Settings/Box/Music/Switch")->GetComponent<engine::Image>()->sprite->name, "SwitchOff");
+  Tap("Canvas/Settings/Box/Tilt");
+  EXPECT_EQ(limo::Constants::GetVehicleControl(), "tilt");
+  Tap("Canvas/Settings/Box/Back");
+  EXPECT_FALSE(Shown("Canvas/Settings"));
+
+  Tap("Canvas/Hub/Side Buttons/Exit");
+  ASSERT_TRUE(Shown("Canvas/Quit"));
+  EXPECT_EQ(Press("Canvas/Hub/Play"), "") << "the quit question does not shield the hub";
+  Tap("Canvas/Quit/Box/No");
+  EXPECT_FALSE(Shown("Canvas/Quit"));
+
+  Tap("Canvas/Hub/Side Buttons/Rate");
+  ASSERT_TRUE(Shown("Rate Prompt/Prompt"));
+  Tap("Rate Prompt/Prompt/Box/Later");
+  EXPECT_FALSE(Shown("Rate Prompt/Prompt"));
+
+  Tap("Canvas/Hub/Side Buttons/Daily Bonus");
+  ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
+  EXPECT_EQ(Press("Canvas/Daily Bonus/Box/Day 1"), "") << "a gift can be collected before it is due";
+  Tap("Canvas/Daily Bonus/Box/Close");
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
+
+  // The house video loads a few seconds after the bridge starts.
+  w.Seconds(3.5f);
+  Tap("Canvas/Hub/Side Buttons/Free Cash");
+  ASSERT_NE(limo::MainMenuPopUp::instance.get(), nullptr);
+  GameObject* dialog = limo::MainMenuPopUp::instance->Dialog.get();
+  ASSERT_TRUE(dialog != nullptr && dialog->activeInHierarchy()) << "free cash asks no question";
+  EXPECT_EQ(Press(dialog->Find("Box/Yes")), "the target");
+  EXPECT_FALSE(dialog->activeSelf());
+  EXPECT_EQ(Cash(), 0) << "paid before the video";
+  w.Seconds(16);
+  EXPECT_EQ(Cash(), UIController::kVideoReward);
+  EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), std::to_string(UIController::kVideoReward));
   EXPECT_EQ(Complaints(), "");
 }
 
