@@ -1,0 +1,24 @@
+#include "game/menus/upgrade_levels.h"
+
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "game/menus/menu_click.h"
+
+namespace limo {
+
+LIMO_REGISTER(Upgradelevels)
+void Upgradelevels::Reflect(engine::TypeBuilder<Upgradelevels>& t) {
+  t.Method("OnbuttonClick", &Upgradelevels::OnbuttonClick);
+}
+
+void Upgradelevels::OnbuttonClick(const std::string& buttonname) {
+  if (buttonname == "Home") {
+    engine::SceneManager::Of(*world()).LoadSceneAsync("MainMenu");
+    PlayMenuClick();
+  } else if (buttonname == "Exit") {
+    PlayMenuClick();
+    world()->Quit();
+  }
+}
+
+}  // namespace limo
