@@ -74,6 +74,22 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   return {(rect.x + v.x * rect.width) * sw, (rect.y + v.y * rect.height) * sh, v.z};
 }
 
+Camera::Ray Camera::ScreenPointToRay(Vec2 screen) const {
+  const Transform& view = transform();
+  const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+  // -1 … +1 across the viewport, y up.
+  const float x = ((screen.x / sw - rect.x) / rect.width) * 2.0f - 1.0f;
+  const float y = ((screen.y / sh - rect.y) / rect.height) * 2.0f - 1.0f;
+  const float aspect = EffectiveAspect();
+  if (orthographic) {
+    return {view.position() + view.right() * (x * orthographicSize * aspect) + view.up() * (y * orthographicSize),
+            view.forward()};
+  }
+  const float tanHalf = std::tan(fieldOfView * 0.5f * kDegToRad);
+  const Vec3 direction = view.forward() + view.right() * (x * tanHalf * aspect) + view.up() * (y * tanHalf);
+  return {view.position(), direction.Normalized()};
+}
+
 Camera* Camera::main(World& world) {
   Camera* firstEnabled = nullptr;
   for (const Ref<Camera>& ref : RenderRegistry::Of(world).cameras().Live()) {

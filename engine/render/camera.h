@@ -80,6 +80,16 @@ class Camera : public Behaviour {
   /// A world point in screen pixels from the bottom left, z as above.
   Vec3 WorldToScreenPoint(Vec3 world) const;
 
+  /// A line of sight: where it starts and its direction (unit length).
+  struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+  };
+  /// The ray through a screen point (pixels from the bottom left, as WorldToScreenPoint
+  /// gives them): from the eye for a perspective camera, from the point itself on the
+  /// camera's plane for an orthographic one, along its view.
+  Ray ScreenPointToRay(Vec2 screen) const;
+
   /// The main camera of `world` (see the top of this file), or null.
   static Camera* main(World& world);
   /// The main camera of the current world, or null.

@@ -1,7 +1,5 @@
 #include "game/menus/car_selection.h"
 
-#include <cmath>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -22,32 +20,6 @@ namespace {
 
 constexpr std::size_t kNormalLook = 0;
 constexpr std::size_t kPressedLook = 1;
-
-struct Ray {
-  engine::Vec3 origin;
-  engine::Vec3 direction;
-};
-
-// The ray from `camera` through a point of the window (pixels, origin top left, y
-// down), the inverse of the camera's projection.
-Ray PointerRay(const engine::Camera& camera, engine::Vec2 pixels) {
-  const engine::Transform& view = camera.transform();
-  const float width = static_cast<float>(engine::Screen::width());
-  const float height = static_cast<float>(engine::Screen::height());
-  // -1 … +1 across the camera's viewport, y up.
-  const float x = ((pixels.x / width - camera.rect.x) / camera.rect.width) * 2.0f - 1.0f;
-  const float y = (((height - pixels.y) / height - camera.rect.y) / camera.rect.height) * 2.0f - 1.0f;
-  const float aspect = camera.EffectiveAspect();
-  if (camera.orthographic) {
-    const float halfHeight = camera.orthographicSize;
-    return {view.position() + view.right() * (x * halfHeight * aspect) + view.up() * (y * halfHeight),
-            view.forward()};
-  }
-  const float tanHalf = std::tan(camera.fieldOfView * 0.5f * engine::kDegToRad);
-  const engine::Vec3 direction =
-      view.forward() + view.right() * (x * tanHalf * aspect) + view.up() * (y * tanHalf);
-  return {view.position(), direction};
-}
 
 }  // namespace
 
@@ -113,7 +85,10 @@ void carSelection::Update() {
 
 std::string carSelection::PointedAt() {
   if (!uiCamera) return {};
-  const Ray ray = PointerRay(*uiCamera, engine::Input::Of(*world()).mousePosition());
+  // The pointer counts from the top left, the camera from the bottom left.
+  const engine::Vec2 pointer = engine::Input::Of(*world()).mousePosition();
+  const engine::Camera::Ray ray =
+      uiCamera->ScreenPointToRay({pointer.x, static_cast<float>(engine::Screen::height()) - pointer.y});
   engine::RaycastHit hit;
   if (!engine::PhysicsWorld::Of(*world()).Raycast(ray.origin, ray.direction, kRayLength,
                                                   engine::kDefaultRaycastLayers, hit) ||

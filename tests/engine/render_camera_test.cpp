@@ -84,6 +84,24 @@ TEST_F(CameraTest, ScreenPointsAreInPixelsOfTheViewportFromTheBottomLeft) {
   EXPECT_NEAR(p.y, 150.0f, 1e-3f);
 }
 
+TEST_F(CameraTest, TheRayThroughAScreenPointPassesThroughWhatIsDrawnThere) {
+  Screen::SetResolution(800, 600, false);
+  for (bool orthographic : {false, true}) {
+    SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+    Camera& camera = MakeCamera("Eye", {1, 2, -3}, {10, 30, 0});
+    camera.orthographic = orthographic;
+    camera.orthographicSize = 6;
+    camera.rect = {0.25f, 0.1f, 0.5f, 0.8f};
+    for (Vec3 target : {Vec3{4, 3, 12}, Vec3{-2, 0, 8}, Vec3{6, 5, 30}}) {
+      const Vec3 screen = camera.WorldToScreenPoint(target);
+      const Camera::Ray ray = camera.ScreenPointToRay({screen.x, screen.y});
+      EXPECT_NEAR(ray.direction.Length(), 1.0f, 1e-5f);
+      const Vec3 along = ray.origin + ray.direction * Dot(target - ray.origin, ray.direction);
+      EXPECT_NEAR(Distance(along, target), 0.0f, 1e-3f);
+    }
+  }
+}
+
 TEST_F(CameraTest, OrthographicViewsSpanTheirSizeAtAnyDistance) {
   Camera& camera = MakeCamera("Map", {0, 0, 0});
   camera.orthographic = true;

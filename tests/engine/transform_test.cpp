@@ -4,18 +4,17 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "support/expect_near.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Quat;
 using engine::Vec3;
+using limo::testing::ExpectNear;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_LT(engine::Distance(actual, expected), 1e-4f) << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                                       << ") vs (" << expected.x << ", " << expected.y << ", "
-                                                       << expected.z << ")";
-}
+/// Metres: what a turn about a line gives is exact to float rounding.
+constexpr float kNear = 1e-4f;
 
 struct RotateAroundCase {
   const char* name;
@@ -40,8 +39,8 @@ TEST(TransformTest, RotateAroundTurnsPlaceAndFacingAboutTheLineThroughThePoint) 
     auto object = GameObject::Create("Object");
     object->transform().SetPosition({3, 0, 0});
     object->transform().RotateAround({1, 0, 0}, c.axis, c.degrees);
-    ExpectNear(object->transform().position(), c.position);
-    ExpectNear(object->transform().forward(), c.forward);
+    ExpectNear(object->transform().position(), c.position, kNear);
+    ExpectNear(object->transform().forward(), c.forward, kNear);
   }
 }
 
@@ -56,8 +55,8 @@ TEST(TransformTest, RotateAroundWorksInWorldSpaceForAChild) {
 
   child->transform().RotateAround({10, 5, 0}, Vec3::Up(), 90);
 
-  ExpectNear(child->transform().position(), {10, 1, -2});
-  ExpectNear(child->transform().forward(), {1, 0, 0});
+  ExpectNear(child->transform().position(), {10, 1, -2}, kNear);
+  ExpectNear(child->transform().forward(), {1, 0, 0}, kNear);
   EXPECT_EQ(child->parent(), parent.get());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "game/cameras/curve_example.h"
 #include "game/cameras/curve_move.h"
+#include "support/expect_near.h"
 #include "support/test_world.h"
 
 namespace limo {
@@ -18,14 +19,9 @@ namespace {
 using engine::Curve;
 using engine::Vec3;
 using testing::TestWorld;
+using limo::testing::ExpectNear;
 
 constexpr float kFrame = TestWorld::kFrame;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-  EXPECT_LT(engine::Distance(actual, expected), tolerance)
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y
-      << ", " << expected.z << ")";
-}
 
 /// y = x from 0 to 1, flat outside.
 Curve Identity() { return Curve::Linear(0, 0, 1, 1); }

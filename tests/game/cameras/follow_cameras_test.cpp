@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "game/cameras/camera_follow.h"
 #include "game/cameras/camerafallow.h"
+#include "support/expect_near.h"
 #include "support/test_world.h"
 
 namespace limo {
@@ -15,14 +16,7 @@ namespace {
 using engine::Quat;
 using engine::Vec3;
 using testing::TestWorld;
-
-constexpr float kNear = 1e-3f;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = kNear) {
-  EXPECT_LT(engine::Distance(actual, expected), tolerance)
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y
-      << ", " << expected.z << ")";
-}
+using limo::testing::ExpectNear;
 
 /// Yaw in degrees, -180 … 180.
 float Yaw(const engine::Transform& t) {

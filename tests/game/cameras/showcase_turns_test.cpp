@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "game/cameras/cam_rotation.h"
 #include "game/cameras/character_rotation.h"
+#include "support/expect_near.h"
 #include "support/test_world.h"
 
 namespace limo {
@@ -19,14 +20,9 @@ using engine::InputEvent;
 using engine::Quat;
 using engine::Vec3;
 using testing::TestWorld;
+using limo::testing::ExpectNear;
 
 constexpr float kFrame = TestWorld::kFrame;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-  EXPECT_LT(engine::Distance(actual, expected), tolerance)
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y
-      << ", " << expected.z << ")";
-}
 
 // A centre at (1, 0, 1) and a showcase camera 5 m to its right, facing +Z.
 class CamRotationTest : public ::testing::Test {

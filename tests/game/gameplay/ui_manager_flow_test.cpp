@@ -37,11 +37,7 @@ class UIManagerFlowTest : public ::testing::Test {
   }
 
   std::vector<EventName> events() const { return s.ads->events(); }
-  int HeardCount(std::string_view clip) {
-    int n = 0;
-    for (const std::string& c : limo::testing::Heard(w.world())) n += c == clip;
-    return n;
-  }
+  int HeardCount(std::string_view clip) { return limo::testing::TimesHeard(w.world(), clip); }
   float timeScale() { return w->time().timeScale; }
 
   limo::testing::TestWorld w;

@@ -13,6 +13,7 @@
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
 #include "game/support/selection_scope.h"
+#include "game/support/ui_scene.h"
 #include "support/test_world.h"
 #include "tests/game/menus/menu_scene.h"
 

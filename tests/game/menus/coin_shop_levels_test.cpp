@@ -11,6 +11,7 @@
 #include "game/menus/level_selection_screen.h"
 #include "game/menus/lock_levels.h"
 #include "game/menus/main_menu_screens.h"
+#include "game/support/ui_scene.h"
 #include "support/test_world.h"
 #include "tests/game/menus/menu_scene.h"
 

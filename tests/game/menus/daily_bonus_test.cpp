@@ -190,11 +190,7 @@ TEST_F(DailyBonusTest, ADamagedSavedTimeMakesTheGiftDueInsteadOfKeepingItAway) {
 
 TEST_F(DailyBonusTest, TheCoinSoundKeepsToTheSoundSwitch) {
   limo::testing::BuildUiScene(w.world());
-  auto coins = [&] {
-    int n = 0;
-    for (const std::string& clip : limo::testing::Heard(w.world())) n += clip == "coins";
-    return n;
-  };
+  auto coins = [&] { return limo::testing::TimesHeard(w.world(), "coins"); };
   StartMenu();
   w.Seconds(1.5f);
   w.store().SetInt("sound", 1);

@@ -17,6 +17,7 @@
 #include "game/menus/main_menu_pop_up.h"
 #include "game/menus/main_menu_screens.h"
 #include "game/menus/quit_ui_controller.h"
+#include "game/support/ui_scene.h"
 #include "support/test_world.h"
 #include "tests/game/menus/menu_scene.h"
 

@@ -139,10 +139,4 @@ std::vector<std::string> CoinShopMenu::Shown() const {
   return out;
 }
 
-int TimesHeard(engine::World& world, const std::string& name) {
-  int n = 0;
-  for (const std::string& clip : Heard(world)) n += clip == name;
-  return n;
-}
-
 }  // namespace limo::testing

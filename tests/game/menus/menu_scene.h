@@ -101,7 +101,4 @@ struct CoinShopMenu {
   std::vector<std::string> Shown() const;
 };
 
-/// How many times the clip `name` was heard (music and one-shots).
-int TimesHeard(engine::World& world, const std::string& name);
-
 }  // namespace limo::testing

@@ -13,6 +13,7 @@
 #include "game/menus/store_menu.h"
 #include "game/menus/upgrade_levels.h"
 #include "game/progress/total_coins.h"
+#include "game/support/ui_scene.h"
 #include "support/test_world.h"
 #include "tests/game/menus/menu_scene.h"
 

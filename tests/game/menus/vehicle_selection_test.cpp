@@ -115,11 +115,7 @@ class VehicleSelectionTest : public ::testing::Test {
   void SetCash(int cash) { w.store().SetInt("TotalCash", cash); }
   int Cash() { return limo::Constants::GetTotalCash(); }
   int Saved(const std::string& key) { return w.store().GetInt(key, -1); }
-  int Clicks() {
-    int n = 0;
-    for (const std::string& clip : limo::testing::Heard(w.world())) n += clip == "click" ? 1 : 0;
-    return n;
-  }
+  int Clicks() { return limo::testing::TimesHeard(w.world(), "click"); }
   /// Indices of the entries of `list` that are shown.
   static std::vector<int> Shown(const std::vector<engine::Ref<GameObject>>& list) {
     std::vector<int> out;

@@ -20,6 +20,7 @@
 #include "game/menus/main_menu_screens.h"
 #include "game/menus/player_selection.h"
 #include "game/progress/total_coins.h"
+#include "game/support/ui_scene.h"
 #include "support/test_world.h"
 #include "tests/game/menus/menu_scene.h"
 

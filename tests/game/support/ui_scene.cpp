@@ -67,6 +67,12 @@ std::vector<std::string> Heard(engine::World& world) {
   return out;
 }
 
+int TimesHeard(engine::World& world, std::string_view name) {
+  int n = 0;
+  for (const std::string& clip : Heard(world)) n += clip == name;
+  return n;
+}
+
 UiScene BuildUiScene(engine::World& world) {
   UiScene s;
 

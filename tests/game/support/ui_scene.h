@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -89,6 +90,8 @@ class TwoSceneContent {
 /// The clips heard so far (music and one-shots, oldest first), by name: "menu", "ingame",
 /// "complete", "over", "click", "greeting0" … "greeting4", "horn".
 std::vector<std::string> Heard(engine::World& world);
+/// How many times the clip `name` was heard.
+int TimesHeard(engine::World& world, std::string_view name);
 
 /// Builds the interface into `world`; the UI manager is created, enabled and (after the
 /// next frame) started as at a scene load.

@@ -217,11 +217,7 @@ class TrafficSensorTest : public ::testing::Test {
     car->AddComponent<engine::BoxCollider>()->size = {2, 1.5f, 4};
     return car;
   }
-  int Horns() {
-    int n = 0;
-    for (const std::string& clip : limo::testing::Heard(w.world())) n += clip == "horn";
-    return n;
-  }
+  int Horns() { return limo::testing::TimesHeard(w.world(), "horn"); }
   float Z() const { return vehicle->transform().position().z; }
 
   limo::testing::TestWorld w;

@@ -43,11 +43,7 @@ class OptionsScreenTest : public ::testing::Test {
     auto* source = ui.sound->gameObject().GetComponent<engine::AudioSource>();
     return source->isPlaying() && source->clip ? source->clip->name : "";
   }
-  int Clicks() {
-    int n = 0;
-    for (const std::string& clip : limo::testing::Heard(w.world())) n += clip == "click";
-    return n;
-  }
+  int Clicks() { return limo::testing::TimesHeard(w.world(), "click"); }
 
   limo::testing::TestWorld w;
   limo::testing::UiScene ui;
