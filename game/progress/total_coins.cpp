@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/store/store.h"
+#include "game/progress/coin_keys.h"
 
 namespace limo {
 
@@ -39,16 +40,16 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int AddingCoins) {
-  Prefs::SetInt("TotalCoins", getCoinCount() + AddingCoins);
+  Prefs::SetInt(coin_keys::kTotalCoins, getCoinCount() + AddingCoins);
   UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-  Prefs::SetInt("TotalCoins", getCoinCount() - SubtractingCoins);
+  Prefs::SetInt(coin_keys::kTotalCoins, getCoinCount() - SubtractingCoins);
   UpdateCoins();
 }
 
-int TotalCoins::getCoinCount() const { return Prefs::GetInt("TotalCoins", 0); }
+int TotalCoins::getCoinCount() const { return Prefs::GetInt(coin_keys::kTotalCoins, 0); }
 
 void TotalCoins::ClearCoins() {
   Prefs::DeleteAll();
