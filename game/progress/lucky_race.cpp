@@ -4,6 +4,7 @@
 
 #include "engine/store/store.h"
 #include "game/progress/coin_keys.h"
+#include "game/progress/constants.h"
 
 namespace limo {
 
@@ -31,7 +32,8 @@ int LuckyRace::PayOnFinish(std::string_view scene) {
   const int race = coin_keys::RaceNumber(scene);
   if (race == 0 || race != current || !Unpaid(race)) return 0;
   engine::Prefs::SetInt(coin_keys::LuckyLevelKey(race), 1);
-  engine::Prefs::SetInt(coin_keys::kTotalCoins, engine::Prefs::GetInt(coin_keys::kTotalCoins, 0) + kBonusCoins);
+  const int coins = engine::Prefs::GetInt(coin_keys::kTotalCoins, 0);
+  engine::Prefs::SetInt(coin_keys::kTotalCoins, AddWithoutWrap(coins, kBonusCoins));
   current = 0;
   return kBonusCoins;
 }

@@ -1,10 +1,12 @@
 #include "game/progress/total_coins.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "game/progress/coin_keys.h"
+#include "game/progress/constants.h"
 
 namespace limo {
 
@@ -40,12 +42,12 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int AddingCoins) {
-  Prefs::SetInt(coin_keys::kTotalCoins, getCoinCount() + AddingCoins);
+  Prefs::SetInt(coin_keys::kTotalCoins, AddWithoutWrap(getCoinCount(), AddingCoins));
   UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-  Prefs::SetInt(coin_keys::kTotalCoins, getCoinCount() - SubtractingCoins);
+  Prefs::SetInt(coin_keys::kTotalCoins, AddWithoutWrap(getCoinCount(), -static_cast<std::int64_t>(SubtractingCoins)));
   UpdateCoins();
 }
 
