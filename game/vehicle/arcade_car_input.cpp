@@ -8,7 +8,7 @@
 #include "engine/physics/vehicle_controller.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
-#include "game/progress/coin_flow_keys.h"
+#include "game/progress/coin_keys.h"
 #include "game/vehicle/on_screen_joystick.h"
 #include "game/vehicle/wing_control.h"
 
@@ -42,10 +42,10 @@ float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; 
 
 void ArcadeCarInput::Start() {
   controller_ = gameObject().GetComponent<engine::VehicleController>();
-  mode_ = engine::Prefs::GetInt(keys::kSelectionMode, keys::kJoystickMode) == keys::kButtonsMode ? keys::kButtonsMode
-                                                                                                  : keys::kJoystickMode;
-  if (joystickPanel) joystickPanel->SetActive(mode_ == keys::kJoystickMode);
-  if (buttonsPanel) buttonsPanel->SetActive(mode_ == keys::kButtonsMode);
+  const int saved = engine::Prefs::GetInt(coin_keys::kSelectionMode, kJoystickMode);
+  mode_ = saved == kButtonsMode ? kButtonsMode : kJoystickMode;
+  if (joystickPanel) joystickPanel->SetActive(mode_ == kJoystickMode);
+  if (buttonsPanel) buttonsPanel->SetActive(mode_ == kButtonsMode);
 }
 
 void ArcadeCarInput::Update() {
@@ -57,10 +57,10 @@ void ArcadeCarInput::Update() {
   float steer = input.GetAxis("Horizontal");
   vertical = Strongest(vertical, input.controllerAxis(engine::ControllerAxis::RightTrigger));
   vertical = Strongest(vertical, -input.controllerAxis(engine::ControllerAxis::LeftTrigger));
-  if (mode_ == keys::kJoystickMode && joystick && joystick->held()) {
+  if (mode_ == kJoystickMode && joystick && joystick->held()) {
     vertical = Strongest(vertical, joystick->value().y);
     steer = Strongest(steer, joystick->value().x);
-  } else if (mode_ == keys::kButtonsMode) {
+  } else if (mode_ == kButtonsMode) {
     const float pedals = (Held(gasButton) ? 1.0f : 0.0f) - (Held(brakeButton) ? 1.0f : 0.0f);
     const float wheel = (Held(rightButton) ? 1.0f : 0.0f) - (Held(leftButton) ? 1.0f : 0.0f);
     vertical = Strongest(vertical, pedals);

@@ -28,6 +28,10 @@ class ArcadeCarInput : public engine::Behaviour {
   LIMO_COMPONENT(ArcadeCarInput, engine::Behaviour);
 
  public:
+  /// The values of "selectionMode".
+  static constexpr int kJoystickMode = 1;
+  static constexpr int kButtonsMode = 2;
+
   /// The on-screen control sets, shown one at a time by "selectionMode".
   engine::Ref<engine::GameObject> joystickPanel;
   engine::Ref<engine::GameObject> buttonsPanel;

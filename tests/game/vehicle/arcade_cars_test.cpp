@@ -19,7 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/progress/coin_flow_keys.h"
+#include "game/progress/coin_keys.h"
 #include "game/vehicle/arcade_car_input.h"
 #include "game/vehicle/on_screen_joystick.h"
 #include "game/vehicle/wing_control.h"
@@ -106,7 +106,7 @@ TEST(ArcadeCars, EachHoldsItsNamedTopSpeedAndADearerCarIsFasterAndQuicker) {
 /// choice `mode` (0 for none).
 struct InputRig {
   explicit InputRig(int mode) {
-    if (mode != 0) engine::Prefs::SetInt(limo::keys::kSelectionMode, mode);
+    if (mode != 0) engine::Prefs::SetInt(limo::coin_keys::kSelectionMode, mode);
     GameObject* road = w->CreateObject("Road");
     road->transform().SetPosition({0, -0.5f, 0});
     road->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
@@ -151,7 +151,8 @@ TEST(ArcadeInput, TheSavedChoiceShowsItsOnScreenSet) {
     int saved;
     bool joystickShown;
   };
-  for (Case c : {Case{0, true}, Case{limo::keys::kJoystickMode, true}, Case{limo::keys::kButtonsMode, false}}) {
+  using limo::ArcadeCarInput;
+  for (Case c : {Case{0, true}, Case{ArcadeCarInput::kJoystickMode, true}, Case{ArcadeCarInput::kButtonsMode, false}}) {
     SCOPED_TRACE(c.saved);
     InputRig rig(c.saved);
     EXPECT_EQ(rig.joystickPanel->activeSelf(), c.joystickShown);
@@ -160,7 +161,7 @@ TEST(ArcadeInput, TheSavedChoiceShowsItsOnScreenSet) {
 }
 
 TEST(ArcadeInput, ButtonsDriveAndSteerInButtonMode) {
-  InputRig r(limo::keys::kButtonsMode);
+  InputRig r(limo::ArcadeCarInput::kButtonsMode);
   r.gas->GetComponent<engine::Button>()->Press(0);
   r.left->GetComponent<engine::Button>()->Press(1);
   r.w.Frames(1);
@@ -174,7 +175,7 @@ TEST(ArcadeInput, ButtonsDriveAndSteerInButtonMode) {
 }
 
 TEST(ArcadeInput, TheJoystickFollowsTheFingerAndLetsGo) {
-  InputRig r(limo::keys::kJoystickMode);
+  InputRig r(limo::ArcadeCarInput::kJoystickMode);
   auto* rect = r.joystickPanel->GetComponent<engine::RectTransform>();
   engine::Canvas* canvas = rect->canvas();
   const engine::Vec2 centre = rect->canvasRect().center();
