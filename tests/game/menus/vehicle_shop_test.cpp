@@ -362,13 +362,16 @@ struct CarPurchase {
 
 class ShowroomPurchaseTest : public ShowroomTest, public ::testing::WithParamInterface<CarPurchase> {};
 
-// Car 5 is labelled 7000 but sold for 6000.
+// Car 5 is labelled 7000 but sold for 6000; with less the notice says why.
 TEST_P(ShowroomPurchaseTest, TheTruckIsSoldForWhatItIsComparedWith) {
   SetCoins(GetParam().coins);
+  cars->notEnoughCoins = menu.noCoinsForVehicle;
+  menu.noCoinsForVehicle->SetActive(false);
   carSelection::carIndex = 5;
   Tap("buycar");
   EXPECT_FALSE(room->activeSelf());
   EXPECT_EQ(menu.buyPopUp->activeSelf(), GetParam().offered);
+  EXPECT_EQ(menu.noCoinsForVehicle->activeSelf(), !GetParam().offered);
   if (!GetParam().offered) return;
 
   popUp->OnButtonClick("YES");
