@@ -115,6 +115,23 @@ class VehicleShopTest : public ::testing::Test {
   engine::GameObject* select = nullptr;
 };
 
+// Back in the shop later in the process (a new menu scene): it shows the vehicle it
+// left off at, so that "Buy" and "Select" act on the vehicle the player sees.
+TEST_F(VehicleShopTest, ReopeningShowsTheVehicleLastShownWithItsLabels) {
+  w.store().SetInt(Playerselection::PurchaseKey(4), 1);
+  Show(4);
+  shop->gameObject().SetActive(false);
+  name->SetText(" SPEEDSTER  ::  160km/h");
+  for (engine::GameObject* model : models) model->SetActive(model == models[0]);
+  w.store().SetInt("VehicleIndex", 0);
+  shop->gameObject().SetActive(true);
+  EXPECT_EQ(ModelsShown(), std::vector<int>{4});
+  EXPECT_EQ(name->text, "MUSCLE : 220km/h");
+  EXPECT_EQ(price->text, "UnLocked ");
+  EXPECT_TRUE(select->activeSelf());
+  EXPECT_EQ(w.store().GetInt("VehicleIndex", -1), 4);
+}
+
 TEST_F(VehicleShopTest, BrowsingShowsOneModelWithItsLabelsAndChoosesOwnedVehiclesOnly) {
   w.store().SetInt(Playerselection::PurchaseKey(2), 1);
   w.store().SetInt("VehicleIndex", 5);
