@@ -493,7 +493,12 @@ TEST_F(RacesMenuScene, RaceTwoOpensOnceRaceOneIsFinished) {
   BackKey();
   EXPECT_TRUE(ShownIn("Main"));
   EXPECT_FALSE(ShownIn("Levels"));
-  EXPECT_EQ(w.log().Count("quit"), 0);
+  EXPECT_FALSE(w->quitRequested());
+  TapIn("Main/Side Buttons/Credits");
+  ASSERT_TRUE(ShownIn("Credits"));
+  EXPECT_FALSE(ShownIn("Main"));
+  TapIn("Credits/Back");
+  EXPECT_TRUE(ShownIn("Main"));
   TapIn("Main/Side Buttons/Career");
   EXPECT_TRUE(Shown("Canvas/Hub"));
   EXPECT_FALSE(Shown(kRaces));
@@ -550,6 +555,13 @@ TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
   ASSERT_TRUE(ShownIn("Store"));
   TapIn("Store/Back");
   EXPECT_TRUE(ShownIn("Main"));
+  // The store's BACK leaves the current screen as the store, so the first back key only
+  // settles on the main screen; the next one, there, quits the game.
+  BackKey();
+  EXPECT_TRUE(ShownIn("Main"));
+  EXPECT_FALSE(w->quitRequested());
+  BackKey();
+  EXPECT_TRUE(w->quitRequested()) << "the back key on the races' main screen quits the game";
   EXPECT_EQ(Complaints(), "");
 }
 
