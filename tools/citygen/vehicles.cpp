@@ -195,6 +195,15 @@ SceneObject LimousineTemplate(const LimoModel& s) {
   root.Child(CameraPoints(s));
   root.Child(SceneObject::Named("Engine Sound").Component(
       "AudioSource", Json{{"clip", "EngineLoop"}, {"volume", 0.55}, {"loop", true}, {"playOnAwake", true}}));
+  for (const auto& [name, clip] : {std::pair{"Boost Sound", "Nitro"}, std::pair{"Skid Sound", "Skid"}}) {
+    root.Child(SceneObject::Named(name).Component(
+        "AudioSource", Json{{"clip", clip}, {"volume", 0.7}, {"loop", true}, {"playOnAwake", false}}));
+  }
+  root.Component("VehicleSounds", Json{{"engineStart", "EngineStart"},
+                                       {"door", "DoorOpen"},
+                                       {"engineSource", ComponentRef(n + "/Engine Sound", "AudioSource")},
+                                       {"boostSource", ComponentRef(n + "/Boost Sound", "AudioSource")},
+                                       {"skidSource", ComponentRef(n + "/Skid Sound", "AudioSource")}});
   // The paints the menus sell, in their order: a machine-readable list, never drawn.
   SceneObject colours = SceneObject::Named("Body Colours").Active(false);
   int k = 0;
