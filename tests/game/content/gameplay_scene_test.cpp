@@ -25,6 +25,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/skybox.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/animator.h"
@@ -305,6 +306,21 @@ TEST_F(GameplayScene, PedestriansWalkNearTheCarAndOneRunDownWrecksIt) {
   EXPECT_EQ(car->GetComponent<limo::HealthManager>()->currentHeath, 0);
   EXPECT_TRUE(Ui("Crashed")->activeSelf());
   EXPECT_TRUE(body->isKinematic) << "the wreck is frozen";
+  EXPECT_TRUE(car->Find("Smoke")->activeInHierarchy()) << "and smokes";
+}
+
+// The star the car drives through bursts into sparks where it was.
+TEST_F(GameplayScene, ACollectedStarLeavesItsSparks) {
+  Load();
+  GameObject* star = Root("Career_Levels")->Find("Level 1/Star Group/Star");
+  ASSERT_NE(star, nullptr);
+  const engine::Vec3 where = star->transform().position();
+  Root("Limo_Black")->GetComponent<limo::PlayerController>()->OnTriggerEnter(*star->GetComponent<engine::BoxCollider>());
+  w.Frames(2);
+  GameObject* sparks = Root("Star_Effect");
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_LT(engine::Distance(sparks->transform().position(), where), 0.01f);
+  EXPECT_GT(sparks->GetComponent<engine::ParticleSystem>()->particleCount(), 10);
 }
 
 // The car's sounds in the real scene: the engine starts as the car comes out, the boost
