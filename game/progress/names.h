@@ -72,6 +72,9 @@ inline constexpr std::string_view kFinalDestination = "FinalDestination";
 inline constexpr std::string_view kFuel = "Fuel";
 inline constexpr std::string_view kGreenPointer = "GreenPointer";
 inline constexpr std::string_view kStar = "Star";
+/// All of the above, declared to the content check by names.cpp.
+inline constexpr std::string_view kAll[] = {kPlayer,       kHurdles,          kStartPoint, kTrafficVehicle, kTargetTask,
+                                            kFreeModeTask, kFinalDestination, kFuel,       kGreenPointer,   kStar};
 }  // namespace tags
 
 /// Names of child objects that the code finds by name.
@@ -80,6 +83,8 @@ namespace objects {
 inline constexpr std::string_view kCollision = "Collision";
 /// A ride's destination, under the ride's task object.
 inline constexpr std::string_view kFinalDestination = "FinalDestination";
+/// All of the above, declared to the content check by names.cpp.
+inline constexpr std::string_view kAll[] = {kCollision, kFinalDestination};
 }  // namespace objects
 
 /// Scene names of content/scenes.json.
