@@ -9,8 +9,8 @@ namespace limo {
 
 inline constexpr const char* kUsage =
     "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
-    "            [--mission M] [--level N] [--screenshot PATH] [--fullscreen] [--size WxH]\n"
-    "            [--autopilot] [--until-end] [--record FILE] [--replay FILE]\n"
+    "            [--mode career|free] [--mission M] [--level N] [--screenshot PATH] [--fullscreen]\n"
+    "            [--size WxH] [--autopilot] [--until-end] [--record FILE] [--replay FILE]\n"
     "       limo --check-content [--content DIR]\n"
     "       limo --version\n"
     "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
@@ -28,6 +28,8 @@ struct Options {
   std::string contentDir;
   /// Scene to start in; empty means the first scene of the content index.
   std::string scene;
+  /// Game mode: "career" or "free"; empty keeps the default (career, or a replay's).
+  std::string mode;
   /// Mission mode (1..3) and level (1..10) of the career selection; 0 keeps the default.
   int mission = 0;
   int level = 0;

@@ -11,6 +11,7 @@
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
+#include "game/progress/constants.h"
 
 namespace limo {
 
@@ -76,6 +77,7 @@ void RouteArrow::Reflect(engine::TypeBuilder<RouteArrow>& t) {
   t.Field("arrowImage", &RouteArrow::arrowImage)
       .Field("levelLabel", &RouteArrow::levelLabel)
       .Field("levelPrefix", &RouteArrow::levelPrefix)
+      .Field("freeModeText", &RouteArrow::freeModeText)
       .Field("reachDistance", &RouteArrow::reachDistance)
       .Method("ShowLevelNumber", &RouteArrow::ShowLevelNumber);
 }
@@ -87,6 +89,10 @@ void RouteArrow::Start() {
 
 void RouteArrow::ShowLevelNumber() {
   if (!levelLabel) return;
+  if (Constants::gameMode == GameMode::Free) {
+    levelLabel->SetText(freeModeText);
+    return;
+  }
   const int number = DirectionArrow::GetLEvelNumber();
   levelLabel->SetText(number < 0 ? std::string() : levelPrefix + std::to_string(number + 1));
 }

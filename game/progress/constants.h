@@ -14,6 +14,11 @@ namespace limo {
 
 enum class GameMode { Career = 0, Free = 1 };
 
+/// "career" or "free": the mode as the command line and run records write it.
+const char* GameModeName(GameMode mode);
+/// Reads "career" or "free" into `mode`; false (and `mode` unchanged) for anything else.
+bool ParseGameMode(std::string_view name, GameMode& mode);
+
 class Constants {
  public:
   /// Mode of play for this process; Career when the process starts.

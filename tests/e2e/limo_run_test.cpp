@@ -125,6 +125,83 @@ TEST_P(LaterLevels, AutopilotCompletesTheLevelWithTimeLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Career, LaterLevels, ::testing::Values(5, 10));
 
+// --- Free mode ------------------------------------------------------------------------
+
+constexpr const char* kFree = "--headless --scene GamePlaynew --mode free";
+
+TEST_F(LimoRunTest, FreeModeAutopilotTakesARideAndIsPaidTheTotalItShows) {
+  const LimoRun first = Limo(std::string(kFree) + " --autopilot --until-end --frames 30000");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const json end = first.EndState();
+  ASSERT_FALSE(end.is_null()) << first.out << first.err;
+  EXPECT_EQ(end["mode"], "free");
+  ASSERT_EQ(end["screen"], "FreeModeReward") << end.dump();
+  EXPECT_EQ(end["rides"], 1);
+  // The ride's reward is 100 to 299; the bonuses for health and time add up to 25.
+  EXPECT_GE(end["bonus"].get<int>(), 100);
+  EXPECT_LE(end["bonus"].get<int>(), 299 + 25);
+  EXPECT_EQ(end["cash"], end["bonus"]) << "a fresh store holds only the reward";
+  EXPECT_EQ(Pref("TotalCash"), std::to_string(end["bonus"].get<int>()));
+  EXPECT_GT(end["fuel"].get<double>(), 0);
+
+  // The next run adds its reward to what was saved.
+  const LimoRun second = Limo(std::string(kFree) + " --autopilot --until-end --frames 30000 --seed 2");
+  const json next = second.EndState();
+  ASSERT_EQ(next["screen"], "FreeModeReward") << second.out << second.err;
+  EXPECT_EQ(next["cash"].get<int>(), end["cash"].get<int>() + next["bonus"].get<int>());
+}
+
+TEST_F(LimoRunTest, TheCareerEndLineNamesItsModeAndHasNoFuel) {
+  const json end = Limo("--headless --scene GamePlaynew --frames 60 --until-end").EndState();
+  EXPECT_EQ(end["mode"], "career");
+  EXPECT_FALSE(end.contains("fuel"));
+  EXPECT_FALSE(end.contains("rides"));
+
+  const LimoRun unknown = Limo("--headless --scene GamePlaynew --mode race");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("--mode takes career or free, not 'race'"), std::string::npos) << unknown.err;
+}
+
+TEST_F(LimoRunTest, TenSecondsOfRoamingBurnTenUnitsOfFuel) {
+  const json end = Limo(std::string(kFree) + " --frames 600 --until-end").EndState();
+  ASSERT_EQ(end["screen"], "Playing") << end.dump();
+  EXPECT_NEAR(end["fuel"].get<double>(), 290.0, 0.1);
+  EXPECT_EQ(end["rides"], 0);
+}
+
+/// Gas held and the wheels turned left from the first frame, for `frames` frames, in
+/// free mode.
+engine::InputRecording CirclingDrive(std::size_t frames) {
+  engine::InputRecording drive;
+  for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"scene", "GamePlaynew"}, {"mode", "free"}, {"mission", "1"}, {"level", "1"}, {"seed", "7"}, {"vehicle", "0"}}) {
+    drive.SetRunInfo(key, value);
+  }
+  drive.frames.resize(frames, engine::RecordedFrame{1.0f / 60.0f, {}});
+  drive.frames[0].events.push_back(engine::InputEvent::KeyDown(engine::Key::W));
+  drive.frames[0].events.push_back(engine::InputEvent::KeyDown(engine::Key::A));
+  return drive;
+}
+
+// A full tank lasts 300 s of roaming (18000 frames). Driven round and round until it is
+// dry, the car stops where it is and the empty-tank panel opens; a recording of the run
+// replays to the same end.
+TEST_F(LimoRunTest, AnEmptyTankStopsTheCarAndOpensTheEmptyTankPanel) {
+  std::string error;
+  ASSERT_TRUE(CirclingDrive(18100).Save(File("dry.txt"), error)) << error;
+  const LimoRun dry = Limo("--headless --replay '" + File("dry.txt") + "' --record '" + File("again.txt") + "'");
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  const json end = dry.EndState();
+  EXPECT_EQ(end["mode"], "free");
+  ASSERT_EQ(end["screen"], "Refill PopUp") << end.dump();
+  EXPECT_LE(end["fuel"].get<double>(), 0);
+
+  // The recording of that run, played five seconds further: the same end, the car
+  // where it stopped.
+  FreshStore();
+  EXPECT_EQ(Limo("--headless --replay '" + File("again.txt") + "' --frames 18400").LastLine(), dry.LastLine());
+}
+
 // --- Recording and replay ------------------------------------------------------------
 
 /// A person's keyboard drive on level 1: away on the gas with a turn to the right, a

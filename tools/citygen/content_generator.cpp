@@ -5,6 +5,7 @@
 #include "tools/citygen/career_levels.h"
 #include "tools/citygen/city_pieces.h"
 #include "tools/citygen/city_template.h"
+#include "tools/citygen/free_rides.h"
 #include "tools/citygen/level_props.h"
 #include "tools/citygen/low_poly_meshes.h"
 #include "tools/citygen/materials.h"
@@ -43,6 +44,11 @@ std::map<std::string, std::string> GenerateContent() {
   for (const Piece& p : LevelProps()) {
     files[TemplatePath(p.name)] = FileText(kMark + p.description, p.root.ToJson());
   }
+  files[TemplatePath("Free_Rides")] = FileText(
+      std::string(kMark) + "The free-mode rides and their markers, grouped by the vehicle each needs.",
+      FreeRidesTemplate().ToJson());
+  const Piece marker = RideMarker();
+  files[TemplatePath(marker.name)] = FileText(kMark + marker.description, marker.root.ToJson());
   for (const MaterialLook& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
   for (const MeshFile& m : LowPolyMeshes()) files["meshes/" + m.name + ".obj"] = m.text;
   return files;
