@@ -2,13 +2,17 @@
 //   - CareerLevelAutopilot: career level 10 of mission mode 1 played headless from its
 //     start to the level-complete screen by the autopilot (frames of 1/60 s, no
 //     drawing); `sim_speed` is simulated seconds per wall-clock second;
+//   - FreeModeAutopilot: five minutes of free mode played headless by the autopilot,
+//     ride after ride; `sim_speed` as above, `rides` the rides it completed;
 //   - GameplayWindowFrame: the frame time of level 1 at 1280 × 720 in a (hidden) window,
 //     under the day, night and rainy skies of mission modes 1, 2 and 3,
 //     the autopilot driving a returning player's first ten seconds, on whatever OpenGL
-//     the machine has (under Xvfb: Mesa's software renderer).
+//     the machine has (under Xvfb: Mesa's software renderer);
+//   - GameplayWindowMiniMap: the same frame of mission mode 1 without (0) and with (1)
+//     the mini-map.
 // The scene load is outside the timings.
 //
-//   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|GameplayWindow'
+//   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|FreeMode|GameplayWindow'
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,6 +30,7 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/run_report.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
 
@@ -40,7 +45,8 @@ constexpr int kFrameCap = 36000;
 /// vehicle is missing.
 class GameplayRun {
  public:
-  GameplayRun(int level, engine::Store& store, int mission = 1) {
+  GameplayRun(int level, engine::Store& store, int mission = 1, limo::GameMode mode = limo::GameMode::Career) {
+    limo::Constants::gameMode = mode;
     limo::UIController::SelectedMissionMode = mission;
     limo::UIController::SelectedLevel = level;
     engine::AssetLibrary::Get().SetContentRoot(LIMO_CONTENT_DIR);
@@ -50,6 +56,7 @@ class GameplayRun {
   }
   ~GameplayRun() {
     world_.reset();
+    limo::Constants::gameMode = limo::GameMode::Career;
     engine::Prefs::Use(nullptr);
   }
   GameplayRun(const GameplayRun&) = delete;
@@ -108,27 +115,80 @@ void BM_CareerLevelAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_CareerLevelAutopilot)->ArgName("level")->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-void BM_GameplayWindowFrame(benchmark::State& state) {
-  limo::bench::BenchWindow window(state);
-  if (!window.ok()) return;
-  auto store = engine::MakeMemoryStore();
-  GameplayRun run(1, *store, static_cast<int>(state.range(0)));
-  // A returning player: the steering choice offered on the very first play is not up
-  // over the view.
+void BM_FreeModeAutopilot(benchmark::State& state) {
+  constexpr int kFrames = 5 * 60 * 60;
+  int rides = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto store = engine::MakeMemoryStore();
+    GameplayRun run(1, *store, 1, limo::GameMode::Free);
+    std::string error;
+    if (!run.Load(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.ResumeTiming();
+    for (int frame = 0; frame < kFrames; ++frame) run.world().Step(kFrame);
+    state.PauseTiming();
+    state.SetLabel(limo::EndStateJson(run.world()));
+    rides += limo::ReadRunEndState(run.world()).rides;
+    state.ResumeTiming();
+  }
+  state.counters["rides"] = rides / static_cast<double>(state.iterations());
+  state.counters["sim_speed"] =
+      benchmark::Counter(kFrames * static_cast<double>(kFrame) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FreeModeAutopilot)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+/// Level 1 of `mission` with its renderer, loaded for a returning player (the steering
+/// choice offered on the very first play is not up over the view); null, the benchmark
+/// skipped, when it cannot be drawn or loaded.
+engine::Renderer* LoadToDraw(benchmark::State& state, GameplayRun& run) {
   engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
   auto& renderer = run.world().AddSystem<engine::Renderer>();
   std::string error;
   if (!renderer.ok() || !run.Load(error)) {
     state.SkipWithError(renderer.ok() ? error.c_str() : "no renderer");
-    return;
+    return nullptr;
   }
-  window.TimeFrames(state, run.world(), renderer);
+  return &renderer;
+}
+
+void BM_GameplayWindowFrame(benchmark::State& state) {
+  limo::bench::BenchWindow window(state);
+  if (!window.ok()) return;
+  auto store = engine::MakeMemoryStore();
+  GameplayRun run(1, *store, static_cast<int>(state.range(0)));
+  if (engine::Renderer* renderer = LoadToDraw(state, run)) window.TimeFrames(state, run.world(), *renderer);
 }
 // A fixed number of frames, so that every run times the same drive (the first ten
 // seconds of the level).
 BENCHMARK(BM_GameplayWindowFrame)
     ->ArgName("mission")
     ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+
+void BM_GameplayWindowMiniMap(benchmark::State& state) {
+  limo::bench::BenchWindow window(state);
+  if (!window.ok()) return;
+  auto store = engine::MakeMemoryStore();
+  GameplayRun run(1, *store);
+  engine::Renderer* renderer = LoadToDraw(state, run);
+  if (renderer == nullptr) return;
+  engine::GameObject* map = run.world().Find("Mini_Map");
+  if (map == nullptr) {
+    state.SkipWithError("the gameplay scene has no Mini_Map");
+    return;
+  }
+  map->SetActive(state.range(0) != 0);
+  window.TimeFrames(state, run.world(), *renderer);
+}
+BENCHMARK(BM_GameplayWindowMiniMap)
+    ->ArgName("map")
+    ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(600);

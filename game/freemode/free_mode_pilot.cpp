@@ -33,16 +33,6 @@ float GroundDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b
 
 bool Showing(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 
-/// The first object under `root` (itself included) active in the hierarchy and tagged `tag`.
-engine::GameObject* ActiveTagged(engine::GameObject& root, std::string_view tag) {
-  if (!root.activeInHierarchy()) return nullptr;
-  if (root.CompareTag(tag)) return &root;
-  for (std::size_t i = 0; i < root.childCount(); ++i) {
-    if (engine::GameObject* found = ActiveTagged(*root.child(i), tag)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 LIMO_REGISTER(FreeModePilot)
@@ -109,9 +99,9 @@ engine::GameObject* FreeModePilot::ChooseTarget(engine::Vec3 position, RouteGoal
   if (levels_ && levels_->currlevel) {
     engine::GameObject& ride = levels_->currlevel->gameObject();
     kind = RouteGoal::Kind::PickUp;
-    if (engine::GameObject* pickUp = ActiveTagged(ride, "TargetTask")) return pickUp;
+    if (engine::GameObject* pickUp = FindActiveTagged(ride, "TargetTask")) return pickUp;
     kind = RouteGoal::Kind::Destination;
-    return ActiveTagged(ride, "FinalDestination");
+    return FindActiveTagged(ride, "FinalDestination");
   }
   if (NeedsFuel()) {
     // The pump chosen stays the goal while it is in sight, however the distances change.

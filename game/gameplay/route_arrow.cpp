@@ -19,16 +19,6 @@ namespace {
 
 float GroundDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-/// The first object active in the hierarchy under `root` (itself included) tagged `tag`.
-engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view tag) {
-  if (!root.activeInHierarchy()) return nullptr;
-  if (root.CompareTag(tag)) return &root;
-  for (std::size_t i = 0; i < root.childCount(); ++i) {
-    if (engine::GameObject* found = FindActiveTagged(*root.child(i), tag)) return found;
-  }
-  return nullptr;
-}
-
 /// The ride's active trigger tagged `tag`: under its level object while a ride is in
 /// progress (its triggers are its own), else anywhere in the scene.
 engine::GameObject* FindRideTrigger(engine::World& world, engine::GameObject* ride, std::string_view tag) {
@@ -40,6 +30,15 @@ RouteGoal Goal(RouteGoal::Kind kind, engine::GameObject* object) {
 }
 
 }  // namespace
+
+engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view tag) {
+  if (!root.activeInHierarchy()) return nullptr;
+  if (root.CompareTag(tag)) return &root;
+  for (std::size_t i = 0; i < root.childCount(); ++i) {
+    if (engine::GameObject* found = FindActiveTagged(*root.child(i), tag)) return found;
+  }
+  return nullptr;
+}
 
 RouteGoal FindRouteGoal(engine::World& world, engine::Vec3 vehicle, float reachMetres) {
   return FindRouteGoal(world, world.FindObjectOfType<LevelManager>(), vehicle, reachMetres);

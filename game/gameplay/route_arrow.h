@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -41,6 +42,9 @@ struct RouteGoal {
   /// The goal's world position, metres.
   engine::Vec3 position;
 };
+
+/// The first object active in the hierarchy under `root` (itself included) tagged `tag`.
+engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view tag);
 
 /// The goal for a vehicle standing at `vehicle` (world, metres); route points closer
 /// than `reachMetres` on the ground plane are passed (the route steps on).

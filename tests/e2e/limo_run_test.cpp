@@ -254,23 +254,22 @@ engine::InputRecording CirclingDrive(std::size_t frames) {
   return drive;
 }
 
-// A full tank lasts 300 s of roaming (18000 frames). Driven round and round until it is
-// dry, the car stops where it is and the empty-tank panel opens; a recording of the run
-// replays to the same end.
-TEST_F(LimoRunTest, AnEmptyTankStopsTheCarAndOpensTheEmptyTankPanel) {
+// A free-mode drive, played back and recorded on the way, replays to the same end; a
+// recording of free mode is refused in career mode.
+TEST_F(LimoRunTest, ARecordedFreeModeRunReplaysToTheSameEndState) {
   std::string error;
-  ASSERT_TRUE(CirclingDrive(18100).Save(File("dry.txt"), error)) << error;
-  const LimoRun dry = Limo("--headless --replay '" + File("dry.txt") + "' --record '" + File("again.txt") + "'");
-  ASSERT_EQ(dry.status, 0) << dry.err;
-  const json end = dry.EndState();
+  ASSERT_TRUE(CirclingDrive(900).Save(File("circle.txt"), error)) << error;
+  const LimoRun first = Limo("--headless --replay '" + File("circle.txt") + "' --record '" + File("again.txt") + "'");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const json end = first.EndState();
   EXPECT_EQ(end["mode"], "free");
-  ASSERT_EQ(end["screen"], "Refill PopUp") << end.dump();
-  EXPECT_LE(end["fuel"].get<double>(), 0);
-
-  // The recording of that run, played five seconds further: the same end, the car
-  // where it stopped.
+  EXPECT_NEAR(end["fuel"].get<double>(), 285.0, 0.1);
   FreshStore();
-  EXPECT_EQ(Limo("--headless --replay '" + File("again.txt") + "' --frames 18400").LastLine(), dry.LastLine());
+  EXPECT_EQ(Limo("--headless --replay '" + File("again.txt") + "'").LastLine(), first.LastLine());
+
+  const LimoRun career = Limo("--headless --replay '" + File("again.txt") + "' --mode career");
+  EXPECT_EQ(career.status, 1);
+  EXPECT_NE(career.err.find("mode 'free', this run has mode 'career'"), std::string::npos) << career.err;
 }
 
 // --- Recording and replay ------------------------------------------------------------
@@ -433,6 +432,34 @@ TEST_F(LimoRunTest, TheWindowDrawsAContentFoldersScene) {
   };
   EXPECT_GT(magentaIn(20, 220, 17, 92), 200) << "label";
   EXPECT_EQ(magentaIn(240, 620, 17, 92), 0) << "sky beside the label";
+}
+
+// The mini-map of level 5 in a window: the car's white arrow in the middle, and the
+// route in blue along the roads to the pick-up round the first corner, where the
+// pick-up's yellow mark stands.
+TEST_F(LimoRunTest, TheMiniMapShowsTheCarTheRouteAndTheGoal) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  // A returning player: the steering question does not dim the screen.
+  const std::string prefs = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ControlsPopUpOnceShow int 1";
+  ASSERT_EQ(std::system(prefs.c_str()), 0);
+  const LimoRun run = Limo("--scene GamePlaynew --mission 1 --level 5 --size 1280x720 --frames 30 --screenshot '" +
+                           File("map.png") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const engine::RenderedImage image = ReadPng(File("map.png"));
+  ASSERT_EQ(image.width, 1280);
+  // The map: 210 canvas units square, its centre 121 from the left edge and 20 above the
+  // middle, so pixels x 16 … 226, y 235 … 445.
+  auto countIn = [&](int x0, int x1, int y0, int y1, engine::Color colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += ColorDistance(image.PixelAt(x, y), colour) <= 10;
+    }
+    return n;
+  };
+  EXPECT_GT(countIn(111, 131, 330, 350, {1, 1, 1}), 20) << "no arrow in the middle of the map";
+  EXPECT_GT(countIn(16, 226, 235, 445, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 150) << "no route line";
+  EXPECT_GT(countIn(16, 226, 235, 445, {1, 0xd1 / 255.0f, 0x3b / 255.0f}), 150) << "no goal";
+  EXPECT_EQ(countIn(240, 1280, 0, 720, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 0) << "route drawn outside the map";
 }
 
 }  // namespace

@@ -34,6 +34,8 @@
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/extras/mini_map.h"
+#include "game/extras/road_network.h"
 #include "game/freemode/free_mode_level_activation.h"
 #include "game/freemode/level_limo_simulator_free_mode.h"
 #include "game/gameplay/level_limo_simulator.h"
@@ -562,6 +564,33 @@ TEST_F(Crash, GivingUpShowsTheGameOverScreen) {
   EXPECT_FLOAT_EQ(w->time().timeScale, 0);
 }
 
+// The mini-map of a career level: the route it draws runs from the car to the ride's
+// pick-up along the roads, every stretch of it on a road, and the fuel pumps are among
+// its map records.
+TEST_F(GameplayScene, TheMiniMapRoutesToThePickUpAlongTheRoads) {
+  Load();
+  const auto* map = Root("Mini_Map")->GetComponentInChildren<limo::MiniMap>();
+  ASSERT_NE(map, nullptr);
+  const limo::RoadNetwork* roads = limo::RoadNetwork::instance.get();
+  ASSERT_NE(roads, nullptr) << "the city has no road graph";
+  EXPECT_FALSE(map->northUp);
+  const std::vector<engine::Vec3>& route = map->route();
+  ASSERT_GE(route.size(), 2u) << "no route drawn";
+  for (std::size_t k = 1; k < route.size(); ++k) {
+    for (float t = 0; t <= 1.0f; t += 0.05f) {
+      const engine::Vec3 p = route[k - 1] + (route[k] - route[k - 1]) * t;
+      ASSERT_TRUE(roads->OnRoad(p)) << "stretch " << k << " leaves the roads at " << p.x << ", " << p.z;
+    }
+  }
+  GameObject* pickUp = w->FindWithTag("TargetTask");
+  ASSERT_NE(pickUp, nullptr);
+  EXPECT_LT((route.back() - roads->Nearest(pickUp->transform().position()).point).Length(), 0.01f);
+  EXPECT_TRUE(map->goalShown());
+  int pumps = 0;
+  for (const limo::MapObject& record : map->mapObjects()) pumps += record.owner->CompareTag("Fuel");
+  EXPECT_EQ(pumps, 4);
+}
+
 // --- Free mode ------------------------------------------------------------------------
 
 class FreeMode : public Crash {
@@ -623,6 +652,30 @@ TEST_F(FreeMode, APumpOpensTheRefillPopUpAndAPaidRefillFillsTheTank) {
   EXPECT_TRUE(pump->activeSelf()) << "the pump did not come back";
 }
 
+// A tank running dry on the move: the car stops where it is and the empty-tank panel
+// opens; half a tank costs the flat price and the car drives on.
+TEST_F(FreeMode, AnEmptyTankStopsTheCarAndOpensTheEmptyTankPanel) {
+  Load();
+  w.store().SetInt("TotalCash", 500);
+  Key(Key::W, true);
+  w.Seconds(2.0f);
+  Tank()->remainingFuel = 1.0f;
+  w.Seconds(1.2f);
+  ASSERT_TRUE(FreeUi("Refill PopUp")->activeSelf()) << "the dry tank opened no pop-up";
+  EXPECT_TRUE(FreeUi("Refill PopUp/Window/Empty Tank")->activeSelf());
+  EXPECT_FALSE(FreeUi("Refill PopUp/Window/Pump")->activeSelf());
+  const engine::Vec3 stopped = Player()->transform().position();
+  w.Seconds(2.0f);
+  EXPECT_LT((Player()->transform().position() - stopped).Length(), 0.01f) << "the car drove on with a dry tank";
+  Key(Key::W, false);
+
+  Tap(FreeUi("Refill PopUp/Window/Buy"));
+  EXPECT_FALSE(FreeUi("Refill PopUp")->activeSelf());
+  EXPECT_EQ(limo::Constants::GetTotalCash(), 400);
+  EXPECT_FLOAT_EQ(Tank()->remainingFuel, Tank()->maxFeul / 2);
+  EXPECT_TRUE(cockpit->carScript->canControl);
+}
+
 // A crash while roaming: the pop-up offers the free-mode buttons, and driving on gives
 // back a repaired car with the fuel burning and the markers there.
 TEST_F(FreeMode, TheCrashPopUpDrivesOnWhileRoaming) {
@@ -681,6 +734,32 @@ TEST_F(FreeMode, AcceptingAMarkersOfferStartsItsRide) {
   EXPECT_TRUE(Ui("Timer")->activeSelf());
   EXPECT_FALSE(Burning());
   EXPECT_TRUE(cockpit->carScript->canControl);
+}
+
+// In free mode the map's records are every ride marker and every pump; a lit marker
+// near the car is drawn in its own colour, and the map keeps north up when the saved
+// setting asks for it.
+TEST_F(FreeMode, TheMiniMapShowsTheLitMarkersInTheirColours) {
+  w.store().SetInt(limo::kMiniMapNorthUpKey, 1);
+  Load();
+  auto* map = Root("Mini_Map")->GetComponentInChildren<limo::MiniMap>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->northUp);
+  std::size_t markers = 0;
+  for (const auto& group : limo::FreeModeLevelActivation::instance->freeModeLevel) markers += group.levels.size();
+  EXPECT_EQ(map->mapObjects().size(), markers + 4);
+  EXPECT_TRUE(map->route().empty()) << "a route while no ride is under way";
+
+  GameObject* marker = w->FindWithTag("FreeModeTask");
+  ASSERT_NE(marker, nullptr);
+  PutCarAt(marker->transform().position() - marker->transform().forward() * 40.0f);
+  w.Seconds(0.3f);
+  const engine::Color colour = marker->child(0)->GetComponent<engine::Image>()->color;
+  int drawn = 0;
+  for (engine::Image* icon : map->gameObject().GetComponentsInChildren<engine::Image>()) {
+    drawn += icon->gameObject().name == "Icon" && icon->isActiveAndEnabled() && icon->color == colour;
+  }
+  EXPECT_GE(drawn, 1) << "the marker 40 m away is not on the map";
 }
 
 // A ride call comes in 10 to 14 seconds after the start; answering it opens an offer.
