@@ -15,6 +15,7 @@
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/route_arrow.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -88,7 +89,7 @@ engine::Image* MiniMap::Pooled(std::vector<engine::Ref<engine::Image>>& pool, st
 }
 
 void MiniMap::Start() {
-  northUp = engine::Prefs::GetInt(kMiniMapNorthUpKey, 0) == 1;
+  northUp = engine::Prefs::GetInt(keys::kMiniMapNorthUp, 0) == 1;
   roads_ = RoadNetwork::instance;
   levels_ = world()->FindObjectOfType<LevelManager>();
   // Drawn back to front in the order they are made: roads, route and icons come on
@@ -110,7 +111,7 @@ void MiniMap::Start() {
   fuelStyle_ = MakeImage("Fuel Style");
   fuelStyle_->color = fuelColor;
   fuelStyle_->SetEnabled(false);
-  for (engine::GameObject* pump : world()->FindGameObjectsWithTag("Fuel")) records_.push_back(MapObject{fuelStyle_, pump});
+  for (engine::GameObject* pump : world()->FindGameObjectsWithTag(tags::kFuel)) records_.push_back(MapObject{fuelStyle_, pump});
   for (std::size_t k = 0; k < records_.size(); ++k) Pooled(iconImages_, k, "Icon")->SetEnabled(false);
 
   goalImage_ = MakeImage("Goal");
@@ -158,8 +159,8 @@ void MiniMap::DrawRoads() {
 engine::GameObject* MiniMap::Goal() {
   if (!levels_ || !levels_->currlevel) return nullptr;
   engine::GameObject& ride = levels_->currlevel->gameObject();
-  if (engine::GameObject* pickUp = FindActiveTagged(ride, "TargetTask")) return pickUp;
-  return FindActiveTagged(ride, "FinalDestination");
+  if (engine::GameObject* pickUp = FindActiveTagged(ride, tags::kTargetTask)) return pickUp;
+  return FindActiveTagged(ride, tags::kFinalDestination);
 }
 
 void MiniMap::DrawRoute() {

@@ -4,8 +4,8 @@
 // destination), the route to it along the roads, and the icons of its map records:
 // the lit free-mode ride markers in their red or green and the fuel pumps.
 //
-// The map turns with the vehicle (its heading up) unless the saved kMiniMapNorthUpKey
-// is 1 (north up). Everything is drawn inside the panel's square: roads and the route
+// The map turns with the vehicle (its heading up) unless the saved keys::kMiniMapNorthUp
+// (game/progress/names.h) is 1 (north up). Everything is drawn inside the panel's square: roads and the route
 // are cut at its edge, icons outside it are left out, and the goal stands at the edge
 // in its direction when it lies further. The route is planned again when the goal
 // changes and every `routeSeconds` as the vehicle moves.
@@ -33,10 +33,6 @@ class LevelManager;
 class PlayerController;
 class RoadNetwork;
 
-/// Saved key (int): 1 keeps north at the top of the mini-map, 0 (missing) turns the map
-/// with the vehicle.
-inline constexpr const char* kMiniMapNorthUpKey = "MiniMapNorthUp";
-
 class MiniMap : public engine::Behaviour {
   LIMO_COMPONENT(MiniMap, engine::Behaviour);
 
@@ -54,7 +50,7 @@ class MiniMap : public engine::Behaviour {
   float routeWidth = 5.0f;
   /// The vehicle's arrow (drawn in the middle, pointing its way).
   std::shared_ptr<engine::Sprite> arrowSprite;
-  /// Read from kMiniMapNorthUpKey when the map starts.
+  /// Read from keys::kMiniMapNorthUp when the map starts.
   bool northUp = false;
 
   /// Reads the rotation setting, finds the road graph and registers the map records.

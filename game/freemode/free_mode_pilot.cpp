@@ -15,6 +15,7 @@
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "game/resources/refill_pop_up.h"
 #include "game/resources/refill_tank_manager.h"
 
@@ -22,8 +23,6 @@ namespace limo {
 
 namespace {
 
-/// The tag of fuel pumps' triggers.
-constexpr std::string_view kFuelTag = "Fuel";
 /// Metres before the road point nearest a pump where the way to it leaves the road.
 constexpr float kPumpLeadMetres = 12.0f;
 
@@ -99,18 +98,18 @@ engine::GameObject* FreeModePilot::ChooseTarget(engine::Vec3 position, RouteGoal
   if (levels_ && levels_->currlevel) {
     engine::GameObject& ride = levels_->currlevel->gameObject();
     kind = RouteGoal::Kind::PickUp;
-    if (engine::GameObject* pickUp = FindActiveTagged(ride, "TargetTask")) return pickUp;
+    if (engine::GameObject* pickUp = FindActiveTagged(ride, tags::kTargetTask)) return pickUp;
     kind = RouteGoal::Kind::Destination;
-    return FindActiveTagged(ride, "FinalDestination");
+    return FindActiveTagged(ride, tags::kFinalDestination);
   }
   if (NeedsFuel()) {
     // The pump chosen stays the goal while it is in sight, however the distances change.
-    if (target_ && target_->activeInHierarchy() && target_->CompareTag(kFuelTag)) {
+    if (target_ && target_->activeInHierarchy() && target_->CompareTag(tags::kFuel)) {
       kind = RouteGoal::Kind::FuelPump;
       return target_.get();
     }
     engine::GameObject* nearest = nullptr;
-    for (engine::GameObject* pump : world()->FindGameObjectsWithTag(kFuelTag)) {
+    for (engine::GameObject* pump : world()->FindGameObjectsWithTag(tags::kFuel)) {
       if (nearest == nullptr ||
           GroundDistance(pump->transform().position(), position) <
               GroundDistance(nearest->transform().position(), position)) {
@@ -124,7 +123,7 @@ engine::GameObject* FreeModePilot::ChooseTarget(engine::Vec3 position, RouteGoal
   }
   const FreeModeLevelActivation* calls = FreeModeLevelActivation::instance.get();
   if (calls == nullptr) return nullptr;
-  const int vehicle = engine::Prefs::GetInt("SelectedVehicle", 0);
+  const int vehicle = engine::Prefs::GetInt(keys::kSelectedVehicle, 0);
   engine::GameObject* best = nullptr;
   int bestVisits = std::numeric_limits<int>::max();
   float bestDistance = 0;

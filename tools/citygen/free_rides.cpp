@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "game/progress/names.h"
 #include "tools/citygen/city_plan.h"
 #include "tools/citygen/vehicles.h"
 
@@ -102,9 +103,9 @@ SceneObject Ride(const FreeRidePlan& plan, std::size_t k) {
   const std::string at = "Rides/" + name + "/";
   SceneObject ride = SceneObject::Named(name).Active(false);
 
-  SceneObject pickUp = Trigger("PickUp Trigger", "TargetTask", plan.pickUp);
+  SceneObject pickUp = Trigger("PickUp Trigger", std::string(limo::tags::kTargetTask), plan.pickUp);
   pickUp.Child(SceneObject::Placed("PickUp_Beacon").Name("PickUp Marker").Active(false));
-  SceneObject destination = Trigger("FinalDestination", "FinalDestination", plan.destination).Active(false);
+  SceneObject destination = Trigger(std::string(limo::objects::kFinalDestination), std::string(limo::tags::kFinalDestination), plan.destination).Active(false);
   destination.Child(SceneObject::Placed("DropOff_Beacon").Name("Destination Marker").Active(false));
   ride.Child(SceneObject::Named("Task").Child(SceneObject::Named("PickUp").Child(std::move(pickUp))).Child(std::move(destination)));
 
@@ -236,7 +237,7 @@ SceneObject FreeRidesTemplate() {
   }
   // The ground watch puts a car stuck off the ground back here (career levels have
   // their own; this one is hidden with the rest of the free-mode content there).
-  markers.Child(Placement("Start Point", SpotPosition(kCallStart), SpotYaw(kCallStart)).Tag("StartPoint"));
+  markers.Child(Placement("Start Point", SpotPosition(kCallStart), SpotYaw(kCallStart)).Tag(std::string(limo::tags::kStartPoint)));
   return SceneObject::Named(kRoot)
       .Component("FreeModeLevelActivation", Json{{"freeModeLevel", groups}})
       .Child(std::move(rides))
@@ -246,7 +247,7 @@ SceneObject FreeRidesTemplate() {
 
 Piece RideMarker() {
   SceneObject root = SceneObject::Named("Ride_Marker")
-                         .Tag("FreeModeTask")
+                         .Tag(std::string(limo::tags::kFreeModeTask))
                          .Component("BoxCollider", BoxFields(kRideTrigger, {-kLaneOffset, kRideTrigger.y / 2, 0}, true))
                          .Component("levelLimoSimulator_FreeMode")
                          .Component("makeMapObject");
