@@ -482,8 +482,11 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
 TEST_F(RacesMenuScene, RaceTwoOpensOnceRaceOneIsFinished) {
   RewardCollected();
   w.store().SetInt("Level1", 1);
+  w.store().SetFloat("Level1_BestTime", 65.25f);
   Load("MainMenu");
   ASSERT_NO_FATAL_FAILURE(ToRaceList());
+  EXPECT_EQ(TextIn("Levels/List/Race 1/Best"), "BEST 1:05.25");
+  EXPECT_EQ(TextIn("Levels/List/Race 2/Best"), "") << "a race never finished shows a time";
   EXPECT_FALSE(Locked(2));
   EXPECT_TRUE(Locked(3));
   EXPECT_EQ(Press(In("Levels/List/Race 3")), "");
