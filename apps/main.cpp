@@ -11,6 +11,7 @@
 #include "apps/options.h"
 #include "apps/prefs_command.h"
 #include "engine/app/app.h"
+#include "engine/app/content_root.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -42,11 +43,12 @@ std::unique_ptr<engine::Store> OpenStore(const std::string& savePath) {
   return store;
 }
 
-// --content, else $LIMO_CONTENT, else the content folder of the source tree it was built from.
 std::filesystem::path ContentRoot(const limo::Options& options) {
-  if (!options.contentDir.empty()) return options.contentDir;
-  if (const char* env = std::getenv("LIMO_CONTENT"); env != nullptr && *env != '\0') return env;
-  return LIMO_CONTENT_DIR;
+  return engine::FindContentRoot({.option = options.contentDir,
+                                  .environment = std::getenv("LIMO_CONTENT"),
+                                  .program = engine::RunningProgram(),
+                                  .installedRelative = LIMO_INSTALLED_CONTENT,
+                                  .builtIn = LIMO_CONTENT_DIR});
 }
 
 // What a recording was recorded on, as the run about to start sees it. A replay must
@@ -257,7 +259,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showHelp) {
-    std::printf("%s", limo::kUsage);
+    std::printf("%s", limo::HelpText().c_str());
     return 0;
   }
   std::filesystem::path content = ContentRoot(options);
