@@ -78,8 +78,10 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
 }
 
 // The value of one row from its `type` and `value` columns; nothing when the row does not
-// hold what its type says (a file edited by hand).
-std::optional<StoredValue> DecodeValue(sqlite3_stmt* statement, int type_column, int value_column) {
+// hold what its type says (a file edited by hand). An integer beyond the 32-bit range is
+// held to its nearer end, with a warning, rather than dropped or wrapped.
+std::optional<StoredValue> DecodeValue(sqlite3_stmt* statement, int type_column, int value_column,
+                                       std::string_view key) {
   const std::string_view type = ColumnText(statement, type_column);
   const int storage = sqlite3_column_type(statement, value_column);
   if (type == "string" && storage == SQLITE_TEXT) {
@@ -87,8 +89,13 @@ std::optional<StoredValue> DecodeValue(sqlite3_stmt* statement, int type_column,
   }
   if (storage != SQLITE_INTEGER) return std::nullopt;
   const sqlite3_int64 number = sqlite3_column_int64(statement, value_column);
-  if (type == "int" && number >= INT32_MIN && number <= INT32_MAX) {
-    return StoredValue(static_cast<std::int32_t>(number));
+  if (type == "int") {
+    const sqlite3_int64 held = std::clamp<sqlite3_int64>(number, INT32_MIN, INT32_MAX);
+    if (held != number) {
+      LogWarning("Settings store: \"" + std::string(key) + "\" holds " + std::to_string(number) +
+                 ", beyond the range of a saved integer; read as " + std::to_string(held));
+    }
+    return StoredValue(static_cast<std::int32_t>(held));
   }
   if (type == "float" && number >= 0 && number <= UINT32_MAX) {
     return StoredValue(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
@@ -125,7 +132,7 @@ class SqliteStore final : public Store {
       Fail("read", key);
       return std::nullopt;
     }
-    return DecodeValue(read_.get(), 0, 1);
+    return DecodeValue(read_.get(), 0, 1, key);
   }
 
   void Write(std::string_view key, const StoredValue& value) override {
@@ -152,7 +159,7 @@ class SqliteStore final : public Store {
     std::vector<StoredEntry> entries;
     int rc;
     while ((rc = sqlite3_step(list_.get())) == SQLITE_ROW) {
-      if (std::optional<StoredValue> value = DecodeValue(list_.get(), 1, 2)) {
+      if (std::optional<StoredValue> value = DecodeValue(list_.get(), 1, 2, ColumnText(list_.get(), 0))) {
         entries.push_back({std::string(ColumnText(list_.get(), 0)), std::move(*value)});
       }
     }

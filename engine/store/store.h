@@ -48,6 +48,9 @@ class Store {
 
   bool HasKey(std::string_view key) const { return Read(key).has_value(); }
   std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  /// The integer under `key` held to [`low`, `high`]; a stored value outside them (a file
+  /// edited by hand, an older game) is clamped with a warning that names the key.
+  std::int32_t GetIntInRange(std::string_view key, std::int32_t fallback, std::int32_t low, std::int32_t high) const;
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
   void SetInt(std::string_view key, std::int32_t value) { Write(key, value); }
@@ -79,6 +82,9 @@ class Prefs {
   static Store& Get();
 
   static std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) { return Get().GetInt(key, fallback); }
+  static std::int32_t GetIntInRange(std::string_view key, std::int32_t fallback, std::int32_t low, std::int32_t high) {
+    return Get().GetIntInRange(key, fallback, low, high);
+  }
   static float GetFloat(std::string_view key, float fallback = 0.0f) { return Get().GetFloat(key, fallback); }
   static std::string GetString(std::string_view key, std::string_view fallback = {}) { return Get().GetString(key, fallback); }
   static void SetInt(std::string_view key, std::int32_t value) { Get().SetInt(key, value); }

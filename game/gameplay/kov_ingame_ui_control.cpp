@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/sound_controller_super.h"
 #include "game/gameplay/scene_refs.h"
+#include "game/progress/constants.h"
 
 namespace limo {
 
@@ -32,7 +33,7 @@ void Kov_IngameUiControl::Reflect(engine::TypeBuilder<Kov_IngameUiControl>& t) {
 }
 
 namespace {
-void AddCoins(int coins) { engine::Prefs::SetInt("TotalCoins", engine::Prefs::GetInt("TotalCoins", 0) + coins); }
+void AddCoins(int coins) { engine::Prefs::SetInt("TotalCoins", AddWithoutWrap(engine::Prefs::GetInt("TotalCoins", 0), coins)); }
 }  // namespace
 
 void Kov_IngameUiControl::Start() {

@@ -1,9 +1,11 @@
 #include "game/progress/total_coins.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/input/input.h"
 #include "engine/store/store.h"
+#include "game/progress/constants.h"
 
 namespace limo {
 
@@ -39,12 +41,12 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int AddingCoins) {
-  Prefs::SetInt("TotalCoins", getCoinCount() + AddingCoins);
+  Prefs::SetInt("TotalCoins", AddWithoutWrap(getCoinCount(), AddingCoins));
   UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-  Prefs::SetInt("TotalCoins", getCoinCount() - SubtractingCoins);
+  Prefs::SetInt("TotalCoins", AddWithoutWrap(getCoinCount(), -static_cast<std::int64_t>(SubtractingCoins)));
   UpdateCoins();
 }
 

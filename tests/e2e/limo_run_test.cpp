@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -105,6 +106,21 @@ TEST_F(LimoRunTest, AutopilotCompletesLevelOneAndIsPaidTheBonusItShows) {
   // The same binary and seed drive the same run, to the centimetre.
   FreshStore();
   EXPECT_EQ(Limo(std::string(kCareer) + " --level 1").LastLine(), run.LastLine());
+}
+
+TEST_F(LimoRunTest, CashNearTheTopPlusALevelsBonusStaysAtTheLargestBalance) {
+  const std::string set = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ";
+  ASSERT_EQ(std::system((set + "TotalCash int 2147483600 >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((set + "TotalScore int 2147483600 >/dev/null").c_str()), 0);
+  const LimoRun run = Limo(std::string(kCareer) + " --level 1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json end = run.EndState();
+  ASSERT_EQ(end["screen"], "LevelComplete") << run.out << run.err;
+  ASSERT_GT(end["bonus"].get<int>(), 47) << "the bonus must carry the cash past the top";
+  EXPECT_EQ(end["cash"], 2147483647);
+  EXPECT_EQ(Pref("TotalCash"), "2147483647");
+  EXPECT_EQ(Pref("TotalScore"), "2147483647");
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
 }
 
 // Later levels, one test each: a level run is long in a debug build.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -293,6 +294,28 @@ TEST_F(SqliteStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
   EXPECT_EQ(store->GetFloat("Volume"), 0.3f);
   EXPECT_TRUE(CorruptFiles(folder_.path()).empty());
   EXPECT_EQ(log.Count("Settings store"), 0);
+}
+
+TEST_F(SqliteStoreTest, AnIntegerBeyondThe32BitRangeIsHeldToItsNearerEndWithAWarning) {
+  {
+    std::unique_ptr<Store> store = OpenOrFail(path());
+    store->SetInt("seed", 0);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES ('TotalCash', 'int', 5000000000),"
+                         " ('TotalScore', 'int', -5000000000)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  LogCapture log;
+  std::unique_ptr<Store> store = OpenOrFail(path());
+  EXPECT_EQ(store->GetInt("TotalCash"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(store->GetInt("TotalScore"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(log.Count("\"TotalCash\" holds 5000000000"), 1);
+  EXPECT_EQ(log.Count("\"TotalScore\" holds -5000000000"), 1);
 }
 
 TEST_F(SqliteStoreTest, AnEmptyFileIsAFreshStore) {
