@@ -42,13 +42,20 @@ class Controllers {
   void Handle(const SDL_Event& event, Input& input) {
     if (event.type == SDL_CONTROLLERDEVICEADDED && open_ == nullptr) {
       open_ = SDL_GameControllerOpen(event.cdevice.which);
-      if (open_ != nullptr) input.Feed(InputEvent::ControllerConnected());
+      if (open_ != nullptr) input.Feed(InputEvent::ControllerConnected(SDL_GameControllerHasRumble(open_) == SDL_TRUE));
     } else if (event.type == SDL_CONTROLLERDEVICEREMOVED && open_ != nullptr &&
                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open_)) == event.cdevice.which) {
       SDL_GameControllerClose(open_);
       open_ = nullptr;
       input.Feed(InputEvent::ControllerDisconnected());
     }
+  }
+
+  /// Passes the game's rumble request of this frame to the controller.
+  void Rumble(Input::RumbleRequest request) {
+    if (open_ == nullptr || request.strength <= 0) return;
+    const auto motor = static_cast<Uint16>(request.strength * 0xffff);
+    SDL_GameControllerRumble(open_, motor, motor, static_cast<Uint32>(request.seconds * 1000));
   }
 
  private:
@@ -155,6 +162,7 @@ int RunWindowed(const AppOptions& options) {
       if (input.isReplaying()) seconds = input.replayFrameSeconds();
       if (wantShot && frame == options.frames - 1) Screenshot::Capture(options.screenshotPath);
       world.Step(seconds);
+      controllers.Rumble(input.TakeRumbleRequest());
       // 3. Show it.
       window.Swap();
       ++frame;

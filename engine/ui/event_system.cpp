@@ -106,8 +106,12 @@ void EventSystem::BeginFrame(World& world) {
   if (input == nullptr) return;
   input->SampleFrame(world);
   ProcessInput(world, *input);
+  focus_.Update(world, *input, *this);
 }
 
-void EventSystem::SceneUnloaded(World&) { held_.clear(); }
+void EventSystem::SceneUnloaded(World&) {
+  held_.clear();
+  focus_.Clear();
+}
 
 }  // namespace engine
