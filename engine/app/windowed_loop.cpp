@@ -86,6 +86,7 @@ int RunWindowed(const AppOptions& options) {
     return 1;
   }
   Screen::SetBackend(&window);
+  Screen::SetAutoRenderScale(options.autoRenderScale);
   Screen::ReportSize(window.drawableWidth(), window.drawableHeight(), window.fullScreen());
   int exitCode = 0;
   bool wantShot = !options.screenshotPath.empty() && options.frames >= 1;
@@ -101,6 +102,7 @@ int RunWindowed(const AppOptions& options) {
     Renderer& renderer = world.AddSystem<Renderer>();
     if (!renderer.ok()) {
       Screen::SetBackend(nullptr);
+      Screen::SetAutoRenderScale(false);
       return 1;
     }
     Input& input = Input::Of(world);
@@ -173,6 +175,7 @@ int RunWindowed(const AppOptions& options) {
     world.DispatchApplicationQuit();
   }
   Screen::SetBackend(nullptr);
+  Screen::SetAutoRenderScale(false);
   if (wantShot && !std::filesystem::exists(options.screenshotPath)) {
     LogError("window: the screenshot " + options.screenshotPath + " was not written");
     exitCode = 1;

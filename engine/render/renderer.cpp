@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/auto_render_scale.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
@@ -274,13 +276,26 @@ struct Renderer::Impl {
   std::vector<float> particleData;
   RenderStats stats;
   int framesSinceRelease = 0;
+  // The image the cameras draw into below a render scale of 1.
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneWidth = 0, sceneHeight = 0;
+  bool sceneTargetRefused = false;
+  AutoRenderScale autoScale;
+  std::chrono::steady_clock::time_point lastScreenFrame;
+  bool drewScreenFrame = false;
 
   bool Init();
   ~Impl();
   MeshBuffers& BuffersFor(const std::shared_ptr<Mesh>& mesh);
   BatchBuffers& BuffersFor(const StaticMeshBatch& batch);
   void ReleaseUnused(RenderRegistry* registry);
-  void DrawFrame(World& world, int width, int height);
+  float CurrentScale() const;
+  // Counts the time since the last frame drawn to the screen towards the automatic scale.
+  void TimeScreenFrame();
+  // Makes the scene image `width` × `height` pixels; false when the framebuffer is refused.
+  bool SceneTarget(int width, int height);
+  // Draws into framebuffer `target` of `width` × `height` pixels, the cameras at `scale`.
+  void DrawFrame(World& world, GLuint target, int width, int height, float scale);
   void DrawCamera(World& world, RenderRegistry& registry, Camera& camera, int width, int height);
   void DrawSky(const Camera& camera, const Material& sky, float aspect);
   void SetSceneUniforms(GlProgram& program, World& world, const Camera& camera, const Mat4& viewProjection);
@@ -333,6 +348,9 @@ Renderer::Impl::~Impl() {
   for (auto& [batch, b] : batches) {
     for (PartBuffers& p : b.parts) DeleteBuffers(p.vao, p.vbo, p.ibo);
   }
+  glDeleteFramebuffers(1, &sceneFbo);
+  glDeleteRenderbuffers(1, &sceneColor);
+  glDeleteRenderbuffers(1, &sceneDepth);
   glDeleteVertexArrays(1, &emptyVao);
   glDeleteVertexArrays(1, &particleVao);
   glDeleteBuffers(1, &instanceVbo);
@@ -397,18 +415,77 @@ void Renderer::Impl::ReleaseUnused(RenderRegistry* registry) {
   }
 }
 
-void Renderer::Impl::DrawFrame(World& world, int width, int height) {
+float Renderer::Impl::CurrentScale() const {
+  return Screen::autoRenderScale() ? std::min(autoScale.scale(), Screen::renderScale()) : Screen::renderScale();
+}
+
+void Renderer::Impl::TimeScreenFrame() {
+  auto now = std::chrono::steady_clock::now();
+  if (!Screen::autoRenderScale()) {
+    autoScale.Reset(Screen::renderScale());
+  } else if (drewScreenFrame) {
+    autoScale.Update(std::chrono::duration<float>(now - lastScreenFrame).count(), Screen::renderScale());
+  }
+  lastScreenFrame = now;
+  drewScreenFrame = true;
+}
+
+bool Renderer::Impl::SceneTarget(int width, int height) {
+  if (sceneTargetRefused) return false;
+  if (sceneFbo != 0 && sceneWidth == width && sceneHeight == height) return true;
+  if (sceneFbo == 0) {
+    glGenFramebuffers(1, &sceneFbo);
+    glGenRenderbuffers(1, &sceneColor);
+    glGenRenderbuffers(1, &sceneDepth);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  sceneWidth = width;
+  sceneHeight = height;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  LogError("renderer: the scaled scene framebuffer is incomplete; drawing at full resolution");
+  sceneTargetRefused = true;
+  return false;
+}
+
+void Renderer::Impl::DrawFrame(World& world, GLuint target, int width, int height, float scale) {
   stats = RenderStats();
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  int sceneW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  int sceneH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  const bool scaled = (sceneW < width || sceneH < height) && SceneTarget(sceneW, sceneH);
+  if (scaled) {
+    stats.renderScale = scale;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, sceneW, sceneH);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    sceneW = width;
+    sceneH = height;
+  }
   // Only read the registry here: adding a system while the world walks its systems
   // (this is its render step) is not allowed.
   if (RenderRegistry* registry = world.GetSystem<RenderRegistry>()) {
-    for (Camera* camera : Camera::AllCameras(world)) DrawCamera(world, *registry, *camera, width, height);
+    for (Camera* camera : Camera::AllCameras(world)) DrawCamera(world, *registry, *camera, sceneW, sceneH);
   }
   glDisable(GL_SCISSOR_TEST);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+  }
   canvas.Draw(world, width, height, stats);
 }
 
@@ -677,6 +754,7 @@ const std::string& Renderer::error() const { return impl_->error; }
 void Renderer::SetBatching(bool on) { impl_->options.batching = on; }
 bool Renderer::batching() const { return impl_->options.batching; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+float Renderer::renderScale() const { return impl_->CurrentScale(); }
 
 RenderedImage Renderer::DrawToImage(World& world, int width, int height) {
   RenderedImage image;
@@ -700,7 +778,7 @@ RenderedImage Renderer::DrawToImage(World& world, int width, int height) {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    impl_->DrawFrame(world, width, height);
+    impl_->DrawFrame(world, fbo, width, height, impl_->CurrentScale());
     image.width = width;
     image.height = height;
     image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -729,8 +807,8 @@ void Renderer::Render(World& world) {
   if (!impl_->ok) return;
   if (++impl_->framesSinceRelease >= kReleaseInterval) impl_->ReleaseUnused(world.GetSystem<RenderRegistry>());
   if (impl_->options.drawToScreen) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    impl_->DrawFrame(world, Screen::width(), Screen::height());
+    impl_->TimeScreenFrame();
+    impl_->DrawFrame(world, 0, Screen::width(), Screen::height(), impl_->CurrentScale());
   }
   for (const ScreenshotRequest& request : Screenshot::TakePending()) {
     RenderStats screenStats = impl_->stats;

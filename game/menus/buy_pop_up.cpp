@@ -6,6 +6,7 @@
 #include "game/gameplay/scene_refs.h"
 #include "game/menus/menu_click.h"
 #include "game/progress/total_coins.h"
+#include "game/progress/coin_keys.h"
 
 namespace limo {
 
@@ -42,7 +43,7 @@ void buyPopUP::OnButtonClick(const std::string& ButtonName) {
   // Without the wallet nothing can be charged, so nothing is granted either.
   if (ButtonName == "YES" && !purchase.key.empty() && TotalCoins::Static) {
     engine::Prefs::SetInt(purchase.key, 1);
-    if (purchase.vehicle >= 0) engine::Prefs::SetInt("VehicleIndex", purchase.vehicle);
+    if (purchase.vehicle >= 0) engine::Prefs::SetInt(coin_keys::kVehicleIndex, purchase.vehicle);
     TotalCoins::Static->SubtractCoins(PlayerCost);
     if (!purchase.showroom) {
       SetShown(SelectBtn, true);

@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/store/store.h"
+#include "game/progress/coin_keys.h"
 #include "game/progress/constants.h"
 
 namespace limo {
@@ -41,16 +42,16 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int AddingCoins) {
-  Prefs::SetInt("TotalCoins", AddWithoutWrap(getCoinCount(), AddingCoins));
+  Prefs::SetInt(coin_keys::kTotalCoins, AddWithoutWrap(getCoinCount(), AddingCoins));
   UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-  Prefs::SetInt("TotalCoins", AddWithoutWrap(getCoinCount(), -static_cast<std::int64_t>(SubtractingCoins)));
+  Prefs::SetInt(coin_keys::kTotalCoins, AddWithoutWrap(getCoinCount(), -static_cast<std::int64_t>(SubtractingCoins)));
   UpdateCoins();
 }
 
-int TotalCoins::getCoinCount() const { return Prefs::GetInt("TotalCoins", 0); }
+int TotalCoins::getCoinCount() const { return Prefs::GetInt(coin_keys::kTotalCoins, 0); }
 
 void TotalCoins::ClearCoins() {
   Prefs::DeleteAll();

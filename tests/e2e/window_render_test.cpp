@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/static_mesh_batch.h"
 #include "engine/ui/canvas.h"
@@ -443,6 +444,63 @@ TEST_F(WindowRenderTest, GameCodeScreenshotsAreEnlargedByTheirFactor) {
   EXPECT_EQ(image.height, 2 * kHeight);
   ASSERT_FALSE(image.pixels.empty());
   EXPECT_LE(ColorDistance(image.PixelAt(kWidth, 2 * kHeight - 1), {0.2f, 0.6f, 0.2f}), 2);
+}
+
+TEST_F(WindowRenderTest, ALowerRenderScaleSoftensTheViewAndLeavesTheCanvasSharp) {
+  const Color ground{0.2f, 0.6f, 0.2f}, panel{1, 0, 1};
+  // Of `n` pixels from (x0, y0) in steps of (dx, dy), those that blend colours `a` and `b`.
+  auto blended = [](const engine::RenderedImage& image, int x0, int y0, int dx, int dy, int n, Color a, Color b) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+      Color c = image.PixelAt(x0 + i * dx, y0 + i * dy);
+      count += ColorDistance(c, a) > 8 && ColorDistance(c, b) > 8;
+    }
+    return count;
+  };
+  engine::RenderedImage full, half;
+  engine::RenderStats halfStats;
+  engine::AppOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.frames = 2;
+  options.vsync = false;
+  options.pauseWithoutFocus = false;
+  options.sound = false;
+  options.setup = [&](engine::World& world) {
+    auto* camera = AddCamera(world, nullptr)->GetComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::Black();
+    AddGround(world, ground);
+    engine::GameObject* panelObject = world.CreateObject("Panel", AddCanvas(world));
+    panelObject->AddComponent<engine::Image>()->color = panel;
+    Place(*panelObject, {0, 250}, {301, 101});
+  };
+  options.afterFrame = [&](engine::World& world) {
+    auto* renderer = world.GetSystem<engine::Renderer>();
+    engine::Screen::SetRenderScale(1.0f);
+    full = renderer->DrawToImage(world, kWidth, kHeight);
+    engine::Screen::SetRenderScale(0.5f);
+    half = renderer->DrawToImage(world, kWidth, kHeight);
+    halfStats = renderer->stats();
+    engine::Screen::SetRenderScale(1.0f);
+    return false;
+  };
+  ASSERT_EQ(engine::RunGame(options), 0);
+  ASSERT_EQ(half.width, kWidth) << "the picture keeps the screen's size";
+  ASSERT_EQ(half.height, kHeight);
+  EXPECT_FLOAT_EQ(halfStats.renderScale, 0.5f);
+  // The far edge of the ground against the black: hard at full resolution, stretched
+  // from half the pixels below it.
+  EXPECT_EQ(blended(full, 40, kHeight / 2 - 20, 0, 1, 60, ground, Color::Black()), 0);
+  EXPECT_GE(blended(half, 40, kHeight / 2 - 20, 0, 1, 60, ground, Color::Black()), 1);
+  EXPECT_LE(ColorDistance(half.PixelAt(kWidth / 2, kHeight - 5), ground), 2) << "the view's colours stay";
+  // The canvas panel's sides are hard at either scale.
+  Vec2 panelCentre = CanvasPixel({0, 250});
+  int row = static_cast<int>(panelCentre.y);
+  for (const engine::RenderedImage* image : {&full, &half}) {
+    EXPECT_EQ(blended(*image, 0, row, 1, 0, kWidth, panel, Color::Black()), 0);
+    EXPECT_LE(ColorDistance(image->PixelAt(static_cast<int>(panelCentre.x), row), panel), 1);
+  }
 }
 
 }  // namespace
