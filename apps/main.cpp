@@ -28,6 +28,7 @@
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
+#include "game/vehicle/display_settings.h"
 
 namespace {
 
@@ -158,7 +159,9 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   // A screenshot asked for on the command line shows the view at the chosen scale, not
   // at one picked by how busy the machine was.
   app.autoRenderScale = options.screenshotPath.empty();
-  app.fullScreen = options.fullScreen;
+  // The window opens as the player left it; --fullscreen fills the display for this run.
+  app.fullScreen = options.fullScreen || limo::DisplaySettings::fullScreen();
+  app.vsync = limo::DisplaySettings::vsync();
   if (options.width > 0) {
     app.width = options.width;
     app.height = options.height;
@@ -180,6 +183,7 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
     }
   };
   app.setup = [&](engine::World& world) {
+    limo::DisplaySettings::Apply(options.fullScreen);
     auto& scenes = engine::SceneManager::Of(world);
     if (scene.empty() && scenes.index().size() > 0) scene = scenes.index().At(0)->name;
     if (scene.empty()) return;

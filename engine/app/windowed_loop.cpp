@@ -82,7 +82,7 @@ int RunWindowed(const AppOptions& options) {
   if (!window.Open({.title = options.title, .width = options.width, .height = options.height,
                     .fullScreen = options.fullScreen, .vsync = options.vsync},
                    error)) {
-    LogError("window: " + error);
+    LogError(error);
     return 1;
   }
   Screen::SetBackend(&window);
@@ -128,7 +128,7 @@ int RunWindowed(const AppOptions& options) {
               break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
               input.Feed(InputEvent::FocusLost());
-              paused = options.pauseWithoutFocus;
+              paused = options.pauseWithoutFocus && Screen::pauseWithoutFocus();
               break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
               paused = false;
@@ -147,6 +147,7 @@ int RunWindowed(const AppOptions& options) {
         controllers.Handle(event, input);
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
           window.ToggleFullScreen();
+          Screen::ReportFullScreenToggled(window.fullScreen());
         }
         Vec2 drawable{static_cast<float>(window.drawableWidth()), static_cast<float>(window.drawableHeight())};
         if (auto translated = translator.Translate(event, window.pixelScale(), drawable)) input.Feed(*translated);

@@ -47,7 +47,12 @@ bool ReadsBefore(Vec2 a, Vec2 b) {
 }  // namespace
 
 bool FocusNavigator::Owns(Key key) const {
-  return focus_ && (key == Key::Enter || key == Key::Escape || IsNavigationKey(key));
+  if (!focus_ || Taken(key)) return false;
+  return key == Key::Enter || key == Key::Escape || IsNavigationKey(key);
+}
+
+bool FocusNavigator::Taken(Key key) const {
+  return std::find(taken_.begin(), taken_.end(), key) != taken_.end();
 }
 
 bool FocusNavigator::Owns(ControllerButton button) const {
@@ -64,9 +69,9 @@ bool FocusNavigator::Owns(ControllerButton button) const {
   }
 }
 
-bool FocusNavigator::Collect(World& world, EventSystem& events, std::vector<Candidate>& out) const {
+bool FocusNavigator::Collect(World& world, EventSystem& events, std::vector<Candidate>& out) {
   out.clear();
-  bool standAside = false;
+  taken_.clear();
   for (Canvas* canvas : Canvas::InDrawOrder(world)) {
     canvas->ForEachInDrawOrder([&](GameObject& o) {
       for (Button* b : o.GetComponents<Button>()) {
@@ -74,15 +79,20 @@ bool FocusNavigator::Collect(World& world, EventSystem& events, std::vector<Cand
         const RectTransform* rt = o.GetComponent<RectTransform>();
         if (rt == nullptr) continue;
         const Vec2 centre = rt->canvasRect().center();
+        // Off the screen (a panel waiting to slide in) is out of reach.
+        if (!canvas->rect().Contains(centre)) continue;
         if (events.ButtonAt(world, canvas->CanvasToScreen(centre)) != b) continue;
         if (const KeyShortcut* shortcut = o.GetComponent<KeyShortcut>(); shortcut != nullptr && shortcut->isActiveAndEnabled()) {
-          if (std::any_of(shortcut->keys.begin(), shortcut->keys.end(), IsNavigationKey)) standAside = true;
+          for (Key k : shortcut->keys) {
+            if (IsNavigationKey(k) && !Taken(k)) taken_.push_back(k);
+          }
         }
         out.push_back({b, centre});
       }
     });
   }
-  return !standAside;
+  // Every arrow held by a shortcut: the driving controls.
+  return !(Taken(Key::Up) && Taken(Key::Down) && Taken(Key::Left) && Taken(Key::Right));
 }
 
 FocusNavigator::Move FocusNavigator::ReadMove(const Input& input) {
@@ -96,11 +106,12 @@ FocusNavigator::Move FocusNavigator::ReadMove(const Input& input) {
   const Move pushed = stick != stickMove_ ? stick : Move::None;
   stickMove_ = stick;
 
-  if (input.GetKeyDown(Key::Up) || input.GetButtonDown(ControllerButton::DPadUp)) return Move::Up;
-  if (input.GetKeyDown(Key::Down) || input.GetButtonDown(ControllerButton::DPadDown)) return Move::Down;
-  if (input.GetKeyDown(Key::Left) || input.GetButtonDown(ControllerButton::DPadLeft)) return Move::Left;
-  if (input.GetKeyDown(Key::Right) || input.GetButtonDown(ControllerButton::DPadRight)) return Move::Right;
-  if (input.GetKeyDown(Key::Tab)) {
+  auto key = [&](Key k) { return !Taken(k) && input.GetKeyDown(k); };
+  if (key(Key::Up) || input.GetButtonDown(ControllerButton::DPadUp)) return Move::Up;
+  if (key(Key::Down) || input.GetButtonDown(ControllerButton::DPadDown)) return Move::Down;
+  if (key(Key::Left) || input.GetButtonDown(ControllerButton::DPadLeft)) return Move::Left;
+  if (key(Key::Right) || input.GetButtonDown(ControllerButton::DPadRight)) return Move::Right;
+  if (key(Key::Tab)) {
     return input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift) ? Move::Previous : Move::Next;
   }
   return pushed;
@@ -213,26 +224,44 @@ void FocusNavigator::Update(World& world, const Input& input, EventSystem& event
   if (nothingFound_ && !asked && ++idleFrames_ < kIdleLookInterval) return;
   idleFrames_ = 0;
 
-  std::vector<Candidate> candidates;
-  bool reachable = false;
-  if (!focusGone && !asked && !holding_) {
-    // The common frame: is the focused button still the one a pointer would press?
+  // Between full looks, a frame only checks that the focused button is still the one a
+  // pointer would press there.
+  if (!focusGone && !asked && !holding_ && ++framesSinceLook_ < kLookInterval) {
     const RectTransform* rt = focus_->gameObject().GetComponent<RectTransform>();
     const Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
-    reachable = canvas != nullptr && events.ButtonAt(world, canvas->CanvasToScreen(rt->canvasRect().center())) == focus_.get();
-    if (reachable) return;
+    if (canvas != nullptr && events.ButtonAt(world, canvas->CanvasToScreen(rt->canvasRect().center())) == focus_.get()) {
+      return;
+    }
   }
+  framesSinceLook_ = 0;
+
+  std::vector<Candidate> candidates;
   nothingFound_ = !Collect(world, events, candidates) || candidates.empty();
   if (nothingFound_) {
+    defaults_.clear();
     SetFocus(world, nullptr);
+    taken_.clear();
     return;
   }
+  // A main action that has just come within reach (the PLAY of a level just picked)
+  // takes the focus.
+  Button* arrived = nullptr;
+  std::vector<Ref<Button>> defaults;
+  for (const Candidate& c : candidates) {
+    if (!c.button->defaultFocus) continue;
+    const bool seen = std::any_of(defaults_.begin(), defaults_.end(), [&](const Ref<Button>& d) { return d.get() == c.button; });
+    if (!seen && arrived == nullptr) arrived = c.button;
+    defaults.emplace_back(c.button);
+  }
+  defaults_ = std::move(defaults);
   const bool focusReachable = std::any_of(candidates.begin(), candidates.end(),
                                           [&](const Candidate& c) { return c.button == focus_.get(); });
   if (!focusReachable) {
     SetFocus(world, DefaultOf(candidates));
   } else if (move != Move::None) {
     SetFocus(world, Step(candidates, focus_.get(), move));
+  } else if (arrived != nullptr && !holding_) {
+    SetFocus(world, arrived);
   }
 
   if (confirm && focus_ && !holding_) holding_ = focus_->Press(kFocusHolder);
@@ -256,6 +285,9 @@ void FocusNavigator::Clear() {
   holding_ = false;
   nothingFound_ = false;
   idleFrames_ = 0;
+  framesSinceLook_ = 0;
+  defaults_.clear();
+  taken_.clear();
 }
 
 }  // namespace engine

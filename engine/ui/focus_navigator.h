@@ -3,15 +3,17 @@
 // controller's A press, and Escape or B go back with.
 //
 // The buttons it moves between are those a pointer could press now: active, enabled,
-// interactable, and on top at their centre (a panel's dim background shields the
-// screen beneath it). While such a button has a key shortcut on an arrow key or Tab
-// (the driving controls), those keys belong to it and navigation stands aside: no focus
-// is shown and nothing is pressed.
+// interactable, on the screen and on top at their centre (a panel's dim background
+// shields the screen beneath it). A navigation key that such a button has as its key
+// shortcut (the showroom's Left and Right) stays that button's; while all four arrows
+// are taken so (the driving controls) navigation stands aside: no focus is shown and
+// nothing is pressed.
 //
 // The focus starts on the screen's main action (a Button with `defaultFocus`, else one
 // with an Enter key shortcut, else the first in reading order) and moves to it again
 // whenever the focused button can no longer be reached (its screen closed or was
-// covered). Arrows and the D-pad move to the nearest button in their direction; Tab
+// covered, or it went off the screen); a main action that comes within reach later (the
+// PLAY shown once a level is picked) takes the focus too. Arrows and the D-pad move to the nearest button in their direction; Tab
 // (Shift+Tab) walks the reading order, top to bottom and left to right. Enter and A
 // hold the focused button while held and click it when let go, as a finger would.
 // Escape and B click the top-most reachable Button marked `cancel`, if there is one.
@@ -44,6 +46,9 @@ class FocusNavigator {
   static constexpr float kFrameThickness = 4;
   /// Frames between looks for buttons to focus once a look found none.
   static constexpr int kIdleLookInterval = 10;
+  /// Frames between full looks over the buttons while one is focused (a key press looks
+  /// at once).
+  static constexpr int kLookInterval = 4;
 
   /// The focused button, or null while navigation stands aside or nothing can be focused.
   Button* focused() const { return focus_.get(); }
@@ -65,7 +70,9 @@ class FocusNavigator {
     Vec2 centre;  // canvas units
   };
   // Every reachable button, in drawing order; false when navigation must stand aside.
-  bool Collect(World& world, EventSystem& events, std::vector<Candidate>& out) const;
+  bool Collect(World& world, EventSystem& events, std::vector<Candidate>& out);
+  // The key is a reachable button's shortcut, so it is that button's and not a move.
+  bool Taken(Key key) const;
   Move ReadMove(const Input& input);
   static Button* DefaultOf(const std::vector<Candidate>& candidates);
   static Button* Step(const std::vector<Candidate>& candidates, Button* from, Move move);
@@ -77,6 +84,11 @@ class FocusNavigator {
   bool holding_ = false;
   bool nothingFound_ = false;
   int idleFrames_ = 0;
+  int framesSinceLook_ = 0;
+  // The buttons with defaultFocus within reach at the last look.
+  std::vector<Ref<Button>> defaults_;
+  // Navigation keys held by the shortcuts of reachable buttons at the last look.
+  std::vector<Key> taken_;
   // The left stick's direction last frame: it moves the focus once per push.
   Move stickMove_ = Move::None;
 };

@@ -23,6 +23,9 @@ class KeyShortcut final : public Behaviour {
   /// Any of these holds the button; it is let go when the last of them is let go.
   std::vector<Key> keys;
   std::vector<ControllerButton> buttons;
+  /// Acts only while a pointer could press the button too (it is not covered by a panel
+  /// over it): for buttons that must not be reached beneath a pop-up, such as pause.
+  bool reachableOnly = false;
 
   /// True while the shortcut holds its button.
   bool isHolding() const { return holding_; }

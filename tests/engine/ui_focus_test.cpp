@@ -179,12 +179,36 @@ TEST_F(FocusTest, TheControllerMovesPressesAndGoesBackLikeTheKeys) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Back"}));
 }
 
-TEST_F(FocusTest, NavigationStandsAsideWhileDrivingControlsOwnTheArrowKeys) {
-  GameObject* gas = MakeButton(canvas, "Gas", {500, -250});
-  auto* shortcut = gas->AddComponent<engine::KeyShortcut>();
-  shortcut->keys = {Key::W, Key::Up};
-  shortcut->buttons = {ControllerButton::RightShoulder};
+TEST_F(FocusTest, AnArrowThatIsAButtonsShortcutStaysThatButtons) {
+  // The showroom's browse arrows: Left and Right browse, Up and Down still move the focus.
+  GameObject* next = MakeButton(canvas, "Next", {500, 0});
+  next->AddComponent<engine::KeyShortcut>()->keys = {Key::Right};
+  tw.Frames(1);
+  ASSERT_EQ(FocusedName(), "Play");
+  Tap(Key::Right);
+  EXPECT_EQ(FocusedName(), "Play") << "Right is the shortcut's, not a move";
+  EXPECT_EQ(clicks, std::vector<std::string>{"Next"});
   Tap(Key::Down);
+  EXPECT_EQ(FocusedName(), "Back");
+  Tap(ControllerButton::DPadRight);
+  EXPECT_EQ(FocusedName(), "Right") << "the D-pad still moves";
+}
+
+TEST_F(FocusTest, NavigationStandsAsideWhileDrivingControlsOwnTheArrowKeys) {
+  struct Pedal {
+    const char* name;
+    engine::Vec2 at;
+    Key key;
+  };
+  GameObject* gas = nullptr;
+  for (const Pedal& p : {Pedal{"Gas", {500, -250}, Key::Up}, Pedal{"Brake", {350, -250}, Key::Down},
+                         Pedal{"Steer Left", {-500, -250}, Key::Left}, Pedal{"Steer Right", {-350, -250}, Key::Right}}) {
+    GameObject* o = MakeButton(canvas, p.name, p.at);
+    o->AddComponent<engine::KeyShortcut>()->keys = {p.key};
+    if (std::string(p.name) == "Gas") gas = o;
+  }
+  gas->GetComponent<engine::KeyShortcut>()->buttons = {ControllerButton::RightShoulder};
+  Tap(Key::Tab);
   EXPECT_EQ(FocusedName(), "(none)");
   Feed(InputEvent::KeyDown(Key::Enter));
   tw.Frames(1);
