@@ -12,10 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-<<<<<<< HEAD
 #include "engine/physics/vehicle_controller.h"
-=======
->>>>>>> main
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
@@ -350,7 +347,6 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   EXPECT_EQ(Complaints(), "");
 }
 
-<<<<<<< HEAD
 // The whole way from the splash into level 1 without a pointer: once with the keys, once
 // with a controller, each screen's focus starting on its main action. With the
 // controller the right trigger then drives and Start pauses and resumes the ride.
@@ -474,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
                 engine::InputEvent::ControllerButtonUp(engine::ControllerButton::B)},
                true}),
     [](const ::testing::TestParamInfo<Device>& p) { return std::string(p.param.name); });
-=======
+
 // The races of the coin-priced flow, as a player meets them from the hub.
 class RacesMenuScene : public MainMenuScene {
  protected:
@@ -681,6 +677,5 @@ TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
   EXPECT_TRUE(ShownIn("Main"));
   EXPECT_EQ(Complaints(), "");
 }
->>>>>>> main
 
 }  // namespace
