@@ -111,6 +111,7 @@ void EventSystem::BeginFrame(World& world) {
 
 void EventSystem::SceneUnloaded(World&) {
   held_.clear();
+  canvases_.Prune();
   focus_.Clear();
 }
 
