@@ -4,7 +4,7 @@
 
 #include "engine/render/screen.h"
 #include "engine/store/store.h"
-#include "game/progress/display_keys.h"
+#include "game/progress/names.h"
 
 namespace limo {
 

@@ -18,7 +18,6 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/police_lights.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/camera.h"
@@ -46,6 +45,7 @@
 #include "game/resources/time_manage.h"
 #include "game/vehicle/display_settings.h"
 #include "game/vehicle/gamepad_driving.h"
+#include "game/vehicle/police_lights.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
 #include "game/support/ui_scene.h"
@@ -371,7 +371,7 @@ TEST_F(GameplayScene, TheCarsSoundsPlayWhereTheyBelong) {
 TEST_F(GameplayScene, TheSirenButtonSwitchesThePoliceLimousinesLights) {
   vehicle = 2;
   Load();
-  auto* lights = Root("Limo_Police")->GetComponentInChildren<engine::PoliceLights>();
+  auto* lights = Root("Limo_Police")->GetComponentInChildren<limo::PoliceLights>();
   ASSERT_NE(lights, nullptr);
   ASSERT_FALSE(lights->lightsOn);
   Tap("Controls/Police Lights");

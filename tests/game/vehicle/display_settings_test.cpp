@@ -19,7 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/progress/display_keys.h"
+#include "game/progress/names.h"
 #include "game/vehicle/display_settings.h"
 #include "support/temp_folder.h"
 
