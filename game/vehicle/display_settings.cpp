@@ -8,48 +8,48 @@
 
 namespace limo {
 
-namespace keys = display_keys;
+namespace dk = display_keys;
 
-bool DisplaySettings::fullScreen() { return engine::Prefs::GetIntInRange(keys::kFullScreen, 0, 0, 1) != 0; }
+bool DisplaySettings::fullScreen() { return engine::Prefs::GetIntInRange(dk::kFullScreen, 0, 0, 1) != 0; }
 
 void DisplaySettings::SetFullScreen(bool on) {
-  engine::Prefs::SetInt(keys::kFullScreen, on ? 1 : 0);
+  engine::Prefs::SetInt(dk::kFullScreen, on ? 1 : 0);
   engine::Screen::SetFullScreen(on);
 }
 
-bool DisplaySettings::vsync() { return engine::Prefs::GetIntInRange(keys::kVSync, 1, 0, 1) != 0; }
+bool DisplaySettings::vsync() { return engine::Prefs::GetIntInRange(dk::kVSync, 1, 0, 1) != 0; }
 
 void DisplaySettings::SetVSync(bool on) {
-  engine::Prefs::SetInt(keys::kVSync, on ? 1 : 0);
+  engine::Prefs::SetInt(dk::kVSync, on ? 1 : 0);
   engine::Screen::SetVSync(on);
 }
 
 int DisplaySettings::renderScalePercent() {
-  return engine::Prefs::GetIntInRange(keys::kRenderScale, kMaxRenderScalePercent, kMinRenderScalePercent,
+  return engine::Prefs::GetIntInRange(dk::kRenderScale, kMaxRenderScalePercent, kMinRenderScalePercent,
                                       kMaxRenderScalePercent);
 }
 
 void DisplaySettings::SetRenderScalePercent(int percent) {
   percent = std::clamp(percent, kMinRenderScalePercent, kMaxRenderScalePercent);
-  engine::Prefs::SetInt(keys::kRenderScale, percent);
+  engine::Prefs::SetInt(dk::kRenderScale, percent);
   engine::Screen::SetRenderScale(static_cast<float>(percent) / 100.0f);
 }
 
 bool DisplaySettings::pauseWithoutFocus() {
-  return engine::Prefs::GetIntInRange(keys::kPauseWithoutFocus, 1, 0, 1) != 0;
+  return engine::Prefs::GetIntInRange(dk::kPauseWithoutFocus, 1, 0, 1) != 0;
 }
 
 void DisplaySettings::SetPauseWithoutFocus(bool on) {
-  engine::Prefs::SetInt(keys::kPauseWithoutFocus, on ? 1 : 0);
+  engine::Prefs::SetInt(dk::kPauseWithoutFocus, on ? 1 : 0);
   engine::Screen::SetPauseWithoutFocus(on);
 }
 
 DisplaySettings::TouchControls DisplaySettings::touchControls() {
-  return static_cast<TouchControls>(engine::Prefs::GetIntInRange(keys::kTouchControls, 0, 0, 2));
+  return static_cast<TouchControls>(engine::Prefs::GetIntInRange(dk::kTouchControls, 0, 0, 2));
 }
 
 void DisplaySettings::SetTouchControls(TouchControls mode) {
-  engine::Prefs::SetInt(keys::kTouchControls, static_cast<int>(mode));
+  engine::Prefs::SetInt(dk::kTouchControls, static_cast<int>(mode));
 }
 
 DisplaySettings::TouchControls DisplaySettings::NextTouchControls(TouchControls mode) {
@@ -75,7 +75,7 @@ void DisplaySettings::Apply(bool fullScreenOverride) {
   engine::Screen::SetVSync(vsync());
   engine::Screen::SetRenderScale(static_cast<float>(renderScalePercent()) / 100.0f);
   engine::Screen::SetPauseWithoutFocus(pauseWithoutFocus());
-  engine::Screen::SetFullScreenListener([](bool on) { engine::Prefs::SetInt(keys::kFullScreen, on ? 1 : 0); });
+  engine::Screen::SetFullScreenListener([](bool on) { engine::Prefs::SetInt(dk::kFullScreen, on ? 1 : 0); });
 }
 
 }  // namespace limo
