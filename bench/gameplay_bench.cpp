@@ -9,7 +9,10 @@
 //     the autopilot driving a returning player's first ten seconds, on whatever OpenGL
 //     the machine has (under Xvfb: Mesa's software renderer);
 //   - GameplayWindowMiniMap: the same frame of mission mode 1 without (0) and with (1)
-//     the mini-map.
+//     the mini-map;
+//   - GameplayWindowFrameAtScale: the same drive in the day, with the 3D view drawn at
+//     50, 75 and 100 % of the window's resolution (the settings' 3D resolution); for
+//     the software renderer with two threads, run with LP_NUM_THREADS=2.
 // The scene load is outside the timings.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|FreeMode|GameplayWindow'
@@ -141,54 +144,59 @@ void BM_FreeModeAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeModeAutopilot)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-/// Level 1 of `mission` with its renderer, loaded for a returning player (the steering
-/// choice offered on the very first play is not up over the view); null, the benchmark
-/// skipped, when it cannot be drawn or loaded.
-engine::Renderer* LoadToDraw(benchmark::State& state, GameplayRun& run) {
+/// `miniMap` false switches the scene's mini-map off before the timing.
+void TimeGameplayFrames(benchmark::State& state, int mission, bool miniMap = true) {
+  limo::bench::BenchWindow window(state);
+  if (!window.ok()) return;
+  auto store = engine::MakeMemoryStore();
+  GameplayRun run(1, *store, mission);
+  // A returning player: the steering choice offered on the very first play is not up
+  // over the view.
   engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
   auto& renderer = run.world().AddSystem<engine::Renderer>();
   std::string error;
   if (!renderer.ok() || !run.Load(error)) {
     state.SkipWithError(renderer.ok() ? error.c_str() : "no renderer");
-    return nullptr;
+    return;
   }
-  return &renderer;
-}
-
-void BM_GameplayWindowFrame(benchmark::State& state) {
-  limo::bench::BenchWindow window(state);
-  if (!window.ok()) return;
-  auto store = engine::MakeMemoryStore();
-  GameplayRun run(1, *store, static_cast<int>(state.range(0)));
-  if (engine::Renderer* renderer = LoadToDraw(state, run)) window.TimeFrames(state, run.world(), *renderer);
-}
-// A fixed number of frames, so that every run times the same drive (the first ten
-// seconds of the level).
-BENCHMARK(BM_GameplayWindowFrame)
-    ->ArgName("mission")
-    ->DenseRange(1, 3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(600);
-
-void BM_GameplayWindowMiniMap(benchmark::State& state) {
-  limo::bench::BenchWindow window(state);
-  if (!window.ok()) return;
-  auto store = engine::MakeMemoryStore();
-  GameplayRun run(1, *store);
-  engine::Renderer* renderer = LoadToDraw(state, run);
-  if (renderer == nullptr) return;
   engine::GameObject* map = run.world().Find("Mini_Map");
   if (map == nullptr) {
     state.SkipWithError("the gameplay scene has no Mini_Map");
     return;
   }
-  map->SetActive(state.range(0) != 0);
-  window.TimeFrames(state, run.world(), *renderer);
+  map->SetActive(miniMap);
+  window.TimeFrames(state, run.world(), renderer);
 }
+
+void BM_GameplayWindowFrame(benchmark::State& state) { TimeGameplayFrames(state, static_cast<int>(state.range(0))); }
+
+void BM_GameplayWindowMiniMap(benchmark::State& state) { TimeGameplayFrames(state, 1, state.range(0) != 0); }
 BENCHMARK(BM_GameplayWindowMiniMap)
     ->ArgName("map")
     ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+
+void BM_GameplayWindowFrameAtScale(benchmark::State& state) {
+  engine::Screen::SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
+  TimeGameplayFrames(state, 1);
+  engine::Screen::SetRenderScale(1);
+}
+BENCHMARK(BM_GameplayWindowFrameAtScale)
+    ->ArgName("percent")
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+
+// A fixed number of frames, so that every run times the same drive (the first ten
+// seconds of the level).
+BENCHMARK(BM_GameplayWindowFrame)
+    ->ArgName("mission")
+    ->DenseRange(1, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(600);
