@@ -2,8 +2,9 @@
 //   - CareerLevelAutopilot: career level 10 of mission mode 1 played headless from its
 //     start to the level-complete screen by the autopilot (frames of 1/60 s, no
 //     drawing); `sim_speed` is simulated seconds per wall-clock second;
-//   - FreeModeAutopilot: five minutes of free mode played headless by the autopilot,
-//     ride after ride; `sim_speed` as above, `rides` the rides it completed;
+//   - FreeModeAutopilot: half an hour of free mode played headless by the autopilot,
+//     ride after ride, refuelling at pumps; `sim_speed` as above, `rides` the rides it
+//     completed;
 //   - GameplayWindowFrame: the frame time of level 1 at 1280 × 720 in a (hidden) window,
 //     under the day, night and rainy skies of mission modes 1, 2 and 3,
 //     the autopilot driving a returning player's first ten seconds, on whatever OpenGL
@@ -119,7 +120,7 @@ void BM_CareerLevelAutopilot(benchmark::State& state) {
 BENCHMARK(BM_CareerLevelAutopilot)->ArgName("level")->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_FreeModeAutopilot(benchmark::State& state) {
-  constexpr int kFrames = 5 * 60 * 60;
+  constexpr int kFrames = 30 * 60 * 60;
   int rides = 0;
   for (auto _ : state) {
     state.PauseTiming();

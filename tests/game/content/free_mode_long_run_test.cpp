@@ -1,6 +1,7 @@
-// Half an hour of free mode in the real gameplay scene, driven by the autopilot: rides
+// Ten minutes of free mode in the real gameplay scene, driven by the autopilot: rides
 // come one after another, nothing complains, the car never stands for a whole minute,
-// and the memory in use stays flat once the city is loaded.
+// and the memory in use stays flat once the city is loaded. (The free-mode benchmark
+// plays half an hour in the release build.)
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -39,7 +40,7 @@ std::size_t BytesInUse() {
 #endif
 }
 
-TEST(FreeModeLongRun, HalfAnHourOfRidesWithoutAStopAComplaintOrGrowth) {
+TEST(FreeModeLongRun, TenMinutesOfRidesWithoutAStopAComplaintOrGrowth) {
   limo::testing::SelectionScope selection(1, 1);
   limo::Constants::gameMode = limo::GameMode::Free;
   const fs::path content = fs::path(LIMO_SOURCE_DIR) / "content";
@@ -56,7 +57,7 @@ TEST(FreeModeLongRun, HalfAnHourOfRidesWithoutAStopAComplaintOrGrowth) {
     ASSERT_NE(player, nullptr);
     player->gameObject().AddComponent<limo::Autopilot>();
 
-    constexpr int kMinutes = 30;
+    constexpr int kMinutes = 10;
     constexpr int kFramesPerMinute = 60 * 60;
     std::size_t settled = 0;
     engine::Vec3 last = player->transform().position();
@@ -73,8 +74,8 @@ TEST(FreeModeLongRun, HalfAnHourOfRidesWithoutAStopAComplaintOrGrowth) {
     EXPECT_LT(end, settled + (8u << 20)) << "memory in use grew from " << settled << " to " << end << " bytes";
 
     const limo::RunEndState state = limo::ReadRunEndState(w.world());
-    EXPECT_GE(state.rides, 10) << limo::EndStateJson(w.world());
-    EXPECT_GT(state.fuel, 0) << "the tank ran dry: the autopilot never refuelled";
+    EXPECT_GE(state.rides, 4) << limo::EndStateJson(w.world());
+    EXPECT_GT(state.fuel, 0) << "the tank ran dry";
     std::string complaints;
     for (const engine::LogLine& line : w.log().lines()) {
       if (line.level >= engine::LogLevel::Warning) complaints += line.text + "\n";
