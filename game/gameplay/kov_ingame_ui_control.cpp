@@ -75,6 +75,7 @@ void Kov_IngameUiControl::GameFinishMenuActive() {
 void Kov_IngameUiControl::GameFinish() {
   engine::World& w = *world();
   currentRaceTime = w.time().timeSinceLevelLoad() - startTime;
+  const auto save = engine::Prefs::Transaction();  // best time, coins and finish flag together
   const std::string bestKey = coin_keys::BestTimeKey(w.sceneName);
   const float best = engine::Prefs::GetFloat(bestKey, 0.0f);
   int reward = kRewardShown;
