@@ -25,6 +25,7 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/race_autopilot.h"
 #include "game/gameplay/race_course.h"
+#include "game/gameplay/race_ghost.h"
 #include "game/gameplay/run_report.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/coin_keys.h"
@@ -282,6 +283,11 @@ int main(int argc, char** argv) {
   if (options.checkContent) return engine::CheckContent(content, std::cout);
 
   std::unique_ptr<engine::Store> store = OpenStore(options.savePath);
+  // The races' best-run ghosts live beside the saved settings (none for a store in memory).
+  if (options.savePath != ":memory:") {
+    const std::filesystem::path save = options.savePath.empty() ? engine::DefaultStorePath() : std::filesystem::path(options.savePath);
+    limo::RaceGhost::folder = save.parent_path() / "ghosts";
+  }
   engine::Prefs::Use(store.get());
   int status = Run(options, content, *store);
   engine::Prefs::Use(nullptr);

@@ -10,8 +10,10 @@
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_controller_super.h"
+#include "game/gameplay/race_ghost.h"
 #include "game/gameplay/scene_refs.h"
 #include "game/progress/coin_keys.h"
+#include "game/progress/names.h"
 #include "game/progress/lucky_race.h"
 #include "game/progress/constants.h"
 
@@ -69,7 +71,7 @@ void Kov_IngameUiControl::GameFinishMenuActive() {
   if (finishDone_) return;
   finishDone_ = true;
   if (SoundControllerSuper::Static) SoundControllerSuper::Static->playSoundFromName("claps");
-  Invoke("GameFinish", kFinishDelay);
+  Invoke(&Kov_IngameUiControl::GameFinish, kFinishDelay);
 }
 
 void Kov_IngameUiControl::GameFinish() {
@@ -83,6 +85,7 @@ void Kov_IngameUiControl::GameFinish() {
     engine::Prefs::SetFloat(bestKey, currentRaceTime);
     AddCoins(kBestTimeCoins);
     reward = kBestRewardShown;
+    newBest_ = true;
   }
   BestRaceTime = engine::Prefs::GetFloat(bestKey, 0.0f);
   AddCoins(kFinishCoins);
@@ -98,7 +101,8 @@ void Kov_IngameUiControl::GameFinish() {
   if (SoundControllerSuper::Static) SoundControllerSuper::Static->muteSounds();
   isMenuActive = true;
   finished_ = true;
-  Invoke("FreezeTime", kFinishPauseDelay);
+  if (RaceGhost* ghost = w.FindObjectOfType<RaceGhost>()) ghost->RunFinished();
+  Invoke(&Kov_IngameUiControl::FreezeTime, kFinishPauseDelay);
 }
 
 void Kov_IngameUiControl::gameend() {
@@ -106,7 +110,7 @@ void Kov_IngameUiControl::gameend() {
   SetShown(pausemenuparent, false);
   if (SoundControllerSuper::Static) SoundControllerSuper::Static->muteSounds();
   isMenuActive = true;
-  Invoke("FreezeTime", kEndPauseDelay);
+  Invoke(&Kov_IngameUiControl::FreezeTime, kEndPauseDelay);
 }
 
 void Kov_IngameUiControl::FreezeTime() { world()->time().timeScale = 0.0f; }
@@ -129,10 +133,10 @@ void Kov_IngameUiControl::RestartRace() { Load(world()->sceneName); }
 
 void Kov_IngameUiControl::NextRace() {
   const int race = coin_keys::RaceNumber(world()->sceneName);
-  Load(race > 0 && race < coin_keys::kRaceCount ? coin_keys::RaceScene(race + 1) : std::string(kHomeScene));
+  Load(race > 0 && race < coin_keys::kRaceCount ? coin_keys::RaceScene(race + 1) : std::string(scenes::kMainMenu));
 }
 
-void Kov_IngameUiControl::GoHome() { Load(kHomeScene); }
+void Kov_IngameUiControl::GoHome() { Load(std::string(scenes::kMainMenu)); }
 
 void Kov_IngameUiControl::Load(const std::string& scene) {
   // The next scene starts at normal speed whatever menu froze this one.

@@ -41,8 +41,6 @@ class Kov_IngameUiControl : public engine::Behaviour {
   static constexpr float kFinishPauseDelay = 1.5f;
   /// Seconds from the out-of-bounds hook to the pause.
   static constexpr float kEndPauseDelay = 1.0f;
-  /// Where the home button goes.
-  static constexpr const char* kHomeScene = "MainMenu";
 
   /// The overlay that started last.
   static engine::Ref<Kov_IngameUiControl> Static;
@@ -90,6 +88,8 @@ class Kov_IngameUiControl : public engine::Behaviour {
   bool finished() const { return finished_; }
   /// The pause menu is up.
   bool paused() const { return paused_; }
+  /// The finish set a new best time.
+  bool newBest() const { return newBest_; }
   /// Coins the finish paid in all.
   int coinsPaid() const { return coinsPaid_; }
 
@@ -100,6 +100,7 @@ class Kov_IngameUiControl : public engine::Behaviour {
 
   bool finishDone_ = false;
   bool finished_ = false;
+  bool newBest_ = false;
   bool paused_ = false;
   int coinsPaid_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/kov_ingame_ui_control.h"
 #include "game/progress/coin_keys.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -69,7 +70,7 @@ void RaceCourse::Start() {
   }
   if (SoundControllerSuper* sounds = SoundControllerSuper::Static.get()) {
     if (engine::GameObject* driven = car()) {
-      if (engine::GameObject* engineSound = driven->Find("Engine Sound")) {
+      if (engine::GameObject* engineSound = driven->Find(objects::kEngineSound)) {
         sounds->carEngine = engineSound->GetComponent<engine::AudioSource>();
       }
     }
@@ -136,7 +137,7 @@ void RaceCourse::PlaceCar(engine::Vec3 position, engine::Quat rotation) {
 }
 
 void RaceCheckpoint::OnTriggerEnter(engine::Collider& other) {
-  if (other.gameObject().tag != "Player") return;
+  if (other.gameObject().tag != tags::kPlayer) return;
   if (RaceCourse* course = RaceCourse::instance.get()) course->CheckpointReached(index);
 }
 

@@ -11,6 +11,7 @@
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/kov_ingame_ui_control.h"
 #include "game/gameplay/race_course.h"
+#include "game/gameplay/race_ghost.h"
 #include "game/progress/coin_keys.h"
 
 namespace limo {
@@ -51,6 +52,12 @@ std::string RaceEndStateJson(engine::World& world, const Kov_IngameUiControl& ov
   engine::Vec3 at;
   if (const engine::GameObject* car = course != nullptr ? course->car() : nullptr) at = car->transform().position();
   out["position"] = {Hundredths(at.x), Hundredths(at.y), Hundredths(at.z)};
+  if (const RaceGhost* ghost = world.FindObjectOfType<RaceGhost>(); ghost != nullptr && ghost->shown() != nullptr) {
+    const engine::Vec3 g = ghost->ghostCar()->transform().position();
+    out["ghost"] = {{"time", Hundredths(ghost->shown()->time)},
+                    {"gap", Hundredths(ghost->lastGap())},
+                    {"position", {Hundredths(g.x), Hundredths(g.y), Hundredths(g.z)}}};
+  }
   return out.dump();
 }
 

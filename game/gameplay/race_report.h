@@ -23,7 +23,9 @@ bool RaceHasEnded(const Kov_IngameUiControl& overlay);
 /// One JSON object, keys in this order: scene, screen, raceTime (seconds to the
 /// hundredth: the finish time, else the time so far), bestTime (saved, 0 for none),
 /// coins (saved "TotalCoins"), vehicle (the car shown), checkpoints (passed), chances
-/// (left), resets (times the car was put back), position ([x, y, z] to the centimetre).
+/// (left), resets (times the car was put back), position ([x, y, z] to the centimetre),
+/// and while a ghost drives, ghost: {time (of its run), gap (at the last checkpoint),
+/// position}.
 std::string RaceEndStateJson(engine::World& world, const Kov_IngameUiControl& overlay);
 
 }  // namespace limo

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -229,22 +230,45 @@ TEST_F(LimoRunTest, TheFirstFinishOfARacePaysThreeHundredAndASlowerOneAHundred) 
   EXPECT_EQ(second["bestTime"], first["raceTime"]);
 }
 
-// Each course, finished by the cheapest and by the dearest car: the dearer is faster.
-TEST_F(LimoRunTest, EveryRaceIsFinishedByTheFirstAndTheLastCarAndTheLastIsFaster) {
-  for (int race = 1; race <= 9; ++race) {
-    SCOPED_TRACE("race " + std::to_string(race));
-    double times[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-      SetPref("VehicleIndex", k == 0 ? 0 : 7);
-      const LimoRun run = Limo(Race(race));
-      const json end = run.EndState();
-      ASSERT_EQ(end["screen"], "RaceFinished") << end.dump() << run.err;
-      EXPECT_EQ(end["resets"], 0) << end.dump();
-      times[k] = end["raceTime"].get<double>();
-    }
-    EXPECT_LT(times[1], times[0]);
-  }
+// The fast car's best run is kept beside the saved settings and drives as a ghost in the
+// next run of the race, which the slow car finishes after it.
+TEST_F(LimoRunTest, TheBestRunDrivesAsAGhostInTheNextRunAndFinishesAtItsTime) {
+  SetPref("VehicleIndex", 7);
+  const json best = Limo(Race(1)).EndState();
+  ASSERT_EQ(best["screen"], "RaceFinished") << best.dump();
+  EXPECT_FALSE(best.contains("ghost")) << "a first run has no ghost";
+  ASSERT_TRUE(fs::exists(dir_ / "ghosts" / "Level1.ghost"));
+
+  SetPref("VehicleIndex", 0);
+  const json chased = Limo(Race(1)).EndState();
+  ASSERT_EQ(chased["screen"], "RaceFinished") << chased.dump();
+  ASSERT_TRUE(chased.contains("ghost")) << chased.dump();
+  EXPECT_EQ(chased["ghost"]["time"], best["raceTime"]);
+  EXPECT_GT(chased["ghost"]["gap"].get<double>(), 0) << "the slow car is behind the ghost at the last checkpoint";
+  // The ghost stands where the fast car was timed, a few metres short of where it rolled to.
+  const json& at = chased["ghost"]["position"];
+  const double dx = at[0].get<double>() - best["position"][0].get<double>();
+  const double dz = at[2].get<double>() - best["position"][2].get<double>();
+  EXPECT_LT(std::hypot(dx, dz), 15.0) << at.dump() << " " << best["position"].dump();
 }
+
+// Each course, finished by the cheapest and by the dearest car: the dearer is faster.
+class EveryRace : public LimoRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryRace, IsFinishedByTheFirstAndTheLastCarAndTheLastIsFaster) {
+  double times[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    SetPref("VehicleIndex", k == 0 ? 0 : 7);
+    const LimoRun run = Limo(Race(GetParam()));
+    const json end = run.EndState();
+    ASSERT_EQ(end["screen"], "RaceFinished") << end.dump() << run.err;
+    EXPECT_EQ(end["resets"], 0) << end.dump();
+    times[k] = end["raceTime"].get<double>();
+  }
+  EXPECT_LT(times[1], times[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, EveryRace, ::testing::Range(1, 10));
 
 // --- Recording and replay ------------------------------------------------------------
 

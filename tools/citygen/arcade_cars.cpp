@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/progress/names.h"
+
 namespace citygen {
 namespace {
 
@@ -163,7 +165,7 @@ std::vector<MaterialLook> ArcadeMaterials() {
 
 SceneObject ArcadeCarTemplate(const ArcadeModel& m) {
   const std::string& n = m.name;
-  SceneObject root = SceneObject::Named(n).Tag("Player");
+  SceneObject root = SceneObject::Named(n).Tag(limo::tags::kPlayer);
   root.Component("Rigidbody", Json{{"mass", kMass}, {"angularDrag", 0.4}, {"centerOfMass", ToJson({0, 0.3, 0})}});
   root.Component("VehicleController", Json{{"touchMode", true},
                                            {"maxEngineTorque", m.torque},
@@ -191,11 +193,11 @@ SceneObject ArcadeCarTemplate(const ArcadeModel& m) {
   Json input = Json::object();
   if (m.wing) input["wing"] = ComponentRef(n + "/Wing/Plate", "wingControl");
   root.Component("ArcadeCarInput", input);
-  root.Child(SceneObject::Named("Collision").Tag("Player").Component(
+  root.Child(SceneObject::Named(std::string(limo::objects::kCollision)).Tag(limo::tags::kPlayer).Component(
       "BoxCollider", BoxFields({m.width, m.bodyHeight + 0.35, m.length}, {0, 0.7, 0})));
   // Well above the roof: a car on its wheels keeps it clear of the course's reset
   // volumes, a car on its roof or side brings it into them.
-  root.Child(SceneObject::Named("Container").Position({0, kRoofSensorHeight, 0}).Component(
+  root.Child(SceneObject::Named(std::string(limo::objects::kContainer)).Position({0, kRoofSensorHeight, 0}).Component(
       "BoxCollider", BoxFields({0.8, 0.2, 1.2}, {}, true)));
   root.Child(Body(m));
   if (m.wing) root.Child(Wing(m, true));
@@ -212,7 +214,7 @@ SceneObject ArcadeCarTemplate(const ArcadeModel& m) {
   }
   for (const WheelPlace& w : Wheels(m)) root.Child(WheelModel(w));
   root.Child(Dashboard(m));
-  root.Child(SceneObject::Named("Engine Sound").Component(
+  root.Child(SceneObject::Named(std::string(limo::objects::kEngineSound)).Component(
       "AudioSource", Json{{"clip", "EngineLoop"}, {"volume", 0.5}, {"loop", true}, {"playOnAwake", true}}));
   return root;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "game/progress/names.h"
 #include "tools/citygen/arcade_cars.h"
 #include "tools/citygen/race_overlay.h"
 
@@ -248,7 +249,7 @@ SceneObject Course(const RacePlan& plan, const std::vector<Sample>& line, int ra
                          {-plan.width / 2 + k + 0.5, 0.03, row * 1.0 - 0.5}, {1, 0.02, 1}));
     }
   }
-  SceneObject gate = Gate("LevelFinish", At(line, length), plan.width, "RaceFinish").Position({0, 0, 0}).Rotation({});
+  SceneObject gate = Gate(std::string(limo::objects::kLevelFinish), At(line, length), plan.width, "RaceFinish").Position({0, 0, 0}).Rotation({});
   gate.Layer(kTriggerLayer).Component("BoxCollider", BoxFields({plan.width + 2 * plan.runOff, 6, 2}, {0, 3, 0}, true));
   finish.Child(std::move(gate));
   course.Child(std::move(finish));
@@ -256,12 +257,12 @@ SceneObject Course(const RacePlan& plan, const std::vector<Sample>& line, int ra
   // Leaving the course: bounds beyond the run-off on both sides and across both ends.
   SceneObject bounds = SceneObject::Named("Bounds Volumes");
   const double off = BoundsOffset(plan);
-  Strip(bounds, "Bounds Left", line, -off, kBoundsThickness, kBoundsHeight / 2 - 1, kBoundsHeight, "", true);
-  Strip(bounds, "Bounds Right", line, off, kBoundsThickness, kBoundsHeight / 2 - 1, kBoundsHeight, "", true);
+  Strip(bounds, std::string(limo::objects::kBounds) + " Left", line, -off, kBoundsThickness, kBoundsHeight / 2 - 1, kBoundsHeight, "", true);
+  Strip(bounds, std::string(limo::objects::kBounds) + " Right", line, off, kBoundsThickness, kBoundsHeight / 2 - 1, kBoundsHeight, "", true);
   for (const Sample* s : {&line.front(), &line.back()}) {
     const double back = s == &line.front() ? -kBoundsThickness / 2 : kBoundsThickness / 2;
     const V3 d = Dir(s->heading);
-    bounds.Child(SceneObject::Named(s == &line.front() ? "Bounds Behind" : "Bounds Ahead")
+    bounds.Child(SceneObject::Named(std::string(limo::objects::kBounds) + (s == &line.front() ? " Behind" : " Ahead"))
                      .Position({s->x + d.x * back, kBoundsHeight / 2 - 1, s->z + d.z * back})
                      .Rotation({0, s->heading, 0})
                      .Layer(kTriggerLayer)
@@ -355,7 +356,7 @@ std::vector<MaterialLook> RaceMaterials() {
   return {{"RaceTarmacPale", "#5a5652", ""}, {"RaceDirt", "#7a5e44", ""},   {"RaceSand", "#d6bf8e", ""},
           {"RaceCanyon", "#b07a52", ""},     {"RaceRock", "#8a6a54", ""},   {"RaceDune", "#cdb07e", ""},
           {"RaceCheckpoint", "#2a8cff", "#1a5ab0"}, {"RaceStart", "#30d060", "#1a8040"}, {"RaceFinish", "#ff3a3a", "#b01a1a"},
-          {"RaceCoinGold", "#ffd030", "#8a6a10"}};
+          {"RaceCoinGold", "#ffd030", "#8a6a10"}, {"RaceGhost", "#a8ecff70", "#203848"}};
 }
 
 SceneObject RaceCoinTemplate() {
@@ -426,12 +427,24 @@ std::vector<SceneObject> RaceScene(int race) {
   roots.push_back(std::move(cars));
   roots.push_back(SceneObject::Named("Game Controller").Component("GameController", Json{{"playerCars", playerCars}}));
 
+  // The best run's ghost: a translucent showroom copy of each car, shown by the ghost.
+  SceneObject ghost = SceneObject::Named("Ghost");
+  Json ghostCars = Json::array();
+  for (const ArcadeModel& m : ArcadeModels()) {
+    ghost.Child(SceneObject::Placed(m.name + "_Display").Name(m.name + " Ghost").Active(false));
+    ghostCars.push_back(Ref("Ghost/" + m.name + " Ghost"));
+  }
+  ghost.Component("RaceGhost", Json{{"ghostCars", ghostCars},
+                                    {"ghostMaterial", "RaceGhost"},
+                                    {"gapText", ComponentRef(ui + "/HUD/Gap", "Text")}});
+  roots.push_back(std::move(ghost));
+
   // The race: its course component, the start, and the reset volume over the whole course.
   Json checkpointRefs = Json::array();
   for (const std::string& g : gates) checkpointRefs.push_back(Ref(g));
   SceneObject raceRoot = SceneObject::Named("Race").Component(
       "RaceCourse", Json{{"checkpoints", checkpointRefs},
-                         {"finishGate", Ref("Course/Finish/LevelFinish")},
+                         {"finishGate", Ref("Course/Finish/" + std::string(limo::objects::kLevelFinish))},
                          {"startPoint", Ref("Race/Start")},
                          {"racingLine", ComponentRef("Course/Racing Line", "WaypointPath")},
                          {"timeText", ComponentRef(ui + "/HUD/Time", "Text")},
@@ -439,7 +452,7 @@ std::vector<SceneObject> RaceScene(int race) {
                          {"checkpointText", ComponentRef(ui + "/HUD/Checkpoint", "Text")},
                          {"chancesText", ComponentRef(ui + "/HUD/Chances", "Text")},
                          {"coinsText", ComponentRef(ui + "/HUD/Coins", "Text")}});
-  raceRoot.Child(SceneObject::Named("Start").Tag("StartPoint").Position({0, 0, -2.5}));
+  raceRoot.Child(SceneObject::Named("Start").Tag(limo::tags::kStartPoint).Position({0, 0, -2.5}));
   // One volume over all the ground, so that a car is caught once wherever it turns over.
   const Extent ground = GroundExtent(line);
   raceRoot.Child(SceneObject::Named("Reset Volume")
