@@ -228,6 +228,36 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_FALSE(Object("Limo_White")->activeSelf());
 }
 
+// A sticker look picked in the vehicle selection is worn by every limousine shown, is
+// saved, and is what the limousine wears in play.
+TEST_F(MainMenuScene, APickedStickerIsSavedAndWornInTheShowroomAndInPlay) {
+  GiftNotDue();
+  Load("MainMenu");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  auto materialOf = [&](std::string_view path) {
+    GameObject* o = Object(path);
+    return o != nullptr ? o->GetComponent<engine::MeshRenderer>()->drawnMaterial()->name : std::string("<none>");
+  };
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Left"), "StickerNone");
+  Tap("Canvas/Vehicle Selection/Stickers/Gold");
+  EXPECT_EQ(w.store().GetInt("SelectedSticker", -1), 2);
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Left"), "StickerGold");
+  Tap("Canvas/Vehicle Selection/Right");
+  EXPECT_EQ(materialOf("Showroom/Limo_White_Display/Body/Sticker Bonnet"), "StickerGold");
+
+  Load("GamePlaynew");
+  EXPECT_EQ(materialOf("Limo_White/Body/Sticker Right"), "StickerGold");
+  EXPECT_EQ(materialOf("Limo_White/Body/Sticker Bonnet"), "StickerGold");
+
+  // Back in the menu the saved look is on again; NONE takes it off.
+  Load("MainMenu");
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Right"), "StickerGold");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  Tap("Canvas/Vehicle Selection/Stickers/None");
+  EXPECT_EQ(w.store().GetInt("SelectedSticker", -1), 0);
+  EXPECT_EQ(materialOf("Showroom/Limo_White_Display/Body/Sticker Right"), "StickerNone");
+}
+
 // The stretch limousine and the colours cost more than the cash: each buy button shows
 // the notice and takes nothing, and the locked limousine cannot be driven. With the cash
 // the purchase goes through the pop-up's yes.
