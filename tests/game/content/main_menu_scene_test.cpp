@@ -376,6 +376,23 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   w.Seconds(16);
   EXPECT_EQ(Cash(), UIController::kVideoReward);
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), std::to_string(UIController::kVideoReward));
+
+  // More games and privacy ask first, then open their addresses; no opens nothing.
+  struct Link {
+    const char* button;
+    const char* address;
+  };
+  for (const Link& link : {Link{"More Games", "https://limo.example.com/more-games"},
+                           Link{"Privacy", "https://limo.example.com/privacy"}}) {
+    const std::string opened = "OpenUrl: " + std::string(link.address);
+    Tap(std::string("Canvas/Hub/Side Buttons/") + link.button);
+    ASSERT_TRUE(dialog->activeInHierarchy()) << link.button << " asks no question";
+    EXPECT_EQ(Press(dialog->Find("Box/No")), "the target");
+    EXPECT_FALSE(w.log().Contains(opened)) << link.button;
+    Tap(std::string("Canvas/Hub/Side Buttons/") + link.button);
+    EXPECT_EQ(Press(dialog->Find("Box/Yes")), "the target");
+    EXPECT_TRUE(w.log().Contains(opened)) << link.button;
+  }
   EXPECT_EQ(Complaints(), "");
 }
 
