@@ -7,6 +7,7 @@
 // manager among the crash pop-up, the time-out and crash images, the pause, help and
 // control-settings panels, the free-mode reward screen ("FreeModeReward"), the ride
 // offer and the refill pop-up; else "Playing".
+// A race scene reports its own end state instead (race_report.h).
 #pragma once
 
 #include <string>
