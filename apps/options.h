@@ -33,7 +33,7 @@ inline constexpr OptionHelp kOptionHelp[] = {
                        ":memory: saves nothing."},
     {"--content", "DIR", "Content folder (default $LIMO_CONTENT, else the installed share/limo)."},
     {"--scene", "NAME", "Start in this scene (Splash, MainMenu, GamePlaynew, Level1 ... Level9)."},
-    {"--mode", "MODE", "Game mode: career (the default) or free (roam the city, fuel tank, ride calls)."},
+    {"--mode", "career|free", "Game mode: career (the default) or free (roam the city, fuel tank, ride calls)."},
     {"--mission", "M", "Career mission mode, 1 to 3."},
     {"--level", "N", "Career level, 1 to 10."},
     {"--screenshot", "PATH", "Write a PNG of the last frame (with --frames or --until-end)."},
