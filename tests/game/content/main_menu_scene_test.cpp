@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/gameplay/game_controller.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/menus/car_selection.h"
@@ -599,7 +600,11 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
   EXPECT_TRUE(ShownIn("Loading")) << "the back key leaves the loading screen";
   w.Seconds(limo::ControlSelection::kLoadDelay + 0.2f);
   w.Frames(10);
-  EXPECT_EQ(w.log().Count("no scene \"Level1\""), 1) << "the race was not asked for";
+  ASSERT_EQ(w->sceneName, "Level1") << "the race was not loaded";
+  const auto* cars = w->FindObjectOfType<limo::GameController>();
+  ASSERT_NE(cars, nullptr);
+  EXPECT_EQ(cars->selectedCar(), 1) << "the race starts with the car bought";
+  EXPECT_TRUE(cars->playerCars[1]->activeSelf());
 }
 
 // Once race 1 is finished race 2 is open; the back key leads from a screen to the races'
@@ -607,8 +612,11 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
 TEST_F(RacesMenuScene, RaceTwoOpensOnceRaceOneIsFinished) {
   RewardCollected();
   w.store().SetInt("Level1", 1);
+  w.store().SetFloat("Level1_BestTime", 65.25f);
   Load("MainMenu");
   ASSERT_NO_FATAL_FAILURE(ToRaceList());
+  EXPECT_EQ(TextIn("Levels/List/Race 1/Best"), "BEST 1:05.25");
+  EXPECT_EQ(TextIn("Levels/List/Race 2/Best"), "") << "a race never finished shows a time";
   EXPECT_FALSE(Locked(2));
   EXPECT_TRUE(Locked(3));
   EXPECT_EQ(Press(In("Levels/List/Race 3")), "");
