@@ -60,6 +60,25 @@ inline constexpr std::string_view kPlayerCam = "playerCam";
 inline constexpr int kRaceCount = 9;
 }  // namespace coin_keys
 
+/// Keys of the window and play settings of the settings screen: integers, a switch 1 on
+/// and 0 off.
+namespace display_keys {
+
+/// The game fills the display (default 0: a window).
+inline constexpr std::string_view kFullScreen = "FullScreen";
+/// Shown frames wait for the display's refresh (default 1).
+inline constexpr std::string_view kVSync = "VSync";
+/// The 3D view's resolution in per cent of the screen's, 50 … 100 in steps of 10
+/// (default 100); the interface is always drawn at the full resolution.
+inline constexpr std::string_view kRenderScale = "RenderScale";
+/// The game stops while its window has lost the focus (default 1).
+inline constexpr std::string_view kPauseWithoutFocus = "PauseWithoutFocus";
+/// The on-screen driving buttons: 0 auto (shown once the screen has been touched), 1
+/// always shown, 2 hidden (their key hints stay). Default 0.
+inline constexpr std::string_view kTouchControls = "TouchControls";
+
+}  // namespace display_keys
+
 /// Tags that the code compares or looks objects up by, and that content carries.
 namespace tags {
 inline constexpr std::string_view kPlayer = "Player";

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/vehicle_controller.h"
 #include "engine/render/material.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -232,6 +233,36 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_FALSE(Object("Limo_White")->activeSelf());
 }
 
+// A sticker look picked in the vehicle selection is worn by every limousine shown, is
+// saved, and is what the limousine wears in play.
+TEST_F(MainMenuScene, APickedStickerIsSavedAndWornInTheShowroomAndInPlay) {
+  GiftNotDue();
+  Load("MainMenu");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  auto materialOf = [&](std::string_view path) {
+    GameObject* o = Object(path);
+    return o != nullptr ? o->GetComponent<engine::MeshRenderer>()->drawnMaterial()->name : std::string("<none>");
+  };
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Left"), "StickerNone");
+  Tap("Canvas/Vehicle Selection/Stickers/Gold");
+  EXPECT_EQ(w.store().GetInt("SelectedSticker", -1), 2);
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Left"), "StickerGold");
+  Tap("Canvas/Vehicle Selection/Right");
+  EXPECT_EQ(materialOf("Showroom/Limo_White_Display/Body/Sticker Bonnet"), "StickerGold");
+
+  Load("GamePlaynew");
+  EXPECT_EQ(materialOf("Limo_White/Body/Sticker Right"), "StickerGold");
+  EXPECT_EQ(materialOf("Limo_White/Body/Sticker Bonnet"), "StickerGold");
+
+  // Back in the menu the saved look is on again; NONE takes it off.
+  Load("MainMenu");
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Right"), "StickerGold");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  Tap("Canvas/Vehicle Selection/Stickers/None");
+  EXPECT_EQ(w.store().GetInt("SelectedSticker", -1), 0);
+  EXPECT_EQ(materialOf("Showroom/Limo_White_Display/Body/Sticker Right"), "StickerNone");
+}
+
 // The stretch limousine and the colours cost more than the cash: each buy button shows
 // the notice and takes nothing, and the locked limousine cannot be driven. With the cash
 // the purchase goes through the pop-up's yes.
@@ -347,8 +378,149 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   w.Seconds(16);
   EXPECT_EQ(Cash(), UIController::kVideoReward);
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), std::to_string(UIController::kVideoReward));
+
+  // More games and privacy ask first, then open their addresses; no opens nothing.
+  struct Link {
+    const char* button;
+    const char* address;
+  };
+  for (const Link& link : {Link{"More Games", "https://limo.example.com/more-games"},
+                           Link{"Privacy", "https://limo.example.com/privacy"}}) {
+    const std::string opened = "OpenUrl: " + std::string(link.address);
+    Tap(std::string("Canvas/Hub/Side Buttons/") + link.button);
+    ASSERT_TRUE(dialog->activeInHierarchy()) << link.button << " asks no question";
+    EXPECT_EQ(Press(dialog->Find("Box/No")), "the target");
+    EXPECT_FALSE(w.log().Contains(opened)) << link.button;
+    Tap(std::string("Canvas/Hub/Side Buttons/") + link.button);
+    EXPECT_EQ(Press(dialog->Find("Box/Yes")), "the target");
+    EXPECT_TRUE(w.log().Contains(opened)) << link.button;
+  }
   EXPECT_EQ(Complaints(), "");
 }
+
+// The whole way from the splash into level 1 without a pointer: once with the keys, once
+// with a controller, each screen's focus starting on its main action. With the
+// controller the right trigger then drives and Start pauses and resumes the ride.
+struct Device {
+  const char* name;
+  engine::InputEvent confirm[2], back[2];
+  bool controller;
+};
+
+class WithoutAPointer : public MainMenuScene, public ::testing::WithParamInterface<Device> {
+ protected:
+  void Feed(const engine::InputEvent& e) { engine::Input::Of(w.world()).Feed(e); }
+  // The press in one frame and the release in the next: a tap of the key or button.
+  void Tap(const engine::InputEvent (&press)[2]) {
+    Feed(press[0]);
+    w.Frames(1);
+    Feed(press[1]);
+    w.Frames(1);
+  }
+  std::string Focused() {
+    const engine::Button* b = engine::EventSystem::Of(w.world()).focus().focused();
+    if (b == nullptr) return "(nothing)";
+    std::string path = b->gameObject().name;
+    for (const GameObject* o = b->gameObject().parent(); o != nullptr; o = o->parent()) path = o->name + "/" + path;
+    return path;
+  }
+};
+
+TEST_P(WithoutAPointer, FromTheSplashIntoLevelOne) {
+  const Device& d = GetParam();
+  Load("Splash");
+  EXPECT_EQ(Focused(), "Canvas/Continue");
+  Tap(d.confirm);
+  w.Frames(2);
+  ASSERT_EQ(Loads("MainMenu"), 1) << "the splash did not continue";
+
+  w.Seconds(1.1f);
+  ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Daily Bonus/Box/Day 1") << "the gift due today";
+  Tap(d.confirm);
+  EXPECT_EQ(Cash(), 100);
+  Tap(d.back);
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus")) << "back closes the gift panel";
+
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Hub/Play");
+  Tap(d.confirm);
+  w.Seconds(0.5f);
+  EXPECT_EQ(Focused(), "Canvas/Modes/Day");
+  Tap(d.confirm);
+  w.Seconds(0.5f);
+  ASSERT_TRUE(Shown("Canvas/Levels"));
+  EXPECT_EQ(Focused(), "Canvas/Levels/List/Level 1");
+  Tap(d.confirm);
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Levels/Play") << "the level's PLAY takes the focus once it shows";
+  Tap(d.confirm);
+  ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Vehicle Selection/Continue");
+  Tap(d.confirm);
+  ASSERT_TRUE(Shown("Canvas/Loading"));
+  w.Frames(110);
+  ASSERT_TRUE(Shown("Canvas/Loading/Continue"));
+  w.Frames(5);
+  Tap(d.confirm);
+  w.Seconds(0.2f);
+  ASSERT_EQ(Loads("GamePlaynew"), 1);
+
+  // The first ride asks for the steering (a copy of the panel): the buttons are the
+  // one focused.
+  w.Frames(5);
+  ASSERT_EQ(w.store().GetInt("ControlsPopUpOnceShow", 0), 1);
+  EXPECT_EQ(Focused(), "InGame_UI/Control Settings/Window/Buttons");
+  Tap(d.confirm);
+  EXPECT_EQ(w.store().GetString("VehicleControl"), "buttons");
+  w.Frames(12);
+  EXPECT_EQ(Focused(), "(nothing)") << "no menu focus over the driving controls";
+  EXPECT_EQ(Complaints(), "");
+  if (!d.controller) return;
+
+  auto* car = Object("Limo_Black")->GetComponent<engine::VehicleController>();
+  ASSERT_NE(car, nullptr);
+  Feed(engine::InputEvent::ControllerAxisMoved(engine::ControllerAxis::RightTrigger, 0.6f));
+  w.Seconds(1.0f);
+  EXPECT_FLOAT_EQ(car->gasInput, 0.6f) << "the trigger is the gas pedal, as far as it is pulled";
+  EXPECT_GT(car->speed, 1.0f);
+  Feed(engine::InputEvent::ControllerAxisMoved(engine::ControllerAxis::RightTrigger, 0));
+  w.Frames(2);
+  EXPECT_FLOAT_EQ(car->gasInput, 0) << "let go, the pedal is let go";
+
+  const engine::InputEvent start[2] = {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start),
+                                       engine::InputEvent::ControllerButtonUp(engine::ControllerButton::Start)};
+  Tap(start);
+  EXPECT_TRUE(Shown("InGame_UI/Pause"));
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  // The pause shows the house advertisement over the pause panel: A closes it, and the
+  // panel's RESUME has the focus.
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Advertising/HouseAd Interstitial/Close");
+  Tap(d.confirm);
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "InGame_UI/Pause/Window/Resume");
+  Tap(start);
+  EXPECT_FALSE(Shown("InGame_UI/Pause"));
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, WithoutAPointer,
+    ::testing::Values(
+        Device{"Keys",
+               {engine::InputEvent::KeyDown(engine::Key::Enter), engine::InputEvent::KeyUp(engine::Key::Enter)},
+               {engine::InputEvent::KeyDown(engine::Key::Escape), engine::InputEvent::KeyUp(engine::Key::Escape)},
+               false},
+        Device{"Controller",
+               {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::A),
+                engine::InputEvent::ControllerButtonUp(engine::ControllerButton::A)},
+               {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::B),
+                engine::InputEvent::ControllerButtonUp(engine::ControllerButton::B)},
+               true}),
+    [](const ::testing::TestParamInfo<Device>& p) { return std::string(p.param.name); });
 
 // The races of the coin-priced flow, as a player meets them from the hub.
 class RacesMenuScene : public MainMenuScene {
