@@ -4,6 +4,7 @@
 // or a binding that names the wrong target fails here as it would for a player.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -652,6 +653,16 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
   ASSERT_NE(cars, nullptr);
   EXPECT_EQ(cars->selectedCar(), 1) << "the race starts with the car bought";
   EXPECT_TRUE(cars->playerCars[1]->activeSelf());
+
+  // The race is on with that car: the gas key drives it off the grid.
+  engine::GameObject* car = cars->playerCars[1].get();
+  const engine::Vec3 start = car->transform().position();
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(engine::Key::W));
+  w.Seconds(2.0f);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyUp(engine::Key::W));
+  const engine::Vec3 moved = car->transform().position() - start;
+  EXPECT_GT(std::sqrt(moved.x * moved.x + moved.z * moved.z), 3.0f) << "the bought car does not drive";
+  EXPECT_EQ(Complaints(), "");
 }
 
 // Once race 1 is finished race 2 is open; the back key leads from a screen to the races'
