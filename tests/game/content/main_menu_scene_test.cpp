@@ -26,6 +26,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/cameras/curve_move.h"
+#include "game/gameplay/game_controller.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/menus/car_selection.h"
@@ -664,7 +665,11 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
   EXPECT_TRUE(ShownIn("Loading")) << "the back key leaves the loading screen";
   w.Seconds(limo::ControlSelection::kLoadDelay + 0.2f);
   w.Frames(10);
-  EXPECT_EQ(w.log().Count("no scene \"Level1\""), 1) << "the race was not asked for";
+  ASSERT_EQ(w->sceneName, "Level1") << "the race was not loaded";
+  const auto* cars = w->FindObjectOfType<limo::GameController>();
+  ASSERT_NE(cars, nullptr);
+  EXPECT_EQ(cars->selectedCar(), 1) << "the race starts with the car bought";
+  EXPECT_TRUE(cars->playerCars[1]->activeSelf());
 }
 
 // Once race 1 is finished race 2 is open; the back key leads from a screen to the races'
