@@ -62,6 +62,7 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   child->SetWorldRecursive(nullptr);
   children_.push_back(std::move(child));
+  children_.back()->transform_.MarkChanged();
   return children_.back().get();
 }
 
@@ -102,6 +103,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   } else {
     world_->roots_.push_back(std::move(self));
   }
+  // What stands below a new parent has moved even when its local placement has not.
+  transform_.MarkChanged();
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
