@@ -3,6 +3,7 @@
 //     start to the level-complete screen by the autopilot (frames of 1/60 s, no
 //     drawing); `sim_speed` is simulated seconds per wall-clock second;
 //   - GameplayWindowFrame: the frame time of level 1 at 1280 × 720 in a (hidden) window,
+//     under the day, night and rainy skies of mission modes 1, 2 and 3,
 //     the autopilot driving a returning player's first ten seconds, on whatever OpenGL
 //     the machine has (under Xvfb: Mesa's software renderer).
 // The scene load is outside the timings.
@@ -66,7 +67,7 @@ void BM_GameplayWindowFrame(benchmark::State& state) {
   limo::bench::BenchWindow window(state);
   if (!window.ok()) return;
   auto store = engine::MakeMemoryStore();
-  limo::bench::GameplayRun run(1, *store);
+  limo::bench::GameplayRun run(1, *store, static_cast<int>(state.range(0)));
   // A returning player: the steering choice offered on the very first play is not up
   // over the view.
   engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
@@ -80,6 +81,11 @@ void BM_GameplayWindowFrame(benchmark::State& state) {
 }
 // A fixed number of frames, so that every run times the same drive (the first ten
 // seconds of the level).
-BENCHMARK(BM_GameplayWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_GameplayWindowFrame)
+    ->ArgName("mission")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 }  // namespace

@@ -17,12 +17,13 @@
 
 namespace limo::bench {
 
-/// A fresh store, the selection of `level`, the gameplay scene loaded and the autopilot
-/// on the player's vehicle; false with `error` when the scene or the vehicle is missing.
+/// A fresh store, the selection of `level` of `mission`, the gameplay scene loaded and
+/// the autopilot on the player's vehicle; false with `error` when the scene or the
+/// vehicle is missing.
 class GameplayRun {
  public:
-  GameplayRun(int level, engine::Store& store) {
-    limo::UIController::SelectedMissionMode = 1;
+  GameplayRun(int level, engine::Store& store, int mission = 1) {
+    limo::UIController::SelectedMissionMode = mission;
     limo::UIController::SelectedLevel = level;
     engine::AssetLibrary::Get().SetContentRoot(LIMO_CONTENT_DIR);
     engine::Prefs::Use(&store);

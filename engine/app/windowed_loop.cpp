@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/app/app.h"
+#include "engine/app/store_notice.h"
 #include "engine/app/sdl_input.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio.h"
@@ -98,6 +99,7 @@ int RunWindowed(const AppOptions& options) {
       Screen::SetAutoRenderScale(false);
       return 1;
     }
+    StoreNotice::Of(world);
     Input& input = Input::Of(world);
     ReportDrawableSize(window, input);
     if (options.setup) options.setup(world);

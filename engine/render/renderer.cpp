@@ -166,6 +166,7 @@ void main() {
 const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec4 aCentreSize;  // world centre, diameter
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aStretch;  // height over width
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
@@ -173,7 +174,7 @@ out vec2 vCorner;
 out vec4 vColor;
 void main() {
   vCorner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
-  vec3 world = aCentreSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * aCentreSize.w);
+  vec3 world = aCentreSize.xyz + (uCameraRight * vCorner.x + uCameraUp * (vCorner.y * aStretch)) * (0.5 * aCentreSize.w);
   vColor = aColor;
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
@@ -194,6 +195,8 @@ void main() {
 )";
 
 constexpr int kMaxPointLights = 4;
+// Floats per drawn particle: world centre, diameter, colour, stretch.
+constexpr int kParticleFloats = 9;
 // Shader variants: fog off, then one per FogMode.
 constexpr int kFogVariants = 4;
 // Meshes no renderer uses any more are released from the graphics card this often.
@@ -334,11 +337,16 @@ bool Renderer::Impl::Init() {
   glBindVertexArray(particleVao);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float), nullptr);
   glVertexAttribDivisor(0, 1);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                        reinterpret_cast<void*>(4 * sizeof(float)));
   glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                        reinterpret_cast<void*>(8 * sizeof(float)));
+  glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
   return true;
 }
@@ -715,10 +723,11 @@ void Renderer::Impl::DrawParticles(World& world, RenderRegistry& registry, const
     if (!ps.isActiveAndEnabled()) continue;
     int layer = ps.gameObject().layer;
     if (layer < 0 || layer >= 32 || (camera.cullingMask & (1 << layer)) == 0) continue;
+    const float stretch = std::max(ps.stretch, 0.0f);
     for (const Particle& p : ps.particles()) {
       Vec3 w = ps.WorldPosition(p);
       Color c = ps.CurrentColor(p);
-      particleData.insert(particleData.end(), {w.x, w.y, w.z, p.size, c.r, c.g, c.b, c.a});
+      particleData.insert(particleData.end(), {w.x, w.y, w.z, p.size, c.r, c.g, c.b, c.a, stretch});
     }
   }
   if (particleData.empty()) return;
@@ -731,7 +740,7 @@ void Renderer::Impl::DrawParticles(World& world, RenderRegistry& registry, const
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)), particleData.data(),
                GL_STREAM_DRAW);
-  auto count = static_cast<GLsizei>(particleData.size() / 8);
+  auto count = static_cast<GLsizei>(particleData.size() / kParticleFloats);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
   glBindVertexArray(0);
   ++stats.drawCalls;

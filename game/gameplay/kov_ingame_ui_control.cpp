@@ -53,6 +53,7 @@ void Kov_IngameUiControl::GameFinishMenuActive() {
 void Kov_IngameUiControl::GameFinish() {
   engine::World& w = *world();
   currentRaceTime = w.time().timeSinceLevelLoad() - startTime;
+  const auto save = engine::Prefs::Transaction();  // best time, coins and finish flag together
   const std::string bestKey = w.sceneName + "_BestTime";
   const float best = engine::Prefs::GetFloat(bestKey, 0.0f);
   int reward = kRewardShown;

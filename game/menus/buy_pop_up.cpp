@@ -42,6 +42,7 @@ void buyPopUP::OnButtonClick(const std::string& ButtonName) {
   const Purchase purchase = std::exchange(Offered(), Purchase{});
   // Without the wallet nothing can be charged, so nothing is granted either.
   if (ButtonName == "YES" && !purchase.key.empty() && TotalCoins::Static) {
+    const auto save = engine::Prefs::Transaction();  // the item and its price, or neither
     engine::Prefs::SetInt(purchase.key, 1);
     if (purchase.vehicle >= 0) engine::Prefs::SetInt(coin_keys::kVehicleIndex, purchase.vehicle);
     TotalCoins::Static->SubtractCoins(PlayerCost);

@@ -82,6 +82,7 @@ void StoreMenu::BuyLevel(const Upgrade& upgrade) {
   const int price = Prefs::GetInt(upgrade.costKey, upgrade.step);
   const int level = Prefs::GetInt(upgrade.levelKey, 0);
   if (coins >= price && level < kTopLevel) {
+    const auto save = Prefs::Transaction();  // the level, its price and the next price, or none
     TotalCoins::Static->SubtractCoins(price);
     Prefs::SetInt(upgrade.costKey, price + upgrade.step);
     if (level >= 0 && level < static_cast<int>(upgrade.markers.size())) {

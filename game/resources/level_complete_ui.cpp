@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
@@ -27,6 +28,8 @@ void LevelCompleteUI::Reflect(engine::TypeBuilder<LevelCompleteUI>& t) {
 
 void LevelCompleteUI::Start() {
   BaseUI::Start();
+  // Stars, unlock, cash and score are saved together or not at all.
+  const auto save = engine::Prefs::Transaction();
   // A star for a level finished without a game-over screen.
   if (!UIManager::isPlayerDieOnce) ++UIController::LevelStar;
   LevelSelection::SetTotalUnlockLevels();
@@ -50,6 +53,7 @@ void LevelCompleteUI::UpdateUI() {
   show(ringBonus_lbl, ringBonus);
   show(totalBonus_lbl, totalBonus);
 
+  const auto save = engine::Prefs::Transaction();
   Constants::SetTotalCash(totalBonus);
   Constants::SetTotalScore(totalBonus);
 }

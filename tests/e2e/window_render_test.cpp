@@ -341,6 +341,33 @@ TEST_F(WindowRenderTest, ParticlesAreDrawnAsDiscsOfTheirColour) {
   EXPECT_LT(image.PixelAt(kWidth / 2 + reach - 3, kHeight / 2 - reach + 3).r, 0.1f);
 }
 
+// A stretched particle is a streak: as tall as its stretch times its width, no wider.
+TEST_F(WindowRenderTest, StretchedParticlesAreDrawnAsUprightStreaks) {
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::GameObject* o = world.CreateObject("Drop");
+    o->transform().SetPosition({0, 1.5f, 4});
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->Stop();
+    ps->startSpeed = 0;
+    ps->shapeRadius = 0;
+    ps->startSize = 0.4f;
+    ps->stretch = 8;
+    ps->fadeOut = false;
+    ps->startLifetime = 100;
+    ps->startColor = Color::White();
+    ps->Emit(1);
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  // Pixels per metre at 4 m; the streak is 0.4 m wide and 3.2 m tall.
+  const float perMetre = kHeight / 2 / (4.0f * std::tan(30.0f * engine::kDegToRad));
+  const int halfWidth = static_cast<int>(0.2f * perMetre), halfHeight = static_cast<int>(1.6f * perMetre);
+  EXPECT_GT(image.PixelAt(kWidth / 2, kHeight / 2).r, 0.9f);
+  EXPECT_GT(image.PixelAt(kWidth / 2, kHeight / 2 - halfHeight / 2).r, 0.5f) << "tall";
+  EXPECT_LT(image.PixelAt(kWidth / 2 + halfWidth + 3, kHeight / 2).r, 0.05f) << "narrow";
+  EXPECT_LT(image.PixelAt(kWidth / 2, kHeight / 2 - halfHeight - 3).r, 0.05f) << "and no taller";
+}
+
 TEST_F(WindowRenderTest, ASecondCameraDrawsOverItsViewportInDepthOrder) {
   engine::RenderedImage image = Shoot([&](engine::World& world) {
     engine::GameObject* overlay = world.CreateObject("Map Camera");

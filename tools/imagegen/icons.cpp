@@ -210,6 +210,56 @@ Icon Coin() {
   });
 }
 
+/// The loading spinner: a ring of twelve dots that fade round the circle, so that it
+/// reads as turning when the image spins.
+Icon Spinner() {
+  return Draw("Spinner", 96, 96, [](float x, float y) {
+    for (int k = 0; k < 12; ++k) {
+      const float t = 2 * kPi * static_cast<float>(k) / 12.0f;
+      if (Length(x - 0.5f - 0.36f * std::cos(t), y - 0.5f - 0.36f * std::sin(t)) < 0.07f) {
+        return Paint{1, 0.25f + 0.75f * static_cast<float>(k) / 11.0f};
+      }
+    }
+    return Paint{};
+  });
+}
+
+/// A joystick seen from above: the base's ring and the knob off its centre.
+Icon Joystick() {
+  return Draw("Joystick", 64, 64, [](float x, float y) {
+    const float r = Length(x - 0.5f, y - 0.5f);
+    const bool ring = r > 0.38f && r < 0.46f;
+    const bool knob = Length(x - 0.6f, y - 0.6f) < 0.18f;
+    return Solid(ring || knob);
+  });
+}
+
+/// A five-pointed star, for the lucky race.
+Icon Star() {
+  return Draw("Star", 64, 64, [](float x, float y) {
+    const float dx = x - 0.5f, dy = y - 0.48f;
+    const float r = Length(dx, dy);
+    // The star's edge at this angle: 0.46 at a point, 0.19 between two points.
+    float a = std::atan2(dx, dy);
+    if (a < 0) a += 2 * kPi;
+    const float sector = 2 * kPi / 5;
+    const float f = std::abs(std::fmod(a, sector) - sector / 2) / (sector / 2);
+    return Solid(r < 0.19f + (0.46f - 0.19f) * f * f);
+  });
+}
+
+/// A gift: a box with a ribbon across it and a bow on top.
+Icon Gift() {
+  return Draw("Gift", 64, 64, [](float x, float y) {
+    const bool box = RoundedRectDistance({x, y}, 0.5f, 0.36f, 0.36f, 0.28f, 0.04f) < 0;
+    const bool lid = RoundedRectDistance({x, y}, 0.5f, 0.68f, 0.4f, 0.07f, 0.03f) < 0;
+    const bool ribbon = std::abs(x - 0.5f) < 0.06f;
+    const bool bow = Length(x - 0.38f, y - 0.84f) < 0.09f || Length(x - 0.62f, y - 0.84f) < 0.09f;
+    if (ribbon && (box || lid)) return Paint{0.6f, 1};
+    return Solid(box || lid || bow);
+  });
+}
+
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(context);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -233,6 +283,10 @@ std::vector<Icon> DrawIcons() {
   icons.push_back(Switch("SwitchOn", true));
   icons.push_back(Switch("SwitchOff", false));
   icons.push_back(Coin());
+  icons.push_back(Spinner());
+  icons.push_back(Joystick());
+  icons.push_back(Star());
+  icons.push_back(Gift());
   return icons;
 }
 
