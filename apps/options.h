@@ -11,6 +11,7 @@ inline constexpr const char* kUsage =
     "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
     "            [--mission M] [--level N] [--screenshot PATH] [--fullscreen] [--size WxH]\n"
     "            [--autopilot] [--until-end] [--record FILE] [--replay FILE]\n"
+    "       limo --benchmark [--frames N] [--size WxH]\n"
     "       limo --check-content [--content DIR]\n"
     "       limo --version\n"
     "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
@@ -44,6 +45,8 @@ struct Options {
   /// Input recording written at the end of the run / played back from the start.
   std::string recordPath;
   std::string replayPath;
+  /// Play the benchmark drive (--frames: frames per leg) and print its figures.
+  bool benchmark = false;
   /// Check every scene and template and exit.
   bool checkContent = false;
   bool showVersion = false;

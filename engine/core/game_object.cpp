@@ -52,6 +52,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 void GameObject::SetWorldRecursive(World* w) {
   world_ = w;
+  for (auto& c : components_) c->world_ = w;
   for (auto& child : children_) child->SetWorldRecursive(w);
 }
 
@@ -126,6 +127,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
+  c->world_ = world_;
   components_.push_back(std::move(component));
   if (world_ != nullptr && activeInHierarchy_) world_->AwakeAndEnable(*c);
   return c;
