@@ -12,6 +12,7 @@
 #include "apps/options.h"
 #include "apps/prefs_command.h"
 #include "engine/app/app.h"
+#include "engine/app/content_root.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -24,10 +25,15 @@
 #include "game/gameplay/autopilot.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
+#include "game/gameplay/race_autopilot.h"
+#include "game/gameplay/race_course.h"
+#include "game/gameplay/race_ghost.h"
 #include "game/gameplay/run_report.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/coin_keys.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
+#include "game/vehicle/display_settings.h"
 
 namespace {
 
@@ -43,11 +49,12 @@ std::unique_ptr<engine::Store> OpenStore(const std::string& savePath) {
   return store;
 }
 
-// --content, else $LIMO_CONTENT, else the content folder of the source tree it was built from.
 std::filesystem::path ContentRoot(const limo::Options& options) {
-  if (!options.contentDir.empty()) return options.contentDir;
-  if (const char* env = std::getenv("LIMO_CONTENT"); env != nullptr && *env != '\0') return env;
-  return LIMO_CONTENT_DIR;
+  return engine::FindContentRoot({.option = options.contentDir,
+                                  .environment = std::getenv("LIMO_CONTENT"),
+                                  .program = engine::RunningProgram(),
+                                  .installedRelative = LIMO_INSTALLED_CONTENT,
+                                  .builtIn = LIMO_CONTENT_DIR});
 }
 
 // What a recording was recorded on, as the run about to start sees it. A replay must
@@ -59,12 +66,17 @@ struct RunSetting {
   const char* option;
 };
 
+// A race drives the coin shop's car, the career the vehicle selection's.
+std::string_view VehicleKey(const std::string& scene) {
+  return limo::coin_keys::RaceNumber(scene) > 0 ? limo::coin_keys::kVehicleIndex : std::string_view("SelectedVehicle");
+}
+
 std::vector<RunSetting> RunSettings(const std::string& scene, std::uint64_t seed, const engine::Store& store) {
   return {{"scene", scene, "--scene"},
           {"mission", std::to_string(limo::UIController::SelectedMissionMode), "--mission"},
           {"level", std::to_string(limo::UIController::SelectedLevel), "--level"},
           {"seed", std::to_string(seed), "--seed"},
-          {"vehicle", std::to_string(store.GetInt("SelectedVehicle", 0)), "limo prefs set SelectedVehicle int N"}};
+          {"vehicle", std::to_string(store.GetInt(VehicleKey(scene), 0)), "limo prefs set SelectedVehicle int N"}};
 }
 
 // Reads the recording and takes from it what the command line left open (scene,
@@ -157,7 +169,9 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   // A screenshot asked for on the command line shows the view at the chosen scale, not
   // at one picked by how busy the machine was.
   app.autoRenderScale = options.screenshotPath.empty();
-  app.fullScreen = options.fullScreen;
+  // The window opens as the player left it; --fullscreen fills the display for this run.
+  app.fullScreen = options.fullScreen || limo::DisplaySettings::fullScreen();
+  app.vsync = limo::DisplaySettings::vsync();
   if (options.width > 0) {
     app.width = options.width;
     app.height = options.height;
@@ -171,14 +185,21 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   // The autopilot rides on the player vehicle; a scene load (a restart of the level)
   // makes a new vehicle, which gets a new autopilot.
   engine::Ref<limo::Autopilot> autopilot;
+  engine::Ref<limo::RaceAutopilot> racer;
   auto driveWithAutopilot = [&](engine::World& world) {
-    if (autopilot) return;
+    if (autopilot || racer) return;
+    // A race's car follows the course's racing line.
+    if (const auto* course = world.FindObjectOfType<limo::RaceCourse>()) {
+      if (engine::GameObject* car = course->car()) racer = car->AddComponent<limo::RaceAutopilot>();
+      return;
+    }
     if (engine::GameObject* car = PlayerVehicle(world)) {
       autopilot = car->GetComponent<limo::Autopilot>();
       if (!autopilot) autopilot = car->AddComponent<limo::Autopilot>();
     }
   };
   app.setup = [&](engine::World& world) {
+    limo::DisplaySettings::Apply(options.fullScreen);
     auto& scenes = engine::SceneManager::Of(world);
     if (scene.empty() && scenes.index().size() > 0) scene = scenes.index().At(0)->name;
     if (scene.empty()) return;
@@ -261,7 +282,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showHelp) {
-    std::printf("%s", limo::kUsage);
+    std::printf("%s", limo::HelpText().c_str());
     return 0;
   }
   std::filesystem::path content = ContentRoot(options);
@@ -273,6 +294,11 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<engine::Store> store = OpenStore(options.savePath);
+  // The races' best-run ghosts live beside the saved settings (none for a store in memory).
+  if (options.savePath != ":memory:") {
+    const std::filesystem::path save = options.savePath.empty() ? engine::DefaultStorePath() : std::filesystem::path(options.savePath);
+    limo::RaceGhost::folder = save.parent_path() / "ghosts";
+  }
   engine::Prefs::Use(store.get());
   int status = Run(options, content, *store);
   engine::Prefs::Use(nullptr);
