@@ -43,6 +43,8 @@ inline constexpr OptionHelp kOptionHelp[] = {
     {"--until-end", "", "Stop at the level-complete or game-over screen and print the end state."},
     {"--record", "FILE", "Write the run's input, frame by frame, to FILE."},
     {"--replay", "FILE", "Play a recorded input back and stop where it ends."},
+    {"--benchmark", "", "Drive a day, a night, a rainy and the busiest level in the window (--frames: frames of "
+                        "each) and print the frame times as one line of JSON."},
     {"--check-content", "", "Check every scene and template and exit."},
     {"--version", "", "Print the version and exit."},
     {"--help, -h", "", "Print this help and exit."},
