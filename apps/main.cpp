@@ -6,11 +6,14 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "apps/benchmark.h"
 #include "apps/options.h"
 #include "apps/prefs_command.h"
 #include "engine/app/app.h"
+#include "engine/app/content_root.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -23,10 +26,16 @@
 #include "game/gameplay/autopilot.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
+#include "game/gameplay/race_autopilot.h"
+#include "game/gameplay/race_course.h"
+#include "game/gameplay/race_ghost.h"
 #include "game/gameplay/run_report.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/coin_keys.h"
+#include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
+#include "game/vehicle/display_settings.h"
 
 namespace {
 
@@ -42,11 +51,12 @@ std::unique_ptr<engine::Store> OpenStore(const std::string& savePath) {
   return store;
 }
 
-// --content, else $LIMO_CONTENT, else the content folder of the source tree it was built from.
 std::filesystem::path ContentRoot(const limo::Options& options) {
-  if (!options.contentDir.empty()) return options.contentDir;
-  if (const char* env = std::getenv("LIMO_CONTENT"); env != nullptr && *env != '\0') return env;
-  return LIMO_CONTENT_DIR;
+  return engine::FindContentRoot({.option = options.contentDir,
+                                  .environment = std::getenv("LIMO_CONTENT"),
+                                  .program = engine::RunningProgram(),
+                                  .installedRelative = LIMO_INSTALLED_CONTENT,
+                                  .builtIn = LIMO_CONTENT_DIR});
 }
 
 // What a recording was recorded on, as the run about to start sees it. A replay must
@@ -58,12 +68,18 @@ struct RunSetting {
   const char* option;
 };
 
+// A race drives the coin shop's car, the career the vehicle selection's.
+std::string_view VehicleKey(const std::string& scene) {
+  return limo::coin_keys::RaceNumber(scene) > 0 ? limo::coin_keys::kVehicleIndex : std::string_view("SelectedVehicle");
+}
+
 std::vector<RunSetting> RunSettings(const std::string& scene, std::uint64_t seed, const engine::Store& store) {
   return {{"scene", scene, "--scene"},
+          {"mode", limo::GameModeName(limo::Constants::gameMode), "--mode"},
           {"mission", std::to_string(limo::UIController::SelectedMissionMode), "--mission"},
           {"level", std::to_string(limo::UIController::SelectedLevel), "--level"},
           {"seed", std::to_string(seed), "--seed"},
-          {"vehicle", std::to_string(store.GetInt("SelectedVehicle", 0)), "limo prefs set SelectedVehicle int N"}};
+          {"vehicle", std::to_string(store.GetInt(VehicleKey(scene), 0)), "limo prefs set SelectedVehicle int N"}};
 }
 
 // Reads the recording and takes from it what the command line left open (scene,
@@ -89,6 +105,15 @@ bool PrepareReplay(limo::Options& options, engine::Store& store, engine::InputRe
     return true;
   };
   if (options.scene.empty()) options.scene = out.RunInfo("scene");
+  // Recordings made before the game mode was recorded are career runs.
+  if (options.mode.empty()) {
+    const std::string mode = out.RunInfo("mode");
+    if (!mode.empty() && !limo::ParseGameMode(mode, limo::Constants::gameMode)) {
+      std::fprintf(stderr, "limo: the recording '%s' names the mode '%s', which is neither career nor free\n",
+                   options.replayPath.c_str(), mode.c_str());
+      return false;
+    }
+  }
   if (options.mission == 0 && !number("mission", 3, limo::UIController::SelectedMissionMode)) return false;
   if (options.level == 0 && !number("level", 10, limo::UIController::SelectedLevel)) return false;
   if (!options.seedGiven && !out.RunInfo("seed").empty()) options.seed = std::strtoull(out.RunInfo("seed").c_str(), nullptr, 10);
@@ -96,7 +121,8 @@ bool PrepareReplay(limo::Options& options, engine::Store& store, engine::InputRe
     options.width = options.height = 0;
   }
   for (const RunSetting& now : RunSettings(options.scene, options.seed, store)) {
-    const std::string recorded = out.RunInfo(now.key);
+    std::string recorded = out.RunInfo(now.key);
+    if (recorded.empty() && std::string_view(now.key) == "mode") recorded = limo::GameModeName(limo::GameMode::Career);
     if (recorded != now.value) {
       std::fprintf(stderr,
                    "limo: the recording '%s' was made with %s '%s', this run has %s '%s' (%s): "
@@ -131,6 +157,7 @@ engine::GameObject* PlayerVehicle(engine::World& world) {
 }
 
 int Run(limo::Options options, const std::filesystem::path& content, engine::Store& store) {
+  if (!options.mode.empty()) limo::ParseGameMode(options.mode, limo::Constants::gameMode);
   if (options.mission > 0) limo::UIController::SelectedMissionMode = options.mission;
   if (options.level > 0) limo::UIController::SelectedLevel = options.level;
   engine::InputRecording replay;
@@ -156,7 +183,9 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   // A screenshot asked for on the command line shows the view at the chosen scale, not
   // at one picked by how busy the machine was.
   app.autoRenderScale = options.screenshotPath.empty();
-  app.fullScreen = options.fullScreen;
+  // The window opens as the player left it; --fullscreen fills the display for this run.
+  app.fullScreen = options.fullScreen || limo::DisplaySettings::fullScreen();
+  app.vsync = limo::DisplaySettings::vsync();
   if (options.width > 0) {
     app.width = options.width;
     app.height = options.height;
@@ -170,14 +199,21 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   // The autopilot rides on the player vehicle; a scene load (a restart of the level)
   // makes a new vehicle, which gets a new autopilot.
   engine::Ref<limo::Autopilot> autopilot;
+  engine::Ref<limo::RaceAutopilot> racer;
   auto driveWithAutopilot = [&](engine::World& world) {
-    if (autopilot) return;
+    if (autopilot || racer) return;
+    // A race's car follows the course's racing line.
+    if (const auto* course = world.FindObjectOfType<limo::RaceCourse>()) {
+      if (engine::GameObject* car = course->car()) racer = car->AddComponent<limo::RaceAutopilot>();
+      return;
+    }
     if (engine::GameObject* car = PlayerVehicle(world)) {
       autopilot = car->GetComponent<limo::Autopilot>();
       if (!autopilot) autopilot = car->AddComponent<limo::Autopilot>();
     }
   };
   app.setup = [&](engine::World& world) {
+    limo::DisplaySettings::Apply(options.fullScreen);
     auto& scenes = engine::SceneManager::Of(world);
     if (scene.empty() && scenes.index().size() > 0) scene = scenes.index().At(0)->name;
     if (scene.empty()) return;
@@ -260,14 +296,23 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showHelp) {
-    std::printf("%s", limo::kUsage);
+    std::printf("%s", limo::HelpText().c_str());
     return 0;
   }
   std::filesystem::path content = ContentRoot(options);
   engine::AssetLibrary::Get().SetContentRoot(content);
   if (options.checkContent) return engine::CheckContent(content, std::cout);
+  if (options.benchmark) {
+    return limo::RunBenchmark(content.string(), options.frames > 0 ? options.frames : limo::kBenchmarkFramesPerLeg,
+                              options.width, options.height);
+  }
 
   std::unique_ptr<engine::Store> store = OpenStore(options.savePath);
+  // The races' best-run ghosts live beside the saved settings (none for a store in memory).
+  if (options.savePath != ":memory:") {
+    const std::filesystem::path save = options.savePath.empty() ? engine::DefaultStorePath() : std::filesystem::path(options.savePath);
+    limo::RaceGhost::folder = save.parent_path() / "ghosts";
+  }
   engine::Prefs::Use(store.get());
   int status = Run(options, content, *store);
   engine::Prefs::Use(nullptr);

@@ -38,6 +38,11 @@ JsonLine& JsonLine::Set(std::string_view key, std::initializer_list<double> valu
   return *this;
 }
 
+JsonLine& JsonLine::Set(std::string_view key, const JsonLine& object) {
+  impl_->object[std::string(key)] = object.impl_->object;
+  return *this;
+}
+
 std::string JsonLine::Text() const { return impl_->object.dump(); }
 
 }  // namespace engine

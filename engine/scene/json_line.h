@@ -28,6 +28,8 @@ class JsonLine {
   JsonLine& Set(std::string_view key, bool value);
   /// A list of numbers.
   JsonLine& Set(std::string_view key, std::initializer_list<double> values);
+  /// A nested object: a copy of `object` as it is now.
+  JsonLine& Set(std::string_view key, const JsonLine& object);
 
   /// The object on one line, without a line break.
   std::string Text() const;

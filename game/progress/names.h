@@ -32,6 +32,8 @@ inline constexpr std::string_view kControlsPopUpOnceShow = "ControlsPopUpOnceSho
 inline constexpr std::string_view kNowDate = "NowDate";
 /// When the daily gift was last collected (UTC, ISO 8601).
 inline constexpr std::string_view kLoginDayTime = "LoginDayTime";
+/// The mini-map's turning: 1 keeps north up, 0 (missing) turns the map with the car.
+inline constexpr std::string_view kMiniMapNorthUp = "MiniMapNorthUp";
 }  // namespace keys
 
 /// Keys of the coin-priced flow: the coin shop, its races and their periphery screens.
@@ -60,6 +62,25 @@ inline constexpr std::string_view kPlayerCam = "playerCam";
 inline constexpr int kRaceCount = 9;
 }  // namespace coin_keys
 
+/// Keys of the window and play settings of the settings screen: integers, a switch 1 on
+/// and 0 off.
+namespace display_keys {
+
+/// The game fills the display (default 0: a window).
+inline constexpr std::string_view kFullScreen = "FullScreen";
+/// Shown frames wait for the display's refresh (default 1).
+inline constexpr std::string_view kVSync = "VSync";
+/// The 3D view's resolution in per cent of the screen's, 50 … 100 in steps of 10
+/// (default 100); the interface is always drawn at the full resolution.
+inline constexpr std::string_view kRenderScale = "RenderScale";
+/// The game stops while its window has lost the focus (default 1).
+inline constexpr std::string_view kPauseWithoutFocus = "PauseWithoutFocus";
+/// The on-screen driving buttons: 0 auto (shown once the screen has been touched), 1
+/// always shown, 2 hidden (their key hints stay). Default 0.
+inline constexpr std::string_view kTouchControls = "TouchControls";
+
+}  // namespace display_keys
+
 /// Tags that the code compares or looks objects up by, and that content carries.
 namespace tags {
 inline constexpr std::string_view kPlayer = "Player";
@@ -83,8 +104,15 @@ namespace objects {
 inline constexpr std::string_view kCollision = "Collision";
 /// A ride's destination, under the ride's task object.
 inline constexpr std::string_view kFinalDestination = "FinalDestination";
+/// A race's finish gate, the volumes beyond its course, and the arcade car's roof sensor
+/// that the course's reset volumes catch.
+inline constexpr std::string_view kLevelFinish = "LevelFinish";
+inline constexpr std::string_view kBounds = "Bounds";
+inline constexpr std::string_view kContainer = "Container";
+/// An arcade car's engine loop.
+inline constexpr std::string_view kEngineSound = "Engine Sound";
 /// All of the above, declared to the content check by names.cpp.
-inline constexpr std::string_view kAll[] = {kCollision, kFinalDestination};
+inline constexpr std::string_view kAll[] = {kCollision, kFinalDestination, kLevelFinish, kBounds, kContainer, kEngineSound};
 }  // namespace objects
 
 /// Scene names of content/scenes.json.

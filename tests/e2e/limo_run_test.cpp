@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,10 +51,12 @@ std::string ReadText(const fs::path& path) {
 
 class LimoRunTest : public ::testing::Test {
  protected:
-  /// Runs the binary with `args` (quoted for the shell) on this test's store.
-  LimoRun Limo(const std::string& args) const {
+  /// Runs the binary with `args` (quoted for the shell) on this test's store, under
+  /// `env` (an env(1) command line, or nothing).
+  LimoRun Limo(const std::string& args, const std::string& env = "") const {
     const fs::path err = dir_ / "stderr.txt";
-    const std::string command = std::string(LIMO_BINARY) + " --save '" + Save() + "' " + args + " 2>'" + err.string() + "'";
+    const std::string command =
+        env + " " + std::string(LIMO_BINARY) + " --save '" + Save() + "' " + args + " 2>'" + err.string() + "'";
     LimoRun run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 512> buf{};
@@ -73,6 +76,12 @@ class LimoRunTest : public ::testing::Test {
     if (pipe != nullptr) pclose(pipe);
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
+  }
+  /// `limo prefs set KEY int VALUE` on this test's store.
+  void SetPref(const std::string& key, int value) const {
+    const std::string command =
+        std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set " + key + " int " + std::to_string(value);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   std::string Save() const { return (dir_ / "settings.db").string(); }
   /// Starts the next run from an empty store (the database and its journal files).
@@ -196,14 +205,156 @@ TEST_P(LaterLevels, AutopilotCompletesTheLevelWithTimeLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Career, LaterLevels, ::testing::Values(5, 10));
 
+// --- Free mode ------------------------------------------------------------------------
+
+constexpr const char* kFree = "--headless --scene GamePlaynew --mode free";
+
+TEST_F(LimoRunTest, FreeModeAutopilotTakesARideAndIsPaidTheTotalItShows) {
+  const LimoRun first = Limo(std::string(kFree) + " --autopilot --until-end --frames 30000");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const json end = first.EndState();
+  ASSERT_FALSE(end.is_null()) << first.out << first.err;
+  EXPECT_EQ(end["mode"], "free");
+  ASSERT_EQ(end["screen"], "FreeModeReward") << end.dump();
+  EXPECT_EQ(end["rides"], 1);
+  // The ride's reward is 100 to 299; the bonuses for health and time add up to 25.
+  EXPECT_GE(end["bonus"].get<int>(), 100);
+  EXPECT_LE(end["bonus"].get<int>(), 299 + 25);
+  EXPECT_EQ(end["cash"], end["bonus"]) << "a fresh store holds only the reward";
+  EXPECT_EQ(Pref("TotalCash"), std::to_string(end["bonus"].get<int>()));
+  EXPECT_GT(end["fuel"].get<double>(), 0);
+
+  // The next run adds its reward to what was saved.
+  const LimoRun second = Limo(std::string(kFree) + " --autopilot --until-end --frames 30000 --seed 2");
+  const json next = second.EndState();
+  ASSERT_EQ(next["screen"], "FreeModeReward") << second.out << second.err;
+  EXPECT_EQ(next["cash"].get<int>(), end["cash"].get<int>() + next["bonus"].get<int>());
+}
+
+TEST_F(LimoRunTest, TheCareerEndLineNamesItsModeAndHasNoFuel) {
+  const json end = Limo("--headless --scene GamePlaynew --frames 60 --until-end").EndState();
+  EXPECT_EQ(end["mode"], "career");
+  EXPECT_FALSE(end.contains("fuel"));
+  EXPECT_FALSE(end.contains("rides"));
+
+  const LimoRun unknown = Limo("--headless --scene GamePlaynew --mode race");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("--mode takes career or free, not 'race'"), std::string::npos) << unknown.err;
+}
+
+TEST_F(LimoRunTest, TenSecondsOfRoamingBurnTenUnitsOfFuel) {
+  const json end = Limo(std::string(kFree) + " --frames 600 --until-end").EndState();
+  ASSERT_EQ(end["screen"], "Playing") << end.dump();
+  EXPECT_NEAR(end["fuel"].get<double>(), 290.0, 0.1);
+  EXPECT_EQ(end["rides"], 0);
+}
+
+/// Gas held and the wheels turned left from the first frame, for `frames` frames, in
+/// free mode.
+engine::InputRecording CirclingDrive(std::size_t frames) {
+  engine::InputRecording drive;
+  for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"scene", "GamePlaynew"}, {"mode", "free"}, {"mission", "1"}, {"level", "1"}, {"seed", "7"}, {"vehicle", "0"}}) {
+    drive.SetRunInfo(key, value);
+  }
+  drive.frames.resize(frames, engine::RecordedFrame{1.0f / 60.0f, {}});
+  drive.frames[0].events.push_back(engine::InputEvent::KeyDown(engine::Key::W));
+  drive.frames[0].events.push_back(engine::InputEvent::KeyDown(engine::Key::A));
+  return drive;
+}
+
+// A free-mode drive, played back and recorded on the way, replays to the same end; a
+// recording of free mode is refused in career mode.
+TEST_F(LimoRunTest, ARecordedFreeModeRunReplaysToTheSameEndState) {
+  std::string error;
+  ASSERT_TRUE(CirclingDrive(900).Save(File("circle.txt"), error)) << error;
+  const LimoRun first = Limo("--headless --replay '" + File("circle.txt") + "' --record '" + File("again.txt") + "'");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const json end = first.EndState();
+  EXPECT_EQ(end["mode"], "free");
+  EXPECT_NEAR(end["fuel"].get<double>(), 285.0, 0.1);
+  FreshStore();
+  EXPECT_EQ(Limo("--headless --replay '" + File("again.txt") + "'").LastLine(), first.LastLine());
+
+  const LimoRun career = Limo("--headless --replay '" + File("again.txt") + "' --mode career");
+  EXPECT_EQ(career.status, 1);
+  EXPECT_NE(career.err.find("mode 'free', this run has mode 'career'"), std::string::npos) << career.err;
+}
+// --- Races driven by the autopilot -----------------------------------------------------
+
+/// The autopilot's race `race`, with the car saved in "VehicleIndex".
+std::string Race(int race) { return "--headless --autopilot --until-end --frames 20000 --scene Level" + std::to_string(race); }
+
+TEST_F(LimoRunTest, TheFirstFinishOfARacePaysThreeHundredAndASlowerOneAHundred) {
+  SetPref("VehicleIndex", 7);
+  const LimoRun fast = Limo(Race(1));
+  ASSERT_EQ(fast.status, 0) << fast.err;
+  const json first = fast.EndState();
+  ASSERT_EQ(first["screen"], "RaceFinished") << first.dump() << fast.err;
+  EXPECT_EQ(first["scene"], "Level1");
+  EXPECT_EQ(first["vehicle"], 7);
+  EXPECT_EQ(first["coins"], 300) << "a fresh store: the finish and the new best time";
+  EXPECT_EQ(first["bestTime"], first["raceTime"]);
+  EXPECT_EQ(Pref("Level1"), "1") << "race 2 opens";
+  EXPECT_NEAR(std::stod(Pref("Level1_BestTime")), first["raceTime"].get<double>(), 0.006);
+
+  SetPref("VehicleIndex", 0);
+  const LimoRun slow = Limo(Race(1));
+  const json second = slow.EndState();
+  ASSERT_EQ(second["screen"], "RaceFinished") << second.dump() << slow.err;
+  EXPECT_GT(second["raceTime"].get<double>(), first["raceTime"].get<double>());
+  EXPECT_EQ(second["coins"], 400) << "no new best: the finish alone";
+  EXPECT_EQ(second["bestTime"], first["raceTime"]);
+}
+
+// The fast car's best run is kept beside the saved settings and drives as a ghost in the
+// next run of the race, which the slow car finishes after it.
+TEST_F(LimoRunTest, TheBestRunDrivesAsAGhostInTheNextRunAndFinishesAtItsTime) {
+  SetPref("VehicleIndex", 7);
+  const json best = Limo(Race(1)).EndState();
+  ASSERT_EQ(best["screen"], "RaceFinished") << best.dump();
+  EXPECT_FALSE(best.contains("ghost")) << "a first run has no ghost";
+  ASSERT_TRUE(fs::exists(dir_ / "ghosts" / "Level1.ghost"));
+
+  SetPref("VehicleIndex", 0);
+  const json chased = Limo(Race(1)).EndState();
+  ASSERT_EQ(chased["screen"], "RaceFinished") << chased.dump();
+  ASSERT_TRUE(chased.contains("ghost")) << chased.dump();
+  EXPECT_EQ(chased["ghost"]["time"], best["raceTime"]);
+  EXPECT_GT(chased["ghost"]["gap"].get<double>(), 0) << "the slow car is behind the ghost at the last checkpoint";
+  // The ghost stands where the fast car was timed, a few metres short of where it rolled to.
+  const json& at = chased["ghost"]["position"];
+  const double dx = at[0].get<double>() - best["position"][0].get<double>();
+  const double dz = at[2].get<double>() - best["position"][2].get<double>();
+  EXPECT_LT(std::hypot(dx, dz), 15.0) << at.dump() << " " << best["position"].dump();
+}
+
+// Each course, finished by the cheapest and by the dearest car: the dearer is faster.
+class EveryRace : public LimoRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryRace, IsFinishedByTheFirstAndTheLastCarAndTheLastIsFaster) {
+  double times[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    SetPref("VehicleIndex", k == 0 ? 0 : 7);
+    const LimoRun run = Limo(Race(GetParam()));
+    const json end = run.EndState();
+    ASSERT_EQ(end["screen"], "RaceFinished") << end.dump() << run.err;
+    EXPECT_EQ(end["resets"], 0) << end.dump();
+    times[k] = end["raceTime"].get<double>();
+  }
+  EXPECT_LT(times[1], times[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, EveryRace, ::testing::Range(1, 10));
+
 // --- Recording and replay ------------------------------------------------------------
 
 /// A person's keyboard drive on level 1: away on the gas with a turn to the right, a
 /// brake, and on again.
-engine::InputRecording KeyboardDrive() {
+engine::InputRecording KeyboardDrive(const char* scene = "GamePlaynew") {
   engine::InputRecording drive;
   for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"scene", "GamePlaynew"}, {"mission", "1"}, {"level", "1"}, {"seed", "7"}, {"vehicle", "0"}}) {
+           {"scene", scene}, {"mission", "1"}, {"level", "1"}, {"seed", "7"}, {"vehicle", "0"}}) {
     drive.SetRunInfo(key, value);
   }
   using engine::InputEvent;
@@ -249,6 +400,21 @@ TEST_F(LimoRunTest, ARecordedRunReplaysToTheSameEndState) {
                             std::to_string(run.frames.size()));
   ASSERT_FALSE(idle.EndState().is_null()) << idle.out << idle.err;
   EXPECT_NE(idle.EndState()["position"], recorded.EndState()["position"]) << "the drive moved the vehicle";
+}
+
+// The same in a race: the coin shop's car driven by the keyboard.
+TEST_F(LimoRunTest, ARecordedRaceReplaysToTheSameEndState) {
+  std::string error;
+  ASSERT_TRUE(KeyboardDrive("Level2").Save(File("drive.txt"), error)) << error;
+  const LimoRun recorded = Limo("--headless --replay '" + File("drive.txt") + "' --record '" + File("run.txt") + "'");
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  const json end = recorded.EndState();
+  ASSERT_EQ(end["scene"], "Level2") << recorded.out;
+  EXPECT_GT(end["position"][2].get<double>(), 10) << "the keys drove the car down the road";
+  FreshStore();
+  const LimoRun replayed = Limo("--headless --replay '" + File("run.txt") + "'");
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.LastLine(), recorded.LastLine());
 }
 
 TEST_F(LimoRunTest, AReplayOnAnotherRunIsRefusedBeforeItStarts) {
@@ -315,6 +481,82 @@ TEST_F(LimoRunTest, TheAutopilotIsNotRecorded) {
 
 // --- The window -----------------------------------------------------------------------
 
+// What a player's machine may lack: a display, OpenGL 3.3, a sound device. Each is
+// told in one sentence, and without sound the game goes on.
+struct Lack {
+  const char* what;
+  const char* env;
+  int status;
+  const char* sentence;
+};
+
+void PrintTo(const Lack& l, std::ostream* os) { *os << l.what; }
+
+class MachineLacks : public LimoRunTest, public ::testing::WithParamInterface<Lack> {};
+
+TEST_P(MachineLacks, TheGameSaysWhatInOneSentence) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const LimoRun run = Limo("--scene MainMenu --frames 30", GetParam().env);
+  EXPECT_EQ(run.status, GetParam().status) << run.err;
+  EXPECT_NE(run.err.find(GetParam().sentence), std::string::npos) << run.err;
+  int complaints = 0;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) {
+    complaints += line.rfind("[error] ", 0) == 0 || line.rfind("[warning] ", 0) == 0;
+  }
+  EXPECT_EQ(complaints, 1) << "one sentence, not a cascade:\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, MachineLacks,
+    ::testing::Values(Lack{"NoDisplay", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", 1, "There is no display to open"},
+                      Lack{"NoOpenGL33", "env MESA_GL_VERSION_OVERRIDE=3.0", 1, "the game needs"},
+                      Lack{"NoSound", "env SDL_AUDIODRIVER=no_such_driver", 0, "the game goes on without sound"}),
+    [](const ::testing::TestParamInfo<Lack>& p) { return std::string(p.param.what); });
+
+// The settings' 3D resolution at 50 %: the city is drawn from half the pixels and looks
+// softer, while the interface's text is drawn at the window's own resolution.
+TEST_F(LimoRunTest, AtHalfResolutionThe3DViewSoftensAndTheHudTextStaysSharp) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  // The sum of the squared brightness steps between neighbouring pixels of a region: how
+  // much hard edge it holds (a blurred edge spreads its step over several pixels, and
+  // the squares of the smaller steps add up to less).
+  auto edges = [](const engine::RenderedImage& image, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x + 1 < x1; ++x) {
+        const engine::Color a = image.PixelAt(x, y), b = image.PixelAt(x + 1, y);
+        const double step = (a.r + a.g + a.b) - (b.r + b.g + b.b);
+        sum += step * step;
+      }
+    }
+    return sum;
+  };
+  engine::RenderedImage shots[2];
+  const int percents[2] = {100, 50};
+  for (int i = 0; i < 2; ++i) {
+    FreshStore();
+    const std::string prefs = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ";
+    ASSERT_EQ(std::system((prefs + "RenderScale int " + std::to_string(percents[i])).c_str()), 0);
+    ASSERT_EQ(std::system((prefs + "ControlsPopUpOnceShow int 1").c_str()), 0);
+    const std::string shot = File("scale" + std::to_string(percents[i]) + ".png");
+    const LimoRun run = Limo("--scene GamePlaynew --mission 1 --level 1 --size 1280x720 --frames 30 --screenshot '" + shot + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    shots[i] = ReadPng(shot);
+    ASSERT_EQ(shots[i].width, 1280) << "the picture fills the window at either scale";
+  }
+  // The city in the middle of the view (under the route arrow, above the dashboard).
+  const double cityFull = edges(shots[0], 440, 330, 840, 520), cityHalf = edges(shots[1], 440, 330, 840, 520);
+  EXPECT_LT(cityHalf, 0.9 * cityFull) << "the 3D view is no softer at half its resolution";
+  // The HEALTH caption and the dashboard's speed, white on their dark panels.
+  const std::array<int, 4> texts[] = {{28, 16, 130, 40}, {530, 590, 680, 650}};
+  for (const auto& [x0, y0, x1, y1] : texts) {
+    const double full = edges(shots[0], x0, y0, x1, y1), half = edges(shots[1], x0, y0, x1, y1);
+    EXPECT_GT(full, 0) << "no text at " << x0 << "," << y0;
+    EXPECT_NEAR(half / full, 1.0, 0.05) << "the interface's text lost its edges at " << x0 << "," << y0;
+  }
+}
+
 TEST_F(LimoRunTest, TheWindowDrawsAContentFoldersScene) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   // Sky above the horizon, a green ground below, a magenta label at the top left.
@@ -356,6 +598,51 @@ TEST_F(LimoRunTest, TheWindowDrawsAContentFoldersScene) {
   };
   EXPECT_GT(magentaIn(20, 220, 17, 92), 200) << "label";
   EXPECT_EQ(magentaIn(240, 620, 17, 92), 0) << "sky beside the label";
+}
+
+// The mini-map of level 5 in a window: the car's white arrow in the middle, and the
+// route in blue along the roads to the pick-up round the first corner, where the
+// pick-up's yellow mark stands.
+TEST_F(LimoRunTest, TheMiniMapShowsTheCarTheRouteAndTheGoal) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  // A returning player: the steering question does not dim the screen.
+  const std::string prefs = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ControlsPopUpOnceShow int 1";
+  ASSERT_EQ(std::system(prefs.c_str()), 0);
+  const LimoRun run = Limo("--scene GamePlaynew --mission 1 --level 5 --size 1280x720 --frames 30 --screenshot '" +
+                           File("map.png") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const engine::RenderedImage image = ReadPng(File("map.png"));
+  ASSERT_EQ(image.width, 1280);
+  // The map: 210 canvas units square, its centre 121 from the left edge and 20 above the
+  // middle, so pixels x 16 … 226, y 235 … 445.
+  auto countIn = [&](int x0, int x1, int y0, int y1, engine::Color colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += ColorDistance(image.PixelAt(x, y), colour) <= 10;
+    }
+    return n;
+  };
+  EXPECT_GT(countIn(111, 131, 330, 350, {1, 1, 1}), 20) << "no arrow in the middle of the map";
+  EXPECT_GT(countIn(16, 226, 235, 445, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 150) << "no route line";
+  EXPECT_GT(countIn(16, 226, 235, 445, {1, 0xd1 / 255.0f, 0x3b / 255.0f}), 150) << "no goal";
+  EXPECT_EQ(countIn(240, 1280, 0, 720, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 0) << "route drawn outside the map";
+}
+
+TEST_F(LimoRunTest, TheBenchmarkDrivesEveryLegAndEndsWithItsFiguresOnOneLine) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const LimoRun run = Limo("--benchmark --frames 12 --size 640x360");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json figures = run.EndState();
+  ASSERT_TRUE(figures.is_object()) << run.out;
+  EXPECT_GE(figures["frames"].get<int>(), 4 * 10) << "each leg's frames outside its load";
+  EXPECT_EQ(figures["loads_ms"].size(), 4u) << "one load a leg";
+  EXPECT_GT(figures["frame_ms"]["median"].get<double>(), 0);
+  EXPECT_GE(figures["frame_ms"]["p99"].get<double>(), figures["frame_ms"]["median"].get<double>());
+  EXPECT_GT(figures["draws"]["median"].get<int>(), 0) << "the city was drawn";
+  EXPECT_GE(figures["triangles"]["max"].get<int>(), figures["triangles"]["median"].get<int>());
+  EXPECT_GT(figures["peak_memory_mb"].get<double>(), 0);
+  EXPECT_GE(figures["render_scale"]["min"].get<double>(), 0.5);
+  EXPECT_FALSE(fs::exists(Save())) << "the player's own saved game is not touched";
 }
 
 }  // namespace

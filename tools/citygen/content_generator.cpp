@@ -6,9 +6,12 @@
 #include "tools/citygen/career_levels.h"
 #include "tools/citygen/city_pieces.h"
 #include "tools/citygen/city_template.h"
+#include "tools/citygen/free_rides.h"
 #include "tools/citygen/level_props.h"
 #include "tools/citygen/low_poly_meshes.h"
 #include "tools/citygen/materials.h"
+#include "tools/citygen/race_overlay.h"
+#include "tools/citygen/race_scenes.h"
 #include "tools/citygen/traffic_vehicles.h"
 #include "tools/citygen/vehicles.h"
 
@@ -18,6 +21,13 @@ namespace {
 constexpr const char* kMark = "Written by limo_citygen (tools/citygen): change the generator, not this file. ";
 
 std::string TemplatePath(const std::string& name) { return "templates/" + name + ".json"; }
+
+/// A scene file: the comment, then its root objects.
+std::string SceneText(const std::string& comment, const std::vector<SceneObject>& roots) {
+  Json objects = Json::array();
+  for (const SceneObject& root : roots) objects.push_back(root.ToJson());
+  return FileText(comment, Json{{"objects", objects}});
+}
 
 }  // namespace
 
@@ -50,8 +60,23 @@ std::map<std::string, std::string> GenerateContent() {
         FileText(std::string(kMark) + "The showroom model of " + m.name + " in the coin shop: body and wheels only.",
                  ArcadeDisplayTemplate(m).ToJson());
   }
+  files[TemplatePath("Free_Rides")] = FileText(
+      std::string(kMark) + "The free-mode rides and their markers, grouped by the vehicle each needs.",
+      FreeRidesTemplate().ToJson());
+  const Piece marker = RideMarker();
+  files[TemplatePath(marker.name)] = FileText(kMark + marker.description, marker.root.ToJson());
   for (const MaterialLook& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
   for (const MaterialLook& m : ArcadeMaterials()) files["materials/" + m.name + ".json"] = MaterialText(m);
+  for (const MaterialLook& m : RaceMaterials()) files["materials/" + m.name + ".json"] = MaterialText(m);
+  files[TemplatePath(kRaceUi)] = FileText(std::string(kMark) + "The race overlay of the race scenes.", RaceOverlayTemplate().ToJson());
+  files[TemplatePath("Race_Coin")] =
+      FileText(std::string(kMark) + "A coin along a race course.", RaceCoinTemplate().ToJson());
+  for (int race = 1; race <= static_cast<int>(RacePlans().size()); ++race) {
+    files["scenes/level" + std::to_string(race) + ".json"] = SceneText(
+        std::string(kMark) + "Race " + std::to_string(race) + ", " + RacePlans()[race - 1].title + ": " +
+            std::to_string(static_cast<int>(CourseLength(RacePlans()[race - 1]))) + " m from the start to the finish.",
+        RaceScene(race));
+  }
   for (const MeshFile& m : LowPolyMeshes()) files["meshes/" + m.name + ".obj"] = m.text;
   return files;
 }

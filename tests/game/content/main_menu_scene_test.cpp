@@ -4,6 +4,7 @@
 // or a binding that names the wrong target fails here as it would for a player.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,9 +13,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/vehicle_controller.h"
 #include "engine/render/material.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -23,6 +26,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/cameras/curve_move.h"
+#include "game/gameplay/game_controller.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/menus/car_selection.h"
@@ -231,6 +236,105 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_FALSE(Object("Limo_White")->activeSelf());
 }
 
+// Free ride from the hub: no mission mode and no level to choose, straight to the
+// vehicles; the police limousine (the best, owned here) goes through the loading panel
+// into the city in free mode: no career level, the fuel gauge burning, and only green
+// ride markers lit, since no ride needs a better vehicle.
+TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
+  GiftNotDue();
+  for (const char* owned : {"Vehicle_0", "Vehicle_1", "Vehicle_2"}) w.store().SetInt(owned, 1);
+  Load("MainMenu");
+  Tap("Canvas/Hub/Free Mode");
+  EXPECT_EQ(limo::Constants::gameMode, limo::GameMode::Free);
+  ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
+  EXPECT_FALSE(Shown("Canvas/Hub"));
+  EXPECT_FALSE(Shown("Canvas/Levels"));
+  Tap("Canvas/Vehicle Selection/Right");
+  Tap("Canvas/Vehicle Selection/Right");
+  ASSERT_TRUE(Shown("Showroom/Limo_Police_Display"));
+  Tap("Canvas/Vehicle Selection/Continue");
+  ASSERT_TRUE(Shown("Canvas/Loading"));
+  w.Frames(110);
+  Tap("Canvas/Loading/Continue");
+  w.Seconds(0.5f);
+  ASSERT_EQ(Loads("GamePlaynew"), 1);
+  EXPECT_EQ(Complaints(), "");
+
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(setup->currlevel.get(), nullptr) << "a ride started before any was offered";
+  for (const limo::levelLimoSimulator* ride : w->FindObjectsOfType<limo::levelLimoSimulator>()) {
+    ADD_FAILURE() << ride->gameObject().name << " is active";
+  }
+  EXPECT_TRUE(Object("Limo_Police")->activeSelf());
+  EXPECT_TRUE(Shown("FreeMode_UI/Fuel"));
+  EXPECT_EQ(TextOf("InGame_UI/Route Arrow/Level"), "Free ride");
+
+  int lit = 0;
+  for (GameObject* marker : w->FindGameObjectsWithTag("FreeModeTask")) {
+    ++lit;
+    const auto* sparkle = marker->GetComponentInChildren<engine::ParticleSystem>();
+    ASSERT_NE(sparkle, nullptr) << marker->name;
+    EXPECT_EQ(sparkle->startColor, engine::Color::Green()) << marker->name << " is not green";
+    const auto* icon = marker->child(0)->GetComponent<engine::Image>();
+    EXPECT_EQ(icon->color, engine::Color::Green()) << marker->name << "'s map icon is not green";
+  }
+  EXPECT_GE(lit, 3);
+  EXPECT_LE(lit, 6);
+
+  // The tank burns a unit a second from full.
+  const std::string full = TextOf("FreeMode_UI/Fuel/Value");
+  w.Seconds(10.0f);
+  EXPECT_NE(TextOf("FreeMode_UI/Fuel/Value"), full);
+  EXPECT_EQ(TextOf("FreeMode_UI/Fuel/Value"), "290");
+}
+
+// The menu's camera glides in from behind and above to its place, then stays; the
+// showroom's turntable turns by itself.
+TEST_F(MainMenuScene, TheCameraGlidesInAndTheTurntableTurns) {
+  GiftNotDue();
+  Load("MainMenu");
+  GameObject* camera = Object("Main Camera");
+  GameObject* turntable = Object("Showroom");
+  const engine::Vec3 place{0, 3.1f, -13};
+  EXPECT_GT(engine::Distance(camera->transform().position(), place), 1.0f) << "still on its way";
+  const float turned = turntable->transform().eulerAngles().y;
+  w.Seconds(2);
+  EXPECT_LT(engine::Distance(camera->transform().position(), place), 1e-3f);
+  EXPECT_EQ(camera->GetComponent<limo::curveMove>(), nullptr) << "the slide is over";
+  EXPECT_GT(std::fabs(turntable->transform().eulerAngles().y - turned), 1.0f);
+}
+
+// A sticker look picked in the vehicle selection is worn by every limousine shown, is
+// saved, and is what the limousine wears in play.
+TEST_F(MainMenuScene, APickedStickerIsSavedAndWornInTheShowroomAndInPlay) {
+  GiftNotDue();
+  Load("MainMenu");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  auto materialOf = [&](std::string_view path) {
+    GameObject* o = Object(path);
+    return o != nullptr ? o->GetComponent<engine::MeshRenderer>()->drawnMaterial()->name : std::string("<none>");
+  };
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Left"), "StickerNone");
+  Tap("Canvas/Vehicle Selection/Stickers/Gold");
+  EXPECT_EQ(w.store().GetInt("SelectedSticker", -1), 2);
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Left"), "StickerGold");
+  Tap("Canvas/Vehicle Selection/Right");
+  EXPECT_EQ(materialOf("Showroom/Limo_White_Display/Body/Sticker Bonnet"), "StickerGold");
+
+  Load("GamePlaynew");
+  EXPECT_EQ(materialOf("Limo_White/Body/Sticker Right"), "StickerGold");
+  EXPECT_EQ(materialOf("Limo_White/Body/Sticker Bonnet"), "StickerGold");
+
+  // Back in the menu the saved look is on again; NONE takes it off.
+  Load("MainMenu");
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Right"), "StickerGold");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  Tap("Canvas/Vehicle Selection/Stickers/None");
+  EXPECT_EQ(w.store().GetInt("SelectedSticker", -1), 0);
+  EXPECT_EQ(materialOf("Showroom/Limo_White_Display/Body/Sticker Right"), "StickerNone");
+}
+
 // The stretch limousine and the colours cost more than the cash: each buy button shows
 // the notice and takes nothing, and the locked limousine cannot be driven. With the cash
 // the purchase goes through the pop-up's yes.
@@ -346,8 +450,149 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   w.Seconds(16);
   EXPECT_EQ(Cash(), UIController::kVideoReward);
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), std::to_string(UIController::kVideoReward));
+
+  // More games and privacy ask first, then open their addresses; no opens nothing.
+  struct Link {
+    const char* button;
+    const char* address;
+  };
+  for (const Link& link : {Link{"More Games", "https://limo.example.com/more-games"},
+                           Link{"Privacy", "https://limo.example.com/privacy"}}) {
+    const std::string opened = "OpenUrl: " + std::string(link.address);
+    Tap(std::string("Canvas/Hub/Side Buttons/") + link.button);
+    ASSERT_TRUE(dialog->activeInHierarchy()) << link.button << " asks no question";
+    EXPECT_EQ(Press(dialog->Find("Box/No")), "the target");
+    EXPECT_FALSE(w.log().Contains(opened)) << link.button;
+    Tap(std::string("Canvas/Hub/Side Buttons/") + link.button);
+    EXPECT_EQ(Press(dialog->Find("Box/Yes")), "the target");
+    EXPECT_TRUE(w.log().Contains(opened)) << link.button;
+  }
   EXPECT_EQ(Complaints(), "");
 }
+
+// The whole way from the splash into level 1 without a pointer: once with the keys, once
+// with a controller, each screen's focus starting on its main action. With the
+// controller the right trigger then drives and Start pauses and resumes the ride.
+struct Device {
+  const char* name;
+  engine::InputEvent confirm[2], back[2];
+  bool controller;
+};
+
+class WithoutAPointer : public MainMenuScene, public ::testing::WithParamInterface<Device> {
+ protected:
+  void Feed(const engine::InputEvent& e) { engine::Input::Of(w.world()).Feed(e); }
+  // The press in one frame and the release in the next: a tap of the key or button.
+  void Tap(const engine::InputEvent (&press)[2]) {
+    Feed(press[0]);
+    w.Frames(1);
+    Feed(press[1]);
+    w.Frames(1);
+  }
+  std::string Focused() {
+    const engine::Button* b = engine::EventSystem::Of(w.world()).focus().focused();
+    if (b == nullptr) return "(nothing)";
+    std::string path = b->gameObject().name;
+    for (const GameObject* o = b->gameObject().parent(); o != nullptr; o = o->parent()) path = o->name + "/" + path;
+    return path;
+  }
+};
+
+TEST_P(WithoutAPointer, FromTheSplashIntoLevelOne) {
+  const Device& d = GetParam();
+  Load("Splash");
+  EXPECT_EQ(Focused(), "Canvas/Continue");
+  Tap(d.confirm);
+  w.Frames(2);
+  ASSERT_EQ(Loads("MainMenu"), 1) << "the splash did not continue";
+
+  w.Seconds(1.1f);
+  ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Daily Bonus/Box/Day 1") << "the gift due today";
+  Tap(d.confirm);
+  EXPECT_EQ(Cash(), 100);
+  Tap(d.back);
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus")) << "back closes the gift panel";
+
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Hub/Play");
+  Tap(d.confirm);
+  w.Seconds(0.5f);
+  EXPECT_EQ(Focused(), "Canvas/Modes/Day");
+  Tap(d.confirm);
+  w.Seconds(0.5f);
+  ASSERT_TRUE(Shown("Canvas/Levels"));
+  EXPECT_EQ(Focused(), "Canvas/Levels/List/Level 1");
+  Tap(d.confirm);
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Levels/Play") << "the level's PLAY takes the focus once it shows";
+  Tap(d.confirm);
+  ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Vehicle Selection/Continue");
+  Tap(d.confirm);
+  ASSERT_TRUE(Shown("Canvas/Loading"));
+  w.Frames(110);
+  ASSERT_TRUE(Shown("Canvas/Loading/Continue"));
+  w.Frames(5);
+  Tap(d.confirm);
+  w.Seconds(0.2f);
+  ASSERT_EQ(Loads("GamePlaynew"), 1);
+
+  // The first ride asks for the steering (a copy of the panel): the buttons are the
+  // one focused.
+  w.Frames(5);
+  ASSERT_EQ(w.store().GetInt("ControlsPopUpOnceShow", 0), 1);
+  EXPECT_EQ(Focused(), "InGame_UI/Control Settings/Window/Buttons");
+  Tap(d.confirm);
+  EXPECT_EQ(w.store().GetString("VehicleControl"), "buttons");
+  w.Frames(12);
+  EXPECT_EQ(Focused(), "(nothing)") << "no menu focus over the driving controls";
+  EXPECT_EQ(Complaints(), "");
+  if (!d.controller) return;
+
+  auto* car = Object("Limo_Black")->GetComponent<engine::VehicleController>();
+  ASSERT_NE(car, nullptr);
+  Feed(engine::InputEvent::ControllerAxisMoved(engine::ControllerAxis::RightTrigger, 0.6f));
+  w.Seconds(1.0f);
+  EXPECT_FLOAT_EQ(car->gasInput, 0.6f) << "the trigger is the gas pedal, as far as it is pulled";
+  EXPECT_GT(car->speed, 1.0f);
+  Feed(engine::InputEvent::ControllerAxisMoved(engine::ControllerAxis::RightTrigger, 0));
+  w.Frames(2);
+  EXPECT_FLOAT_EQ(car->gasInput, 0) << "let go, the pedal is let go";
+
+  const engine::InputEvent start[2] = {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start),
+                                       engine::InputEvent::ControllerButtonUp(engine::ControllerButton::Start)};
+  Tap(start);
+  EXPECT_TRUE(Shown("InGame_UI/Pause"));
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  // The pause shows the house advertisement over the pause panel: A closes it, and the
+  // panel's RESUME has the focus.
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Advertising/HouseAd Interstitial/Close");
+  Tap(d.confirm);
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "InGame_UI/Pause/Window/Resume");
+  Tap(start);
+  EXPECT_FALSE(Shown("InGame_UI/Pause"));
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, WithoutAPointer,
+    ::testing::Values(
+        Device{"Keys",
+               {engine::InputEvent::KeyDown(engine::Key::Enter), engine::InputEvent::KeyUp(engine::Key::Enter)},
+               {engine::InputEvent::KeyDown(engine::Key::Escape), engine::InputEvent::KeyUp(engine::Key::Escape)},
+               false},
+        Device{"Controller",
+               {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::A),
+                engine::InputEvent::ControllerButtonUp(engine::ControllerButton::A)},
+               {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::B),
+                engine::InputEvent::ControllerButtonUp(engine::ControllerButton::B)},
+               true}),
+    [](const ::testing::TestParamInfo<Device>& p) { return std::string(p.param.name); });
 
 // The races of the coin-priced flow, as a player meets them from the hub.
 class RacesMenuScene : public MainMenuScene {
@@ -474,7 +719,21 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
   EXPECT_TRUE(ShownIn("Loading")) << "the back key leaves the loading screen";
   w.Seconds(limo::ControlSelection::kLoadDelay + 0.2f);
   w.Frames(10);
-  EXPECT_EQ(w.log().Count("no scene \"Level1\""), 1) << "the race was not asked for";
+  ASSERT_EQ(w->sceneName, "Level1") << "the race was not loaded";
+  const auto* cars = w->FindObjectOfType<limo::GameController>();
+  ASSERT_NE(cars, nullptr);
+  EXPECT_EQ(cars->selectedCar(), 1) << "the race starts with the car bought";
+  EXPECT_TRUE(cars->playerCars[1]->activeSelf());
+
+  // The race is on with that car: the gas key drives it off the grid.
+  engine::GameObject* car = cars->playerCars[1].get();
+  const engine::Vec3 start = car->transform().position();
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(engine::Key::W));
+  w.Seconds(2.0f);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyUp(engine::Key::W));
+  const engine::Vec3 moved = car->transform().position() - start;
+  EXPECT_GT(std::sqrt(moved.x * moved.x + moved.z * moved.z), 3.0f) << "the bought car does not drive";
+  EXPECT_EQ(Complaints(), "");
 }
 
 // Once race 1 is finished race 2 is open; the back key leads from a screen to the races'
@@ -482,8 +741,11 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
 TEST_F(RacesMenuScene, RaceTwoOpensOnceRaceOneIsFinished) {
   RewardCollected();
   w.store().SetInt("Level1", 1);
+  w.store().SetFloat("Level1_BestTime", 65.25f);
   Load("MainMenu");
   ASSERT_NO_FATAL_FAILURE(ToRaceList());
+  EXPECT_EQ(TextIn("Levels/List/Race 1/Best"), "BEST 1:05.25");
+  EXPECT_EQ(TextIn("Levels/List/Race 2/Best"), "") << "a race never finished shows a time";
   EXPECT_FALSE(Locked(2));
   EXPECT_TRUE(Locked(3));
   EXPECT_EQ(Press(In("Levels/List/Race 3")), "");
