@@ -9,7 +9,7 @@ namespace engine {
 
 LIMO_REGISTER(KeyShortcut)
 
-void KeyShortcut::Reflect(TypeBuilder<KeyShortcut>& t) { t.Field("keys", &KeyShortcut::keys); }
+void KeyShortcut::Reflect(TypeBuilder<KeyShortcut>& t) { t.Field("keys", &KeyShortcut::keys).Field("pressWhileHeld", &KeyShortcut::pressWhileHeld); }
 
 void KeyShortcut::Update() {
   Button* button = gameObject().GetComponent<Button>();
@@ -22,7 +22,7 @@ void KeyShortcut::Update() {
     anyHeld = anyHeld || input.GetKey(k);
     anyDown = anyDown || input.GetKeyDown(k);
   }
-  if (!holding_ && anyDown) {
+  if (!holding_ && (anyDown || (pressWhileHeld && anyHeld))) {
     holding_ = button->Press(kKeyboardHolder);
   } else if (holding_ && !anyHeld) {
     holding_ = false;

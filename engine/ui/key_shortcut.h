@@ -19,6 +19,10 @@ class KeyShortcut final : public Behaviour {
 
   /// Any of these holds the button; it is let go when the last of them is let go.
   std::vector<Key> keys;
+  /// A key already held when the button is shown again presses it at once (a pedal held
+  /// while its panel was hidden drives on). Off by default: a held Enter must not
+  /// click through the next panel that opens.
+  bool pressWhileHeld = false;
 
   /// True while the shortcut holds its button.
   bool isHolding() const { return holding_; }

@@ -269,6 +269,8 @@ struct DrivingControl {
   /// The controller input the control writes, as a number (true is 1).
   float (*input)(const engine::VehicleController&);
   float held;
+  /// Frames the input takes to get there (the cockpit eases the steering in and out).
+  int frames = 0;
 };
 
 void PrintTo(const DrivingControl& c, std::ostream* os) { *os << c.button; }
@@ -283,12 +285,16 @@ TEST_P(DrivingControls, TheButtonAndItsKeyDriveTheCockpitAlike) {
   const engine::VehicleController& car = *cockpit->carScript;
   const std::string path = std::string("Controls/") + c.button;
   FingerDown(path);
+  w.Frames(c.frames);
   EXPECT_FLOAT_EQ(c.input(car), c.held) << "finger held";
   FingerUp(path);
+  w.Frames(c.frames);
   EXPECT_FLOAT_EQ(c.input(car), 0) << "finger lifted";
   Key(c.key, true);
+  w.Frames(c.frames);
   EXPECT_FLOAT_EQ(c.input(car), c.held) << "key held";
   Key(c.key, false);
+  w.Frames(c.frames);
   EXPECT_FLOAT_EQ(c.input(car), 0) << "key let go";
 }
 
@@ -299,10 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
         DrivingControl{"Gas", Key::Up, [](const engine::VehicleController& v) { return v.gasInput; }, 1},
         DrivingControl{"Brake", Key::S, [](const engine::VehicleController& v) { return v.brakeInput; }, -1},
         DrivingControl{"Brake", Key::Down, [](const engine::VehicleController& v) { return v.brakeInput; }, -1},
-        DrivingControl{"Steer Left", Key::A, [](const engine::VehicleController& v) { return v.steerInput; }, -1},
-        DrivingControl{"Steer Left", Key::Left, [](const engine::VehicleController& v) { return v.steerInput; }, -1},
-        DrivingControl{"Steer Right", Key::D, [](const engine::VehicleController& v) { return v.steerInput; }, 1},
-        DrivingControl{"Steer Right", Key::Right, [](const engine::VehicleController& v) { return v.steerInput; }, 1},
+        DrivingControl{"Steer Left", Key::A, [](const engine::VehicleController& v) { return v.steerInput; }, -1, 30},
+        DrivingControl{"Steer Left", Key::Left, [](const engine::VehicleController& v) { return v.steerInput; }, -1, 30},
+        DrivingControl{"Steer Right", Key::D, [](const engine::VehicleController& v) { return v.steerInput; }, 1, 30},
+        DrivingControl{"Steer Right", Key::Right, [](const engine::VehicleController& v) { return v.steerInput; }, 1, 30},
         DrivingControl{"Hand Brake", Key::Space,
                        [](const engine::VehicleController& v) { return v.handbrakeInput ? 1.0f : 0.0f; }, 1},
         DrivingControl{"Boost", Key::LeftShift,
@@ -312,6 +318,33 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, ' ');
       return name;
     });
+
+// W held through a pick-up, while the ride holds the car and hides the controls, drives
+// on as soon as the car is handed back; D held through it steers again from the centre.
+TEST_F(GameplayScene, KeysHeldWhileTheCarWasTakenWorkAgainWhenItIsHandedBack) {
+  Load();
+  const engine::VehicleController& car = *cockpit->carScript;
+  Key(Key::W, true);
+  Key(Key::D, true);
+  w.Frames(30);
+  ASSERT_FLOAT_EQ(car.gasInput, 1);
+  ASSERT_GT(car.steerInput, 0.5f);
+  auto* player = w->FindObjectOfType<limo::PlayerController>();
+  player->DisablePlayerControls();
+  w.Frames(30);
+  EXPECT_FLOAT_EQ(car.gasInput, 0);
+  EXPECT_FLOAT_EQ(car.steerInput, 0);
+  w->FindObjectOfType<limo::UIManager>()->EnableCarControlls();
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(car.gasInput, 1) << "W must be pressed again to drive on";
+  w.Frames(30);
+  EXPECT_GT(car.steerInput, 0.5f);
+  Key(Key::W, false);
+  Key(Key::D, false);
+  w.Frames(30);
+  EXPECT_FLOAT_EQ(car.gasInput, 0);
+  EXPECT_FLOAT_EQ(car.steerInput, 0);
+}
 
 // The cockpit reads C itself, so the camera button carries no shortcut: one press of
 // either is one step through the views.
