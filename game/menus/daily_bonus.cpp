@@ -85,6 +85,7 @@ void CheckDailyBonuns::Start() {
                        "' is not a date; the gift is due");
   }
   if (due) {
+    opening_ = true;
     Invoke("ShowDailyBonusPopUp", kOpenDelay);
     Invoke("ShowRewardButton", kOpenDelay);
   }
@@ -92,7 +93,12 @@ void CheckDailyBonuns::Start() {
 }
 
 void CheckDailyBonuns::ShowDailyBonusPopUp() {
+  opening_ = false;
   if (DailyBonus) DailyBonus->SetActive(true);
+}
+
+bool CheckDailyBonuns::giftInTheWay() const {
+  return opening_ || (DailyBonus && DailyBonus->activeInHierarchy());
 }
 
 void CheckDailyBonuns::ShowRewardButton() {

@@ -44,11 +44,19 @@ class CheckDailyBonuns : public engine::Behaviour {
   /// The menu hub, whose cash label shows a collected gift at once.
   engine::Ref<UIController> uiController;
 
+ private:
+  /// The panel is to open by itself at this menu start and has not yet.
+  bool opening_ = false;
+
+ public:
+
   void Awake() override;
   /// Opens the panel a second later when a gift is due.
   void Start() override;
 
   void ShowDailyBonusPopUp();
+  /// The gift panel is open, or due to open at this menu start: other pop-ups wait.
+  bool giftInTheWay() const;
   /// Makes the next gift's button clickable.
   void ShowRewardButton();
   /// Gifts collected in this cycle, 0 … 6: the index of the next one.

@@ -146,7 +146,7 @@ const std::vector<LimoModel>& Limousines() {
       {"Limo_Black", "The classic: balanced, rear-wheel drive.", "LimoBlackBody", 6.6, 4.2, 2.0, 2400, 680, 160, 2.7,
        42000, 4800, 44, "Rear"},
       {"Limo_White", "The stretch: longest and heaviest, soft and slow to turn, rear-wheel drive.", "LimoWhiteBody", 7.8,
-       5.3, 2.05, 2900, 760, 145, 2.5, 48000, 5400, 41, "Rear"},
+       5.3, 2.05, 2900, 760, 145, 2.6, 48000, 5400, 43, "Rear"},
       {"Limo_Police", "The police escort: light, strong and grippy, all-wheel drive, with lights and siren.",
        "LimoPoliceBody", 6.2, 3.9, 2.0, 2200, 820, 185, 3.0, 46000, 5200, 46, "All", true},
   };

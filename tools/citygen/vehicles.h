@@ -29,7 +29,7 @@ struct LimoModel {
   double maxSpeed;
   /// Tyre grip: largest road force over the wheel's load. With `maxSteer`, what lets a
   /// player hold the turn key through a junction at 35 km/h and come out in the
-  /// right-hand lane (about 2.5 and 41 degrees at least for a 5.3 m wheelbase).
+  /// right-hand lane (about 2.6 and 43 degrees for a 5.3 m wheelbase).
   double grip;
   /// Suspension: newtons per metre, and per metre per second.
   double spring, damper;

@@ -220,6 +220,22 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_FALSE(Object("Limo_White")->activeSelf());
 }
 
+// A second start with the day's gift due: the gift opens alone, and the rate prompt
+// only once the gift has closed.
+TEST_F(MainMenuScene, TheRatePromptWaitsUntilTheGiftHasClosed) {
+  w.store().SetInt("isPlayedOnce", 1);
+  Load("MainMenu");
+  w.Seconds(1.1f);
+  ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
+  EXPECT_FALSE(Shown("Rate Prompt/Prompt")) << "the prompt opened over the gift";
+  w.Seconds(3);
+  EXPECT_FALSE(Shown("Rate Prompt/Prompt")) << "the prompt opened over the gift";
+  Tap("Canvas/Daily Bonus/Box/Close");
+  w.Seconds(0.5f);
+  EXPECT_TRUE(Shown("Rate Prompt/Prompt"));
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
+}
+
 // The stretch limousine and the colours cost more than the cash: each buy button shows
 // the notice and takes nothing, and the locked limousine cannot be driven. With the cash
 // the purchase goes through the pop-up's yes.
