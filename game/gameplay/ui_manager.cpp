@@ -149,6 +149,7 @@ void UIManager::GameOver() {
   engine::Prefs::SetInt("isPlayerDieOnce", 0);
   isPlayerDieOnce = true;
   if (RateUS_Popup::instance) RateUS_Popup::instance->CheckRateUS();
+  Constants::SetFirstLevelPlayed();
   SendEvent(EventName::OnGameFail);
 }
 
@@ -156,6 +157,7 @@ void UIManager::LevelComplete() {
   world()->time().timeScale = 0.0f;
   SetShown(levelComplete, true);
   if (soundController) soundController->LevelCompleteSound();
+  Constants::SetFirstLevelPlayed();
   SendEvent(EventName::OnGameComplete);
 }
 

@@ -28,4 +28,8 @@ void Constants::SetTotalScore(int newVal) { Prefs::SetInt("TotalScore", GetTotal
 std::string Constants::GetVehicleControl() { return Prefs::GetString("VehicleControl", "buttons"); }
 void Constants::SetVehicleControl(std::string_view newVal) { Prefs::SetString("VehicleControl", newVal); }
 
+bool Constants::FirstLevelPlayed() { return engine::Prefs::GetInt(kFirstLevelPlayed, 0) != 0; }
+
+void Constants::SetFirstLevelPlayed() { engine::Prefs::SetInt(kFirstLevelPlayed, 1); }
+
 }  // namespace limo

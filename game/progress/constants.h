@@ -43,6 +43,12 @@ class Constants {
   /// "tilt" as the button scheme.
   static std::string GetVehicleControl();
   static void SetVehicleControl(std::string_view newVal);
+
+  /// Saved once the player's first level has ended (the result screen of the first
+  /// ride ever): until then no full-screen advertisement interrupts a new player.
+  static constexpr std::string_view kFirstLevelPlayed = "FirstLevelPlayed";
+  static bool FirstLevelPlayed();
+  static void SetFirstLevelPlayed();
 };
 
 }  // namespace limo
