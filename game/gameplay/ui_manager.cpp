@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/store/store.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/tweener.h"
 #include "game/ads/integration_manager.h"
 #include "game/audio/sound_controller.h"
+#include "game/gameplay/base_ui.h"
 #include "game/freemode/free_mode_level_selection.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/scene_refs.h"
@@ -28,6 +30,8 @@ constexpr int kTaskSkipCost = 10;
 constexpr float kCrashPopUpDelay = 4.0f;
 /// Height the vehicle is lifted by when handed back, metres (clear of the ground).
 constexpr float kHandBackLift = 0.5f;
+
+bool Open(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
 
 void SendEvent(EventName e) {
   if (IntegrationManager::Instance) IntegrationManager::Instance->GameEvent(e);
@@ -103,6 +107,28 @@ void UIManager::ControlsSettingsPopUp() {
   engine::GameObject* copy = world()->Instantiate(*controlSettings, &gameObject());
   copy->SetActive(true);
   engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
+  // The choice covers the road: the level waits for the answer instead of running its
+  // clock down beneath it.
+  steeringChoice_ = copy;
+  world()->time().timeScale = 0.0f;
+}
+
+void UIManager::Update() {
+  if (steeringChoice_ && !steeringChoice_->activeSelf()) {
+    steeringChoice_ = nullptr;
+    world()->time().timeScale = 1.0f;
+  }
+  if (!engine::Input::Of(*world()).backPressed()) return;
+  // The back key pauses a drive and resumes it again; under the result screens, the
+  // crash pop-up, the help and steering panels it does nothing (their own buttons say
+  // what comes next).
+  if (Open(pause)) {
+    if (auto* panel = pause->GetComponent<BaseUI>()) panel->Resume();
+    return;
+  }
+  const bool covered = steeringChoice_ || isGameOver || Open(levelComplete) || Open(gameOver) || Open(crashPopUp) ||
+                       failureShown() || Open(helpMenu) || Open(controlSettings) || Open(freeModeSuccess);
+  if (!covered && world()->time().timeScale > 0.0f) GamePause();
 }
 
 void UIManager::EnableCarControlls() {

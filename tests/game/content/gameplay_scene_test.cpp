@@ -379,6 +379,27 @@ TEST_F(GameplayScene, PauseStopsTheGameAndResumeCarriesOn) {
   EXPECT_FLOAT_EQ(w->time().timeScale, 1);
 }
 
+// Escape pauses a drive and resumes it; over the level-complete screen it does nothing,
+// so the game cannot be set going beneath the results.
+TEST_F(GameplayScene, EscapePausesADriveAndResumesIt) {
+  Load();
+  Key(Key::Escape, true);
+  Key(Key::Escape, false);
+  EXPECT_TRUE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  Key(Key::Escape, true);
+  Key(Key::Escape, false);
+  EXPECT_FALSE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+
+  Root("InGame_UI")->GetComponent<limo::UIManager>()->LevelComplete();
+  w.Frames(1);
+  Key(Key::Escape, true);
+  Key(Key::Escape, false);
+  EXPECT_FALSE(Ui("Pause")->activeSelf()) << "paused under the results";
+  EXPECT_TRUE(Ui("Level Complete")->activeSelf());
+}
+
 struct ResultScreen {
   const char* panel;
   void (limo::UIManager::*open)();
@@ -565,6 +586,17 @@ TEST_F(GameplayScene, TheFirstGameplayAsksHowToSteerOnce) {
   }
   ASSERT_NE(copy, nullptr) << "no steering choice on the first gameplay";
   EXPECT_FALSE(Ui("Control Settings")->activeSelf()) << "the scene's own panel stays hidden";
+
+  // The game waits for the answer: no clock running down under the choice, no car
+  // rolling away.
+  auto* clock = Ui("Timer/Label")->GetComponent<engine::Text>();
+  const std::string shownAtStart = clock->text;
+  const engine::Vec3 carAt = cockpit->target->transform().position();
+  w.Seconds(5);
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  EXPECT_EQ(clock->text, shownAtStart);
+  EXPECT_EQ(cockpit->target->transform().position(), carAt);
+
   auto* tilt = copy->Find("Window/Tilt")->GetComponent<engine::RectTransform>();
   const engine::Vec2 at = tilt->canvas()->CanvasToScreen(tilt->canvasRect().center());
   engine::EventSystem::Of(w.world()).PointerDown(w.world(), 0, at);
@@ -573,6 +605,10 @@ TEST_F(GameplayScene, TheFirstGameplayAsksHowToSteerOnce) {
   EXPECT_FALSE(copy->activeSelf());
   EXPECT_EQ(limo::Constants::GetVehicleControl(), "tilt");
   EXPECT_EQ(engine::Prefs::GetInt("ControlsPopUpOnceShow", 0), 1);
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1) << "the game goes on once answered";
+  w.Seconds(1.05f);
+  EXPECT_NE(clock->text, shownAtStart) << "the clock runs again";
 }
 
 std::string Read(const fs::path& file) {
