@@ -11,6 +11,7 @@
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
+#include "game/progress/ui_controller.h"
 
 namespace limo {
 
@@ -75,7 +76,6 @@ LIMO_REGISTER(RouteArrow)
 void RouteArrow::Reflect(engine::TypeBuilder<RouteArrow>& t) {
   t.Field("arrowImage", &RouteArrow::arrowImage)
       .Field("levelLabel", &RouteArrow::levelLabel)
-      .Field("levelPrefix", &RouteArrow::levelPrefix)
       .Field("reachDistance", &RouteArrow::reachDistance)
       .Method("ShowLevelNumber", &RouteArrow::ShowLevelNumber);
 }
@@ -88,7 +88,8 @@ void RouteArrow::Start() {
 void RouteArrow::ShowLevelNumber() {
   if (!levelLabel) return;
   const int number = DirectionArrow::GetLEvelNumber();
-  levelLabel->SetText(number < 0 ? std::string() : levelPrefix + std::to_string(number + 1));
+  levelLabel->SetText(number < 0 ? std::string()
+                                 : UIController::LevelTitle(UIController::SelectedMissionMode, UIController::SelectedLevel));
 }
 
 void RouteArrow::LateUpdate() {

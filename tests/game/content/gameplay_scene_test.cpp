@@ -202,9 +202,9 @@ TEST_P(MissionWeather, SetsTheSkyTheRainAndTheLevelNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MissionWeather,
-                         ::testing::Values(Weather{1, "SkySunny", false, "Level 1"},
-                                           Weather{2, "SkyNight", false, "Level 11"},
-                                           Weather{3, "SkyRainy", true, "Level 21"}),
+                         ::testing::Values(Weather{1, "SkySunny", false, "Day \u00b7 Level 1"},
+                                           Weather{2, "SkyNight", false, "Night \u00b7 Level 1"},
+                                           Weather{3, "SkyRainy", true, "Rain \u00b7 Level 1"}),
                          [](const ::testing::TestParamInfo<Weather>& param) {
                            return "Mission" + std::to_string(param.param.mission);
                          });

@@ -203,7 +203,7 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
 
   ASSERT_TRUE(Shown("Canvas/Loading"));
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection"));
-  EXPECT_EQ(TextOf("Canvas/Loading/Level"), "level # 1");
+  EXPECT_EQ(TextOf("Canvas/Loading/Level"), "Day \u00b7 Level 1");
   EXPECT_FALSE(Shown("Canvas/Loading/Continue"));
   w.Frames(110);
   ASSERT_TRUE(Shown("Canvas/Loading/Continue")) << "the bar never filled";
