@@ -18,6 +18,7 @@
 #include "game/gameplay/scene_refs.h"
 #include "game/menus/rate_us_popup.h"
 #include "game/progress/constants.h"
+#include "game/progress/ui_controller.h"
 #include "game/vehicle/vehicle_camera.h"
 
 namespace limo {
@@ -94,6 +95,9 @@ void UIManager::Start() {
   if (engine::Prefs::GetInt("isPlayerDieOnce", 0) == 0) isPlayerDieOnce = false;
   isStarCollect = false;
   RingCrossingCounter = 0;
+  // Each level earns its own stars: one for finishing, one for a clean finish, one for
+  // the star on the way.
+  UIController::LevelStar = 1;
   ControlsSettingsPopUp();
 }
 

@@ -210,6 +210,35 @@ Icon Coin() {
   });
 }
 
+/// Inside a five-pointed star of outer radius `outer` round (cx, cy), a point up.
+bool InStar(P p, float cx, float cy, float outer) {
+  const float inner = outer * 0.45f;
+  const float r = Length(p.x - cx, p.y - cy);
+  if (r < 1e-6f) return true;
+  // The angle from the nearest point, folded onto one half of one arm.
+  const float sector = 2 * kPi / 5;
+  float a = std::atan2(p.y - cy, p.x - cx) - kPi / 2;
+  a = std::fmod(std::fmod(a, sector) + sector + sector / 2, sector) - sector / 2;
+  a = std::abs(a);
+  const P q{r * std::cos(a), r * std::sin(a)};
+  const P tip{outer, 0}, notch{inner * std::cos(sector / 2), inner * std::sin(sector / 2)};
+  // The origin's side of the edge from the tip to the notch.
+  return (notch.x - tip.x) * (q.y - tip.y) - (notch.y - tip.y) * (q.x - tip.x) >= 0;
+}
+
+/// A star: a level's reward on the result screen and in the level list.
+Icon Star() {
+  return Draw("Star", 64, 64, [](float x, float y) { return Solid(InStar({x, y}, 0.5f, 0.47f, 0.48f)); });
+}
+
+/// Three stars in a row, for a level button (shown filled from the left).
+Icon StarRow() {
+  return Draw("StarRow", 192, 64, [](float x, float y) {
+    const P p{x * 3, y};
+    return Solid(InStar(p, 0.5f, 0.47f, 0.46f) || InStar(p, 1.5f, 0.47f, 0.46f) || InStar(p, 2.5f, 0.47f, 0.46f));
+  });
+}
+
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(context);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -233,6 +262,8 @@ std::vector<Icon> DrawIcons() {
   icons.push_back(Switch("SwitchOn", true));
   icons.push_back(Switch("SwitchOff", false));
   icons.push_back(Coin());
+  icons.push_back(Star());
+  icons.push_back(StarRow());
   return icons;
 }
 

@@ -38,6 +38,7 @@
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
 #include "game/resources/health_manager.h"
+#include "game/resources/level_complete_ui.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
 #include "game/vehicle/vehicle_camera.h"
@@ -466,7 +467,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelButton{"Pause", &limo::UIManager::GamePause, "Main Menu", "MainMenu"},
                       PanelButton{"Game Over", &limo::UIManager::GameOver, "Retry", "GamePlaynew"},
                       PanelButton{"Game Over", &limo::UIManager::GameOver, "Main Menu", "MainMenu"},
-                      PanelButton{"Level Complete", &limo::UIManager::LevelComplete, "Next", "MainMenu"},
                       PanelButton{"Level Complete", &limo::UIManager::LevelComplete, "Replay", "GamePlaynew"},
                       PanelButton{"Level Complete", &limo::UIManager::LevelComplete, "Main Menu", "MainMenu"}),
     [](const ::testing::TestParamInfo<PanelButton>& param) {
@@ -474,6 +474,49 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, ' ');
       return name;
     });
+
+// NEXT LEVEL on the level-complete panel: the loading panel comes up over it and its
+// continue loads level 2 of the same mission mode with the same limousine. The panel
+// shows the stars the level earned (a clean finish: two) and the first result screen
+// lets advertisements in from then on.
+TEST_F(GameplayScene, NextLevelLoadsTheNextLevelThroughTheLoadingPanel) {
+  mission = 2;
+  vehicle = 2;
+  Load();
+  EXPECT_FALSE(limo::Constants::FirstLevelPlayed());
+  w->FindObjectOfType<limo::UIManager>()->LevelComplete();
+  w.Frames(1);
+  EXPECT_TRUE(limo::Constants::FirstLevelPlayed());
+  const engine::Color lit = Ui("Level Complete")->GetComponent<limo::LevelCompleteUI>()->starLit;
+  std::vector<bool> shown;
+  for (const char* star : {"Star 1", "Star 2", "Star 3"}) {
+    shown.push_back(Ui(std::string("Level Complete/Window/Stars/") + star)->GetComponent<engine::Image>()->color == lit);
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
+
+  Tap("Level Complete/Window/Next Level");
+  ASSERT_TRUE(Ui("Loading")->activeInHierarchy());
+  EXPECT_EQ(Ui("Loading/Level")->GetComponent<engine::Text>()->text, "Night \u00b7 Level 2");
+  w.Frames(110);
+  Tap("Loading/Continue");
+  w.Seconds(0.2f);
+  ASSERT_EQ(w.log().Count("loaded scene \"GamePlaynew\""), 2) << "the next level never loaded";
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  ASSERT_NE(setup->currlevel.get(), nullptr);
+  EXPECT_EQ(setup->currlevel->gameObject().name, "Level 2");
+  EXPECT_EQ(limo::UIController::SelectedMissionMode, 2);
+  EXPECT_TRUE(Root("Limo_Police")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
+// After the last level of a mission mode there is no next one to offer.
+TEST_F(GameplayScene, TheLastLevelOffersNoNextLevel) {
+  Load();
+  limo::UIController::SelectedLevel = 10;
+  w->FindObjectOfType<limo::UIManager>()->LevelComplete();
+  w.Frames(1);
+  EXPECT_FALSE(Ui("Level Complete/Window/Next Level")->activeSelf());
+}
 
 class Crash : public GameplayScene {
  protected:
