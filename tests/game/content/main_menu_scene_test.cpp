@@ -26,6 +26,7 @@
 #include "game/menus/main_menu_pop_up.h"
 #include "game/menus/vehicle_selection.h"
 #include "game/progress/constants.h"
+#include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
 #include "support/test_world.h"
 #include "tests/game/menus/menu_scene.h"
@@ -234,6 +235,33 @@ TEST_F(MainMenuScene, TheRatePromptWaitsUntilTheGiftHasClosed) {
   w.Seconds(0.5f);
   EXPECT_TRUE(Shown("Rate Prompt/Prompt"));
   EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
+}
+
+// The level list shows each open level's stars, lit as many as it has earned; a locked
+// level shows none.
+TEST_F(MainMenuScene, TheLevelListShowsTheStarsEachLevelEarned) {
+  GiftNotDue();
+  w.store().SetInt(limo::LevelSelection::UnlockKey(1), 2);
+  w.store().SetInt(limo::LevelSelection::StarsKey(1, 1), 2);
+  Load("MainMenu");
+  Tap("Canvas/Hub/Play");
+  w.Seconds(0.5f);
+  Tap("Canvas/Modes/Day");
+  w.Seconds(0.5f);
+  ASSERT_TRUE(Shown("Canvas/Levels"));
+  auto* list = Object("Canvas/Levels")->GetComponent<limo::LevelSelection>();
+  auto lit = [&](int level, int star) {
+    GameObject* o = Object("Canvas/Levels/List/Level " + std::to_string(level) + "/Star " + std::to_string(star));
+    return o->GetComponent<engine::Image>()->color == list->starLit;
+  };
+  for (int star = 1; star <= 3; ++star) {
+    SCOPED_TRACE("star " + std::to_string(star));
+    EXPECT_TRUE(Shown("Canvas/Levels/List/Level 1/Star " + std::to_string(star)));
+    EXPECT_EQ(lit(1, star), star <= 2);
+    EXPECT_TRUE(Shown("Canvas/Levels/List/Level 2/Star " + std::to_string(star)));
+    EXPECT_FALSE(lit(2, star));
+    EXPECT_FALSE(Shown("Canvas/Levels/List/Level 3/Star " + std::to_string(star)));
+  }
 }
 
 // The stretch limousine and the colours cost more than the cash: each buy button shows
