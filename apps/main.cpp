@@ -153,6 +153,9 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   if (replaying && app.frames < 0) app.frames = static_cast<int>(replay.frames.size());
   app.seed = options.seed;
   app.screenshotPath = options.screenshotPath;
+  // A screenshot asked for on the command line shows the view at the chosen scale, not
+  // at one picked by how busy the machine was.
+  app.autoRenderScale = options.screenshotPath.empty();
   app.fullScreen = options.fullScreen;
   if (options.width > 0) {
     app.width = options.width;

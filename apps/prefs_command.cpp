@@ -146,6 +146,10 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
   }
 
+  if ((command == "set" || command == "reset") && store->readOnly()) {
+    err << "limo prefs: " << path.string() << " is read-only; nothing changed\n";
+    return kFailed;
+  }
   if (command == "list") {
     for (const engine::StoredEntry& entry : store->List()) {
       out << Escape(entry.key) << '\t' << engine::StoredTypeName(entry.value) << '\t'

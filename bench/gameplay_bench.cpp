@@ -3,6 +3,7 @@
 //     start to the level-complete screen by the autopilot (frames of 1/60 s, no
 //     drawing); `sim_speed` is simulated seconds per wall-clock second;
 //   - GameplayWindowFrame: the frame time of level 1 at 1280 × 720 in a (hidden) window,
+//     under the day, night and rainy skies of mission modes 1, 2 and 3,
 //     the autopilot driving a returning player's first ten seconds, on whatever OpenGL
 //     the machine has (under Xvfb: Mesa's software renderer).
 // The scene load is outside the timings.
@@ -34,12 +35,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// A level that has not ended after this many frames (ten minutes) is reported as such.
 constexpr int kFrameCap = 36000;
 
-/// A fresh store, the selection of `level`, the gameplay scene loaded and the autopilot
-/// on the player's vehicle; false with `error` when the scene or the vehicle is missing.
+/// A fresh store, the selection of `level` of `mission`, the gameplay scene loaded and
+/// the autopilot on the player's vehicle; false with `error` when the scene or the
+/// vehicle is missing.
 class GameplayRun {
  public:
-  GameplayRun(int level, engine::Store& store) {
-    limo::UIController::SelectedMissionMode = 1;
+  GameplayRun(int level, engine::Store& store, int mission = 1) {
+    limo::UIController::SelectedMissionMode = mission;
     limo::UIController::SelectedLevel = level;
     engine::AssetLibrary::Get().SetContentRoot(LIMO_CONTENT_DIR);
     engine::Prefs::Use(&store);
@@ -110,7 +112,7 @@ void BM_GameplayWindowFrame(benchmark::State& state) {
   limo::bench::BenchWindow window(state);
   if (!window.ok()) return;
   auto store = engine::MakeMemoryStore();
-  GameplayRun run(1, *store);
+  GameplayRun run(1, *store, static_cast<int>(state.range(0)));
   // A returning player: the steering choice offered on the very first play is not up
   // over the view.
   engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
@@ -124,6 +126,11 @@ void BM_GameplayWindowFrame(benchmark::State& state) {
 }
 // A fixed number of frames, so that every run times the same drive (the first ten
 // seconds of the level).
-BENCHMARK(BM_GameplayWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_GameplayWindowFrame)
+    ->ArgName("mission")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 }  // namespace

@@ -43,6 +43,9 @@ struct AppOptions {
   bool vsync = true;
   /// Windowed runs play sound through the sound device (headless runs never do).
   bool sound = true;
+  /// Windowed: let the renderer lower the 3D view's resolution while frames run over
+  /// their budget (Screen::SetAutoRenderScale).
+  bool autoRenderScale = false;
   /// Stop stepping while the window has lost the focus.
   bool pauseWithoutFocus = true;
   std::string title = "Limo";

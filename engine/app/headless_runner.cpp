@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/app/app.h"
+#include "engine/app/store_notice.h"
 #include "engine/app/open_url.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio.h"
@@ -76,6 +77,7 @@ int RunHeadless(const AppOptions& options) {
       renderer = &world.AddSystem<Renderer>(RendererOptions{.drawToScreen = false});
       if (!renderer->ok()) renderer = nullptr;
     }
+    StoreNotice::Of(world);
     Input& input = Input::Of(world);
     input.Feed(InputEvent::Resize(Screen::width(), Screen::height()));
     if (options.setup) options.setup(world);

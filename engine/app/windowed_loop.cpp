@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/app/app.h"
+#include "engine/app/store_notice.h"
 #include "engine/app/sdl_input.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio.h"
@@ -79,6 +80,7 @@ int RunWindowed(const AppOptions& options) {
     return 1;
   }
   Screen::SetBackend(&window);
+  Screen::SetAutoRenderScale(options.autoRenderScale);
   Screen::ReportSize(window.drawableWidth(), window.drawableHeight(), window.fullScreen());
   int exitCode = 0;
   bool wantShot = !options.screenshotPath.empty() && options.frames >= 1;
@@ -94,8 +96,10 @@ int RunWindowed(const AppOptions& options) {
     Renderer& renderer = world.AddSystem<Renderer>();
     if (!renderer.ok()) {
       Screen::SetBackend(nullptr);
+      Screen::SetAutoRenderScale(false);
       return 1;
     }
+    StoreNotice::Of(world);
     Input& input = Input::Of(world);
     ReportDrawableSize(window, input);
     if (options.setup) options.setup(world);
@@ -165,6 +169,7 @@ int RunWindowed(const AppOptions& options) {
     world.DispatchApplicationQuit();
   }
   Screen::SetBackend(nullptr);
+  Screen::SetAutoRenderScale(false);
   if (wantShot && !std::filesystem::exists(options.screenshotPath)) {
     LogError("window: the screenshot " + options.screenshotPath + " was not written");
     exitCode = 1;

@@ -9,6 +9,8 @@
 //   OnDisable / OnDestroy mirror OnEnable / Awake.
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -114,7 +116,8 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   int registryIndex_ = -1;  // place in the world's list of behaviours
-  int frameIndex_[3] = {-1, -1, -1};  // place in the world's list of each per-frame call
+  // Place in the world's list of each per-frame call (indexed by FrameCall), or -1.
+  std::array<int, kFrameCallCount> frameIndex_{-1, -1, -1};
 };
 
 namespace detail {

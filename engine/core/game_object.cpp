@@ -160,7 +160,7 @@ class RemapVisitor final : public FieldVisitor {
     if (auto it = map_.find(v.get()); it != map_.end()) v = Ref<Component>(static_cast<Component*>(it->second));
   }
   void AssetRef(std::string_view, std::shared_ptr<Asset>&, std::string_view) override {}
-  bool BeginRecord(std::string_view) override { return true; }
+  bool BeginRecord(std::string_view, RecordKind) override { return true; }
   void EndRecord() override {}
   std::size_t BeginList(std::string_view, std::size_t size) override { return size; }
   void EndList() override {}

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <typeinfo>
 
 #include "engine/core/log.h"
@@ -9,6 +10,13 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr double kClockSlack = 1e-9;
+
+bool IsInSubtree(const GameObject* o, const GameObject& top) {
+  for (; o != nullptr; o = o->parent()) {
+    if (o == &top) return true;
+  }
+  return false;
+}
 }  // namespace
 
 World::World(WorldOptions options) : random_(options.seed), store_(options.store), previousCurrent_(g_current) {
@@ -83,6 +91,8 @@ void World::Destroy(Component* component, float delay) {
 }
 
 void World::DestroyImmediate(GameObject* object) {
+  assert((object == nullptr || !IsInSubtree(dispatching_, *object)) &&
+         "DestroyImmediate inside a call to a behaviour of the destroyed object: use Destroy");
   if (object != nullptr && object->alive() && object->world_ == this) DestroyNow(*object);
 }
 
@@ -170,12 +180,11 @@ void World::AwakeAndEnable(Component& component) {
       // anything: it gets every call.
       const TypeInfo& type = b->type();
       const bool registered = type.cppType != nullptr && *type.cppType == typeid(*b);
-      const unsigned calls =
-          registered ? type.frameCallbacks : kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback;
-      for (int k = 0; k < 3; ++k) {
-        if ((calls & (1u << k)) == 0) continue;
-        b->frameIndex_[k] = static_cast<int>(frameLists_[k].size());
-        frameLists_[k].push_back(b);
+      const unsigned calls = registered ? type.frameCallbacks : kEveryFrameCallback;
+      for (FrameCall call : kFrameCalls) {
+        if ((calls & FrameCallBit(call)) == 0) continue;
+        FrameIndex(*b, call) = static_cast<int>(FrameList(call).size());
+        FrameList(call).push_back(b);
       }
     }
     component.Awake();
@@ -206,7 +215,9 @@ void World::RunStarts() {
     b->startQueued_ = false;
     if (b->started_ || !b->enableDispatched_) continue;
     b->started_ = true;
+    dispatching_ = &b->gameObject();
     b->Start();
+    dispatching_ = nullptr;
   }
   startQueue_.clear();
 }
@@ -219,10 +230,11 @@ void World::ForgetComponent(Component& component) {
       b->registryIndex_ = -1;
       behavioursHaveHoles_ = true;
     }
-    for (int k = 0; k < 3; ++k) {
-      if (b->frameIndex_[k] < 0) continue;
-      frameLists_[k][b->frameIndex_[k]] = nullptr;
-      b->frameIndex_[k] = -1;
+    for (FrameCall call : kFrameCalls) {
+      int& index = FrameIndex(*b, call);
+      if (index < 0) continue;
+      FrameList(call)[index] = nullptr;
+      index = -1;
     }
   }
   invokes_.Cancel(&component, {});
@@ -300,14 +312,29 @@ void World::CompactBehaviours() {
   if (!behavioursHaveHoles_) return;
   std::erase(behaviours_, nullptr);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = static_cast<int>(i);
-  for (int k = 0; k < 3; ++k) {
-    std::erase(frameLists_[k], nullptr);
-    for (std::size_t i = 0; i < frameLists_[k].size(); ++i) frameLists_[k][i]->frameIndex_[k] = static_cast<int>(i);
+  for (FrameCall call : kFrameCalls) {
+    std::vector<Behaviour*>& list = FrameList(call);
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) FrameIndex(*list[i], call) = static_cast<int>(i);
   }
   behavioursHaveHoles_ = false;
 }
 
 // --- Frame ---
+
+void World::CallEach(FrameCall call, void (Behaviour::*method)()) {
+  // By index: a call may add behaviours (appended, first called next frame) or destroy
+  // some (their places turn null until the list is compacted).
+  std::vector<Behaviour*>& list = FrameList(call);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    assert((b == nullptr || b->gameObject().alive()) && "a destroyed object's behaviour is left in a frame list");
+    if (b == nullptr || !b->started_ || !b->enableDispatched_) continue;
+    dispatching_ = &b->gameObject();
+    (b->*method)();
+    dispatching_ = nullptr;
+  }
+}
 
 void World::Step(float frameSeconds) {
   Time& t = time_;
@@ -328,11 +355,7 @@ void World::Step(float frameSeconds) {
   while (static_cast<double>(t.fixedStepCount + 1) * Time::kFixedStep <= t.time + stepSlack) {
     t.inFixedStep = true;
     t.deltaTime = Time::fixedDeltaTime();
-    std::vector<Behaviour*>& fixed = frameLists_[0];
-    for (std::size_t i = 0; i < fixed.size(); ++i) {
-      Behaviour* b = fixed[i];
-      if (b != nullptr && b->started_ && b->enableDispatched_) b->FixedUpdate();
-    }
+    CallEach(FrameCall::FixedUpdate, &Behaviour::FixedUpdate);
     for (auto& s : systems_) s->FixedStep(*this, Time::fixedDeltaTime());
     ++t.fixedStepCount;
     t.fixedTime = static_cast<double>(t.fixedStepCount) * Time::kFixedStep;
@@ -341,18 +364,10 @@ void World::Step(float frameSeconds) {
   }
 
   RunStarts();
-  std::vector<Behaviour*>& updates = frameLists_[1];
-  for (std::size_t i = 0; i < updates.size(); ++i) {
-    Behaviour* b = updates[i];
-    if (b != nullptr && b->started_ && b->enableDispatched_) b->Update();
-  }
+  CallEach(FrameCall::Update, &Behaviour::Update);
   sequences_.ResumeDue(t.frameCount, t.time);
   invokes_.RunDue(t.frameCount, t.time);
-  std::vector<Behaviour*>& lateUpdates = frameLists_[2];
-  for (std::size_t i = 0; i < lateUpdates.size(); ++i) {
-    Behaviour* b = lateUpdates[i];
-    if (b != nullptr && b->started_ && b->enableDispatched_) b->LateUpdate();
-  }
+  CallEach(FrameCall::LateUpdate, &Behaviour::LateUpdate);
 
   for (auto& s : systems_) s->Render(*this);
 

@@ -13,6 +13,8 @@
 //   7. deferred destruction, then end-of-frame work (scene loads), then systems end the frame.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,8 +87,9 @@ class World {
   /// seconds later.
   void Destroy(GameObject* object, float delay = 0);
   void Destroy(Component* component, float delay = 0);
-  /// Destroys now, running OnDisable and OnDestroy. Not for use inside a dispatch of
-  /// the same object.
+  /// Destroys now, running OnDisable and OnDestroy. Not for use inside a per-frame call
+  /// or start of a behaviour of `object` or its subtree (the debug build asserts it):
+  /// `Destroy` waits for the end of the frame instead.
   void DestroyImmediate(GameObject* object);
   /// Keeps the root of `object`'s hierarchy alive across scene loads.
   void MarkSurvivesLoad(GameObject* object);
@@ -213,8 +216,15 @@ class World {
   std::vector<Behaviour*> behaviours_;
   // The behaviours whose type overrides FixedUpdate, Update and LateUpdate, each in the
   // order of behaviours_: a city's thousands of renderers and colliders cost no call.
-  std::vector<Behaviour*> frameLists_[3];
+  std::array<std::vector<Behaviour*>, kFrameCallCount> frameLists_;
+  // One per-frame call on every started, enabled behaviour of its list, in list order.
+  void CallEach(FrameCall call, void (Behaviour::*method)());
+  std::vector<Behaviour*>& FrameList(FrameCall call) { return frameLists_[static_cast<std::size_t>(call)]; }
+  int& FrameIndex(Behaviour& b, FrameCall call) { return b.frameIndex_[static_cast<std::size_t>(call)]; }
   bool behavioursHaveHoles_ = false;
+  // The object whose behaviour a per-frame call or a start is running on, else null:
+  // the debug build's check that nothing destroys it from under the call.
+  GameObject* dispatching_ = nullptr;
   std::vector<Ref<Behaviour>> startQueue_;
   struct PendingDestroy {
     Ref<GameObject> object;

@@ -52,7 +52,10 @@ void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frust
     for (const auto& batch : registry.batches()) {
       for (std::size_t i = 0; i < batch->parts().size(); ++i) {
         const StaticMeshBatch::Part& part = batch->parts()[i];
-        if (!OnLayers(part.layer, cullingMask) || !frustum.IntersectsBox(part.boundsMin, part.boundsMax)) continue;
+        if (part.material->invisible() || !OnLayers(part.layer, cullingMask) ||
+            !frustum.IntersectsBox(part.boundsMin, part.boundsMax)) {
+          continue;
+        }
         Vec3 nearest{Clamp(eye.x, part.boundsMin.x, part.boundsMax.x), Clamp(eye.y, part.boundsMin.y, part.boundsMax.y),
                      Clamp(eye.z, part.boundsMin.z, part.boundsMax.z)};
         float distance = Distance(eye, nearest);
@@ -65,7 +68,9 @@ void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frust
   for (const Ref<MeshRenderer>& ref : registry.meshRenderers().Live()) {
     MeshRenderer& r = *ref;
     if (batching && r.staticBatch() != nullptr) continue;
-    if (!r.isActiveAndEnabled() || !OnLayers(r.gameObject().layer, cullingMask)) continue;
+    if (!r.isActiveAndEnabled() || !OnLayers(r.gameObject().layer, cullingMask) || r.drawnMaterial()->invisible()) {
+      continue;
+    }
     const std::shared_ptr<Mesh>& mesh = r.drawnMesh();
     Mat4 model = r.transform().localToWorld();
     Vec3 centre;

@@ -40,6 +40,9 @@ class Material final : public Asset {
 
   /// True when the surface is drawn blended (colour alpha below 1).
   bool transparent() const { return color.a < 1.0f; }
+  /// True when the surface would add nothing to the picture (colour alpha 0): it is not
+  /// drawn at all, so that looks switched off by day (light pools, beams) cost nothing.
+  bool invisible() const { return color.a <= 0.0f; }
 
   /// A material read from the JSON text of a file (see the top of this file); null with
   /// `error` naming `name`, the key and what was expected.

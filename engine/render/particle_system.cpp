@@ -28,6 +28,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
       .Field("startLifetime", &ParticleSystem::startLifetime)
       .Field("startSpeed", &ParticleSystem::startSpeed)
       .Field("startSize", &ParticleSystem::startSize)
+      .Field("stretch", &ParticleSystem::stretch)
       .Field("startColor", &ParticleSystem::startColor)
       .Field("fadeOut", &ParticleSystem::fadeOut)
       .Field("gravityModifier", &ParticleSystem::gravityModifier)

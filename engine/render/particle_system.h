@@ -69,6 +69,9 @@ class ParticleSystem : public Behaviour {
   float startSpeed = 5.0f;
   /// Diameter in metres.
   float startSize = 1.0f;
+  /// Height of each drawn particle over its width: 1 draws discs, 20 thin upright streaks
+  /// (rain), along the camera's up.
+  float stretch = 1.0f;
   /// Colour of each new particle; changing it affects particles emitted afterwards.
   Color startColor = Color::White();
   /// Fades each particle's alpha to 0 over its life.

@@ -15,6 +15,8 @@ struct RenderStats {
   int particles = 0;
   /// Canvas images and text labels drawn.
   int canvasGraphics = 0;
+  /// Share of the target's width and height the cameras drew at (the canvas draws at 1).
+  float renderScale = 1.0f;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/auto_render_scale.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
@@ -164,6 +166,7 @@ void main() {
 const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec4 aCentreSize;  // world centre, diameter
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aStretch;  // height over width
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
@@ -171,7 +174,7 @@ out vec2 vCorner;
 out vec4 vColor;
 void main() {
   vCorner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
-  vec3 world = aCentreSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * aCentreSize.w);
+  vec3 world = aCentreSize.xyz + (uCameraRight * vCorner.x + uCameraUp * (vCorner.y * aStretch)) * (0.5 * aCentreSize.w);
   vColor = aColor;
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
@@ -192,6 +195,8 @@ void main() {
 )";
 
 constexpr int kMaxPointLights = 4;
+// Floats per drawn particle: world centre, diameter, colour, stretch.
+constexpr int kParticleFloats = 9;
 // Shader variants: fog off, then one per FogMode.
 constexpr int kFogVariants = 4;
 // Meshes no renderer uses any more are released from the graphics card this often.
@@ -274,13 +279,26 @@ struct Renderer::Impl {
   std::vector<float> particleData;
   RenderStats stats;
   int framesSinceRelease = 0;
+  // The image the cameras draw into below a render scale of 1.
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneWidth = 0, sceneHeight = 0;
+  bool sceneTargetRefused = false;
+  AutoRenderScale autoScale;
+  std::chrono::steady_clock::time_point lastScreenFrame;
+  bool drewScreenFrame = false;
 
   bool Init();
   ~Impl();
   MeshBuffers& BuffersFor(const std::shared_ptr<Mesh>& mesh);
   BatchBuffers& BuffersFor(const StaticMeshBatch& batch);
   void ReleaseUnused(RenderRegistry* registry);
-  void DrawFrame(World& world, int width, int height);
+  float CurrentScale() const;
+  // Counts the time since the last frame drawn to the screen towards the automatic scale.
+  void TimeScreenFrame();
+  // Makes the scene image `width` × `height` pixels; false when the framebuffer is refused.
+  bool SceneTarget(int width, int height);
+  // Draws into framebuffer `target` of `width` × `height` pixels, the cameras at `scale`.
+  void DrawFrame(World& world, GLuint target, int width, int height, float scale);
   void DrawCamera(World& world, RenderRegistry& registry, Camera& camera, int width, int height);
   void DrawSky(const Camera& camera, const Material& sky, float aspect);
   void SetSceneUniforms(GlProgram& program, World& world, const Camera& camera, const Mat4& viewProjection);
@@ -319,11 +337,16 @@ bool Renderer::Impl::Init() {
   glBindVertexArray(particleVao);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float), nullptr);
   glVertexAttribDivisor(0, 1);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                        reinterpret_cast<void*>(4 * sizeof(float)));
   glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                        reinterpret_cast<void*>(8 * sizeof(float)));
+  glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
   return true;
 }
@@ -333,6 +356,9 @@ Renderer::Impl::~Impl() {
   for (auto& [batch, b] : batches) {
     for (PartBuffers& p : b.parts) DeleteBuffers(p.vao, p.vbo, p.ibo);
   }
+  glDeleteFramebuffers(1, &sceneFbo);
+  glDeleteRenderbuffers(1, &sceneColor);
+  glDeleteRenderbuffers(1, &sceneDepth);
   glDeleteVertexArrays(1, &emptyVao);
   glDeleteVertexArrays(1, &particleVao);
   glDeleteBuffers(1, &instanceVbo);
@@ -397,18 +423,77 @@ void Renderer::Impl::ReleaseUnused(RenderRegistry* registry) {
   }
 }
 
-void Renderer::Impl::DrawFrame(World& world, int width, int height) {
+float Renderer::Impl::CurrentScale() const {
+  return Screen::autoRenderScale() ? std::min(autoScale.scale(), Screen::renderScale()) : Screen::renderScale();
+}
+
+void Renderer::Impl::TimeScreenFrame() {
+  auto now = std::chrono::steady_clock::now();
+  if (!Screen::autoRenderScale()) {
+    autoScale.Reset(Screen::renderScale());
+  } else if (drewScreenFrame) {
+    autoScale.Update(std::chrono::duration<float>(now - lastScreenFrame).count(), Screen::renderScale());
+  }
+  lastScreenFrame = now;
+  drewScreenFrame = true;
+}
+
+bool Renderer::Impl::SceneTarget(int width, int height) {
+  if (sceneTargetRefused) return false;
+  if (sceneFbo != 0 && sceneWidth == width && sceneHeight == height) return true;
+  if (sceneFbo == 0) {
+    glGenFramebuffers(1, &sceneFbo);
+    glGenRenderbuffers(1, &sceneColor);
+    glGenRenderbuffers(1, &sceneDepth);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  sceneWidth = width;
+  sceneHeight = height;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  LogError("renderer: the scaled scene framebuffer is incomplete; drawing at full resolution");
+  sceneTargetRefused = true;
+  return false;
+}
+
+void Renderer::Impl::DrawFrame(World& world, GLuint target, int width, int height, float scale) {
   stats = RenderStats();
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  int sceneW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  int sceneH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  const bool scaled = (sceneW < width || sceneH < height) && SceneTarget(sceneW, sceneH);
+  if (scaled) {
+    stats.renderScale = scale;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, sceneW, sceneH);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    sceneW = width;
+    sceneH = height;
+  }
   // Only read the registry here: adding a system while the world walks its systems
   // (this is its render step) is not allowed.
   if (RenderRegistry* registry = world.GetSystem<RenderRegistry>()) {
-    for (Camera* camera : Camera::AllCameras(world)) DrawCamera(world, *registry, *camera, width, height);
+    for (Camera* camera : Camera::AllCameras(world)) DrawCamera(world, *registry, *camera, sceneW, sceneH);
   }
   glDisable(GL_SCISSOR_TEST);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+  }
   canvas.Draw(world, width, height, stats);
 }
 
@@ -638,10 +723,11 @@ void Renderer::Impl::DrawParticles(World& world, RenderRegistry& registry, const
     if (!ps.isActiveAndEnabled()) continue;
     int layer = ps.gameObject().layer;
     if (layer < 0 || layer >= 32 || (camera.cullingMask & (1 << layer)) == 0) continue;
+    const float stretch = std::max(ps.stretch, 0.0f);
     for (const Particle& p : ps.particles()) {
       Vec3 w = ps.WorldPosition(p);
       Color c = ps.CurrentColor(p);
-      particleData.insert(particleData.end(), {w.x, w.y, w.z, p.size, c.r, c.g, c.b, c.a});
+      particleData.insert(particleData.end(), {w.x, w.y, w.z, p.size, c.r, c.g, c.b, c.a, stretch});
     }
   }
   if (particleData.empty()) return;
@@ -654,7 +740,7 @@ void Renderer::Impl::DrawParticles(World& world, RenderRegistry& registry, const
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)), particleData.data(),
                GL_STREAM_DRAW);
-  auto count = static_cast<GLsizei>(particleData.size() / 8);
+  auto count = static_cast<GLsizei>(particleData.size() / kParticleFloats);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
   glBindVertexArray(0);
   ++stats.drawCalls;
@@ -677,6 +763,7 @@ const std::string& Renderer::error() const { return impl_->error; }
 void Renderer::SetBatching(bool on) { impl_->options.batching = on; }
 bool Renderer::batching() const { return impl_->options.batching; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+float Renderer::renderScale() const { return impl_->CurrentScale(); }
 
 RenderedImage Renderer::DrawToImage(World& world, int width, int height) {
   RenderedImage image;
@@ -700,7 +787,7 @@ RenderedImage Renderer::DrawToImage(World& world, int width, int height) {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    impl_->DrawFrame(world, width, height);
+    impl_->DrawFrame(world, fbo, width, height, impl_->CurrentScale());
     image.width = width;
     image.height = height;
     image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -729,8 +816,8 @@ void Renderer::Render(World& world) {
   if (!impl_->ok) return;
   if (++impl_->framesSinceRelease >= kReleaseInterval) impl_->ReleaseUnused(world.GetSystem<RenderRegistry>());
   if (impl_->options.drawToScreen) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    impl_->DrawFrame(world, Screen::width(), Screen::height());
+    impl_->TimeScreenFrame();
+    impl_->DrawFrame(world, 0, Screen::width(), Screen::height(), impl_->CurrentScale());
   }
   for (const ScreenshotRequest& request : Screenshot::TakePending()) {
     RenderStats screenStats = impl_->stats;

@@ -3,7 +3,8 @@
 // For each enabled camera, in order of depth, into its viewport: the sky gradient (or
 // the clear colour), the static batches and the instanced mesh groups lit by the sun,
 // the point lights and the ambient light and fogged by RenderSettings, the transparent
-// surfaces, then the particles; over all cameras, the canvases. Then it serves pending
+// surfaces, then the particles; over all cameras, the canvases. Below a render scale of 1
+// the cameras draw into a smaller image, stretched over the target before the canvases. Then it serves pending
 // screenshot requests, drawing the frame again offscreen at their size.
 //
 // It needs a current OpenGL 3.3 core context for its whole life (the app loop makes
@@ -50,6 +51,9 @@ class Renderer final : public WorldSystem {
 
   void SetBatching(bool on);
   bool batching() const;
+  /// The scale the 3D view is drawn at now: Screen::renderScale(), or below it while
+  /// Screen::autoRenderScale() lowers it for frames over their budget.
+  float renderScale() const;
   /// What the last frame drawn did (the window's frame, else the last offscreen one).
   const RenderStats& stats() const;
 

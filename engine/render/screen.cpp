@@ -10,6 +10,8 @@ struct ScreenState {
   int height = Screen::kDefaultHeight;
   bool fullScreen = false;
   SleepTimeout sleep = SleepTimeout::SystemSetting;
+  float renderScale = Screen::kMaxRenderScale;
+  bool autoRenderScale = false;
   ScreenBackend* backend = nullptr;
 };
 
@@ -37,6 +39,16 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
 }
 
 void Screen::SetFullScreen(bool fullScreen) { SetResolution(State().width, State().height, fullScreen); }
+
+float Screen::renderScale() { return State().renderScale; }
+
+void Screen::SetRenderScale(float scale) {
+  // NaN is not a scale: it keeps the full resolution.
+  State().renderScale = scale == scale ? std::clamp(scale, kMinRenderScale, kMaxRenderScale) : kMaxRenderScale;
+}
+
+bool Screen::autoRenderScale() { return State().autoRenderScale; }
+void Screen::SetAutoRenderScale(bool on) { State().autoRenderScale = on; }
 
 SleepTimeout Screen::sleepTimeout() { return State().sleep; }
 

@@ -36,6 +36,20 @@ class Screen {
   /// height() report the request at once, and the window follows.
   static void SetResolution(int width, int height, bool fullScreen);
   static void SetFullScreen(bool fullScreen);
+  /// Bounds of the 3D view's render scale.
+  static constexpr float kMinRenderScale = 0.5f;
+  static constexpr float kMaxRenderScale = 1.0f;
+  /// The share of the screen's width and height the 3D view is drawn at (0.5–1; 1 by
+  /// default). Below 1 the cameras draw into a smaller image that is stretched over the
+  /// screen; the canvas is always drawn at the screen's full resolution.
+  static float renderScale();
+  /// Sets renderScale(), clamped to [kMinRenderScale, kMaxRenderScale].
+  static void SetRenderScale(float scale);
+  /// Whether the renderer may draw the 3D view below renderScale() on its own while
+  /// frames take longer than the frame budget, returning to it when they have room
+  /// (off by default; the windowed game turns it on).
+  static bool autoRenderScale();
+  static void SetAutoRenderScale(bool on);
   static SleepTimeout sleepTimeout();
   /// NeverSleep keeps the display awake while the game runs.
   static void SetSleepTimeout(SleepTimeout timeout);

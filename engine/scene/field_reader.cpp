@@ -168,6 +168,7 @@ void FieldReader::Value(std::string_view name, std::string& v) {
     }
   }
   Frame& f = frames_.back();
+  if (!f.isBinding) return;
   if (name == "component") f.binding.component = v;
   if (name == "method") f.binding.method = v;
 }
@@ -224,13 +225,10 @@ void FieldReader::Value(std::string_view name, Color& v) {
 void FieldReader::Enum(std::string_view name, int& v, std::span<const std::string_view> names) {
   const Json* j = Lookup(name);
   Frame& f = frames_.back();
-  // A method binding is the one record with an argument-kind field: note it, so that the
-  // record is checked against its target when it ends, and let a file leave out "arg"
-  // when the argument key it gives says it.
-  bool binding = names.data() == std::data(EnumNames<ArgKind>::names) && name == "arg" && f.json != nullptr &&
-                 f.json->is_object();
+  // A binding's argument kind: a file may leave out "arg" when the one argument key it
+  // gives says it.
+  bool binding = f.isBinding && name == "arg";
   if (binding) {
-    f.isBinding = true;
     f.binding.argNode = j;
     if (j == nullptr) {
       int given = 0;
@@ -315,7 +313,7 @@ void FieldReader::ObjectRef(std::string_view name, Ref<GameObject>& v) {
     std::string unused;
     if (ReadTarget(*j, name, false, target, unused)) v = Ref<GameObject>(target);
   }
-  if (name == "target") {
+  if (f.isBinding && name == "target") {
     f.binding.target = v.get();
     f.binding.targetGiven = j != nullptr && !j->is_null();
   }
@@ -373,7 +371,7 @@ void FieldReader::AssetRef(std::string_view name, std::shared_ptr<Asset>& v, std
   v = std::move(asset);
 }
 
-bool FieldReader::BeginRecord(std::string_view name) {
+bool FieldReader::BeginRecord(std::string_view name, RecordKind kind) {
   const Json* j = Lookup(name);
   if (j == nullptr) return false;
   if (!j->is_object()) {
@@ -382,6 +380,7 @@ bool FieldReader::BeginRecord(std::string_view name) {
   }
   std::string place = PlaceOf(name);
   frames_.emplace_back(j, std::move(place));
+  frames_.back().isBinding = kind == RecordKind::Binding;
   return true;
 }
 

@@ -58,7 +58,7 @@ class FieldReader final : public FieldVisitor {
   void ObjectRef(std::string_view name, Ref<GameObject>& v) override;
   void ComponentRef(std::string_view name, Ref<Component>& v, const TypeInfo& type) override;
   void AssetRef(std::string_view name, std::shared_ptr<Asset>& v, std::string_view kind) override;
-  bool BeginRecord(std::string_view name) override;
+  bool BeginRecord(std::string_view name, RecordKind kind) override;
   void EndRecord() override;
   std::size_t BeginList(std::string_view name, std::size_t size) override;
   void EndList() override;

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <fstream>
 #include <sstream>
 
@@ -94,6 +95,7 @@ SceneLoadHandle SceneManager::LoadSceneFromText(std::string name, std::string js
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name, std::string& error) {
+  assert(!swapping_ && "LoadSceneNow while a scene is being put in place: use LoadScene, which waits for the frame's end");
   int i = index().IndexOf(name);
   if (i < 0) {
     error = "no scene " + Quoted(name) + " in " + (contentRoot() / SceneIndex::kFile).string();
@@ -184,6 +186,8 @@ void SceneManager::FinishAtEndOfFrame() {
 }
 
 void SceneManager::Swap(Request& request) {
+  assert(!swapping_ && "a scene swap inside a scene swap");
+  swapping_ = true;
   std::vector<std::unique_ptr<GameObject>> roots = request.build->TakeRoots();
   world_.UnloadScene();
   world_.sceneName = request.status->sceneName();
@@ -192,6 +196,7 @@ void SceneManager::Swap(Request& request) {
   request.status->progress_ = 1.0f;
   request.status->done_ = true;
   for (auto& root : roots) world_.Add(std::move(root));
+  swapping_ = false;
   LogInfo("loaded scene " + Quoted(world_.sceneName));
 }
 

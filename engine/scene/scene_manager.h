@@ -57,7 +57,8 @@ class SceneManager final : public WorldSystem {
   /// Loads a scene given as JSON text at the end of the frame; its build index is -1
   /// (tools and tests).
   SceneLoadHandle LoadSceneFromText(std::string name, std::string json);
-  /// Loads a scene at once, outside World::Step (the host at start-up). False, with
+  /// Loads a scene at once, outside World::Step (the host at start-up) and never from a
+  /// component of a scene being put in place (the debug build asserts it). False, with
   /// every problem in `error` (one per line), when it cannot be loaded.
   bool LoadSceneNow(std::string_view name, std::string& error);
 
@@ -94,6 +95,9 @@ class SceneManager final : public WorldSystem {
   TemplateLibrary templates_;
   std::unique_ptr<Request> request_;
   bool finishQueued_ = false;
+  // While a built scene replaces the running one: the debug build's check that no
+  // component waking in it swaps the scene again from under the swap.
+  bool swapping_ = false;
 };
 
 }  // namespace engine

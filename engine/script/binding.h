@@ -15,6 +15,8 @@ struct EnumNames<ArgKind> {
 };
 
 struct MethodBinding {
+  static constexpr RecordKind kRecordKind = RecordKind::Binding;
+
   /// The object whose component receives the call.
   Ref<GameObject> target;
   /// Type name of the receiving component; empty means every component of the target

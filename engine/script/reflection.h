@@ -41,6 +41,11 @@ class Asset {
   virtual std::string_view kind() const = 0;
 };
 
+/// What a nested record is to the visitor. A binding (a method called by name with its
+/// target and argument) is checked against its target once read; any other record is a
+/// plain group of fields, whatever its fields are called.
+enum class RecordKind { Plain, Binding };
+
 /// Walks the registered fields of a component (or a nested record) and hands each one
 /// to the visitor by reference: the scene loader writes them, the copier remaps the
 /// references among them, a dumper reads them.
@@ -62,8 +67,8 @@ class FieldVisitor {
   virtual void ComponentRef(std::string_view name, Ref<Component>& v, const TypeInfo& type) = 0;
   /// An asset of `kind`; `v` holds the loaded asset or null.
   virtual void AssetRef(std::string_view name, std::shared_ptr<Asset>& v, std::string_view kind) = 0;
-  /// Enters a nested record; false means "skip it" (its fields are not visited).
-  virtual bool BeginRecord(std::string_view name) = 0;
+  /// Enters a nested record of `kind`; false means "skip it" (its fields are not visited).
+  virtual bool BeginRecord(std::string_view name, RecordKind kind) = 0;
   virtual void EndRecord() = 0;
   /// Enters a list of `size` elements and returns the size it should have; the elements
   /// are then visited in order, each named by its index.
@@ -79,6 +84,17 @@ struct EnumNames;
 
 template <class S>
 concept Record = requires(S& s, FieldVisitor& v) { s.VisitFields(v); };
+
+/// The kind a record type declares with `static constexpr RecordKind kRecordKind`;
+/// plain when it declares none.
+template <class S>
+constexpr RecordKind RecordKindOf() {
+  if constexpr (requires { S::kRecordKind; }) {
+    return S::kRecordKind;
+  } else {
+    return RecordKind::Plain;
+  }
+}
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
@@ -123,7 +139,7 @@ void VisitField(FieldVisitor& v, std::string_view name, T& field) {
     v.Enum(name, index, std::span<const std::string_view>(EnumNames<T>::names));
     field = static_cast<T>(index);
   } else if constexpr (Record<T>) {
-    if (v.BeginRecord(name)) {
+    if (v.BeginRecord(name, RecordKindOf<T>())) {
       field.VisitFields(v);
       v.EndRecord();
     }
@@ -179,14 +195,19 @@ struct MethodInfo {
 bool ConvertArg(const MethodArg& arg, ArgKind kind, MethodArg& out);
 const char* ArgKindName(ArgKind kind);
 
-/// The per-frame calls of a behaviour (bits of TypeInfo::frameCallbacks; bit k is the
-/// world's k-th per-frame list): the world calls each only on the behaviours whose type
+/// The per-frame calls of a behaviour, in the order a frame makes them. The world keeps
+/// one list of behaviours for each and calls it only on the behaviours whose type
 /// overrides it.
-enum FrameCallback : unsigned {
-  kFixedUpdateCallback = 1u << 0,
-  kUpdateCallback = 1u << 1,
-  kLateUpdateCallback = 1u << 2,
-};
+enum class FrameCall { FixedUpdate, Update, LateUpdate };
+inline constexpr FrameCall kFrameCalls[] = {FrameCall::FixedUpdate, FrameCall::Update, FrameCall::LateUpdate};
+inline constexpr std::size_t kFrameCallCount = std::size(kFrameCalls);
+
+/// The bit of `call` in TypeInfo::frameCallbacks.
+constexpr unsigned FrameCallBit(FrameCall call) { return 1u << static_cast<unsigned>(call); }
+inline constexpr unsigned kFixedUpdateCallback = FrameCallBit(FrameCall::FixedUpdate);
+inline constexpr unsigned kUpdateCallback = FrameCallBit(FrameCall::Update);
+inline constexpr unsigned kLateUpdateCallback = FrameCallBit(FrameCall::LateUpdate);
+inline constexpr unsigned kEveryFrameCallback = kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback;
 
 struct TypeInfo {
   std::string name;

@@ -1,8 +1,11 @@
 // The SQLite store: one table, one row per key with its type and value.
 //
 // Every write is its own transaction in WAL mode with synchronous=FULL, so it has reached
-// the disk when `Write` returns. Keys and values are always bound as parameters.
+// the disk when `Write` returns, unless it is part of a group (`StoreTransaction`), which
+// reaches the disk whole when the group ends. Keys and values are always bound as
+// parameters.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -30,6 +33,17 @@ constexpr const char* kWriteSql = "INSERT OR REPLACE INTO prefs (key, type, valu
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kListSql = "SELECT key, type, value FROM prefs ORDER BY key";
+
+// The columns of the game's table as `PRAGMA table_info` lists them: name, declared type,
+// NOT NULL, place in the primary key. A table of that name with anything else (a file of
+// another program, an older or hand-made schema) would fail every write.
+struct ColumnShape {
+  const char* name;
+  const char* type;
+  int notNull;
+  int primaryKey;
+};
+constexpr ColumnShape kColumns[] = {{"key", "TEXT", 1, 1}, {"type", "TEXT", 1, 0}, {"value", "", 1, 0}};
 
 // Files SQLite keeps next to the database; a stale one would be replayed into a fresh
 // database of the same name, so they move aside with it.
@@ -78,8 +92,10 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
 }
 
 // The value of one row from its `type` and `value` columns; nothing when the row does not
-// hold what its type says (a file edited by hand).
-std::optional<StoredValue> DecodeValue(sqlite3_stmt* statement, int type_column, int value_column) {
+// hold what its type says (a file edited by hand). An integer beyond the 32-bit range is
+// held to its nearer end, with a warning, rather than dropped or wrapped.
+std::optional<StoredValue> DecodeValue(sqlite3_stmt* statement, int type_column, int value_column,
+                                       std::string_view key) {
   const std::string_view type = ColumnText(statement, type_column);
   const int storage = sqlite3_column_type(statement, value_column);
   if (type == "string" && storage == SQLITE_TEXT) {
@@ -87,8 +103,13 @@ std::optional<StoredValue> DecodeValue(sqlite3_stmt* statement, int type_column,
   }
   if (storage != SQLITE_INTEGER) return std::nullopt;
   const sqlite3_int64 number = sqlite3_column_int64(statement, value_column);
-  if (type == "int" && number >= INT32_MIN && number <= INT32_MAX) {
-    return StoredValue(static_cast<std::int32_t>(number));
+  if (type == "int") {
+    const sqlite3_int64 held = std::clamp<sqlite3_int64>(number, INT32_MIN, INT32_MAX);
+    if (held != number) {
+      LogWarning("Settings store: \"" + std::string(key) + "\" holds " + std::to_string(number) +
+                 ", beyond the range of a saved integer; read as " + std::to_string(held));
+    }
+    return StoredValue(static_cast<std::int32_t>(held));
   }
   if (type == "float" && number >= 0 && number <= UINT32_MAX) {
     return StoredValue(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
@@ -125,7 +146,7 @@ class SqliteStore final : public Store {
       Fail("read", key);
       return std::nullopt;
     }
-    return DecodeValue(read_.get(), 0, 1);
+    return DecodeValue(read_.get(), 0, 1, key);
   }
 
   void Write(std::string_view key, const StoredValue& value) override {
@@ -134,6 +155,27 @@ class SqliteStore final : public Store {
     BindText(write_.get(), 2, StoredTypeName(value));
     BindValue(write_.get(), 3, value);
     if (sqlite3_step(write_.get()) != SQLITE_DONE) Fail("write", key);
+  }
+
+  void BeginTransaction() override {
+    if (depth_++ > 0) return;
+    groupFailed_ = false;
+    // IMMEDIATE takes the write lock now, so no write of the group can be refused for
+    // a lock half-way through it.
+    if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("begin a save", {});
+  }
+
+  void CommitTransaction() override {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (sqlite3_get_autocommit(db_.get()) != 0) return;  // BEGIN failed: each write stood alone
+    if (groupFailed_) {
+      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      return;
+    }
+    if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Fail("save", {});
+      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
   }
 
   void Delete(std::string_view key) override {
@@ -152,7 +194,7 @@ class SqliteStore final : public Store {
     std::vector<StoredEntry> entries;
     int rc;
     while ((rc = sqlite3_step(list_.get())) == SQLITE_ROW) {
-      if (std::optional<StoredValue> value = DecodeValue(list_.get(), 1, 2)) {
+      if (std::optional<StoredValue> value = DecodeValue(list_.get(), 1, 2, ColumnText(list_.get(), 0))) {
         entries.push_back({std::string(ColumnText(list_.get(), 0)), std::move(*value)});
       }
     }
@@ -161,13 +203,23 @@ class SqliteStore final : public Store {
   }
 
  private:
-  // Errors are logged and the call goes on: a read gives the default, a write is lost.
+  // Errors are logged and the call goes on: a read gives the default, a write is lost
+  // (with the rest of its group). A store that fails once usually fails every time after
+  // (a full disk, a file gone read-only), so only the first failure is reported, in the
+  // log and as the store's notice; later ones go to the debug log.
   void Fail(std::string_view what, std::string_view key) const {
+    if (depth_ > 0) groupFailed_ = true;
     std::string line = "Settings store " + path_.string() + ": cannot " + std::string(what);
     if (!key.empty()) line += " key \"" + std::string(key) + "\"";
     line += ": ";
     line += sqlite3_errmsg(db_.get());
-    LogError(line);
+    if (reported_) {
+      LogDebug(line);
+      return;
+    }
+    reported_ = true;
+    LogError(line + " (further failures are not reported)");
+    const_cast<SqliteStore*>(this)->SetNotice("Progress could not be saved: " + std::string(sqlite3_errmsg(db_.get())));
   }
 
   std::filesystem::path path_;
@@ -178,6 +230,28 @@ class SqliteStore final : public Store {
   Statement delete_;
   Statement delete_all_;
   Statement list_;
+  // Depth of nested StoreTransactions; whether a statement of the open group failed.
+  int depth_ = 0;
+  mutable bool groupFailed_ = false;
+  mutable bool reported_ = false;
+};
+
+// A settings file that can be read but not written: its values, copied once at start-up,
+// and this session's changes on top of them, in memory.
+class SessionOnlyStore final : public Store {
+ public:
+  SessionOnlyStore(std::unique_ptr<Store> values, std::string notice) : values_(std::move(values)) {
+    SetNotice(std::move(notice));
+  }
+  std::optional<StoredValue> Read(std::string_view key) const override { return values_->Read(key); }
+  void Write(std::string_view key, const StoredValue& value) override { values_->Write(key, value); }
+  void Delete(std::string_view key) override { values_->Delete(key); }
+  void DeleteAll() override { values_->DeleteAll(); }
+  std::vector<StoredEntry> List() const override { return values_->List(); }
+  bool readOnly() const override { return true; }
+
+ private:
+  std::unique_ptr<Store> values_;
 };
 
 enum class OpenOutcome { kOpened, kDamaged, kFailed };
@@ -207,6 +281,108 @@ int RunPragma(sqlite3* db, const char* sql, std::string* row) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Empty when `prefs` is absent or is the game's table; else what is wrong with it.
+std::string SchemaProblem(sqlite3* db) {
+  std::string kind;
+  int rc = RunPragma(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE", &kind);
+  if (rc != SQLITE_OK) return std::string("cannot read the schema: ") + sqlite3_errmsg(db);
+  if (kind.empty()) return {};
+  if (kind != "table") return "\"prefs\" is of the kind \"" + kind + "\", not a table";
+  sqlite3_stmt* raw = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) return std::string("cannot read the table's columns: ") + sqlite3_errmsg(db);
+  std::size_t column = 0;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const std::string_view name = ColumnText(raw, 0);
+    const std::string_view type = ColumnText(raw, 1);
+    if (column >= std::size(kColumns) || name != kColumns[column].name || type != kColumns[column].type ||
+        sqlite3_column_int(raw, 2) != kColumns[column].notNull ||
+        sqlite3_column_int(raw, 3) != kColumns[column].primaryKey) {
+      return "the table \"prefs\" has the column \"" + std::string(name) + "\" " + std::string(type) +
+             " where the game keeps other columns";
+    }
+    ++column;
+  }
+  if (rc != SQLITE_DONE) return std::string("cannot read the table's columns: ") + sqlite3_errmsg(db);
+  if (column != std::size(kColumns)) return "the table \"prefs\" lacks columns the game keeps";
+  return {};
+}
+
+// `path` as the path of a "file:" address, with the characters that end or escape it
+// percent-encoded.
+std::string FileUri(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (const char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// A database that cannot be written: opened read-only (as an immutable file when SQLite
+// cannot make its shared-memory file beside it), checked, and copied into memory.
+OpenAttempt TryOpenReadOnly(const std::filesystem::path& path) {
+  OpenAttempt attempt;
+  for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    sqlite3* raw = nullptr;
+    const std::string uri = FileUri(path) + query;
+    int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) {
+      attempt = Failure(raw, rc, "open read-only");
+      continue;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    std::string check;
+    rc = RunPragma(raw, "PRAGMA quick_check(1)", &check);
+    if (rc != SQLITE_OK) {
+      attempt = Failure(raw, rc, "integrity check");
+      if (attempt.outcome == OpenOutcome::kDamaged) return attempt;
+      continue;
+    }
+    if (check != "ok") {
+      std::replace(check.begin(), check.end(), '\n', ' ');
+      attempt.outcome = OpenOutcome::kDamaged;
+      attempt.reason = "integrity check: " + check;
+      return attempt;
+    }
+    if (std::string problem = SchemaProblem(raw); !problem.empty()) {
+      attempt.outcome = OpenOutcome::kDamaged;
+      attempt.reason = problem;
+      return attempt;
+    }
+    std::unique_ptr<Store> copy = MakeMemoryStore();
+    std::string table;
+    RunPragma(raw, "SELECT name FROM sqlite_schema WHERE name = 'prefs'", &table);
+    if (!table.empty()) {
+      sqlite3_stmt* rows = nullptr;
+      rc = sqlite3_prepare_v2(raw, kListSql, -1, &rows, nullptr);
+      Statement list(rows);
+      if (rc != SQLITE_OK) return Failure(raw, rc, "read");
+      while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        if (std::optional<StoredValue> value = DecodeValue(rows, 1, 2, ColumnText(rows, 0))) {
+          copy->Write(ColumnText(rows, 0), *value);
+        }
+      }
+      if (rc != SQLITE_DONE) return Failure(raw, rc, "read");
+    }
+    const std::string message = "Settings store " + path.string() +
+                                " is read-only: progress is shown, but changes will not be saved.";
+    LogWarning(message);
+    attempt.outcome = OpenOutcome::kOpened;
+    attempt.store = std::make_unique<SessionOnlyStore>(std::move(copy), "Progress is shown but will not be saved: the settings file is read-only.");
+    return attempt;
+  }
+  return attempt;
+}
+
 OpenAttempt TryOpen(const std::filesystem::path& path) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -231,6 +407,13 @@ OpenAttempt TryOpen(const std::filesystem::path& path) {
     return attempt;
   }
 
+  if (std::string problem = SchemaProblem(raw); !problem.empty()) {
+    OpenAttempt attempt;
+    attempt.outcome = OpenOutcome::kDamaged;
+    attempt.reason = problem;
+    return attempt;
+  }
+
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   std::string mode;
@@ -244,9 +427,6 @@ OpenAttempt TryOpen(const std::filesystem::path& path) {
   if (rc != SQLITE_OK) return Failure(raw, rc, "synchronous mode");
   rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Failure(raw, rc, "create table");
-  if (sqlite3_db_readonly(raw, "main") == 1) {
-    LogWarning("Settings store " + path.string() + " is read-only; changes will not be saved.");
-  }
 
   Statement statements[5];
   const char* sql[5] = {kReadSql, kWriteSql, kDeleteSql, kDeleteAllSql, kListSql};
@@ -308,7 +488,20 @@ std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& path, std::s
     }
   }
 
-  OpenAttempt attempt = TryOpen(path);
+  // A file this process may read but not write opens read-only, so that the progress
+  // in it is still shown. (SQLite would open it read-write and fail at the first
+  // statement that needs the write-ahead log.)
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const bool writable = !exists || (access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0);
+  OpenAttempt attempt = writable ? TryOpen(path) : TryOpenReadOnly(path);
+  if (writable && attempt.outcome == OpenOutcome::kFailed && exists && access(path.c_str(), R_OK) == 0) {
+    // A read-only file system, or one the access check could not foresee.
+    if (OpenAttempt readOnly = TryOpenReadOnly(path); readOnly.outcome == OpenOutcome::kOpened) {
+      attempt = std::move(readOnly);
+    }
+  }
   if (attempt.outcome == OpenOutcome::kDamaged) {
     const std::filesystem::path moved = MoveAside(path, error);
     if (moved.empty()) return nullptr;

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,6 +40,17 @@ std::int32_t Store::GetInt(std::string_view key, std::int32_t fallback) const {
   const std::optional<StoredValue> value = Read(key);
   const std::int32_t* stored = value ? std::get_if<std::int32_t>(&*value) : nullptr;
   return stored != nullptr ? *stored : fallback;
+}
+
+std::int32_t Store::GetIntInRange(std::string_view key, std::int32_t fallback, std::int32_t low,
+                                  std::int32_t high) const {
+  const std::int32_t stored = GetInt(key, fallback);
+  const std::int32_t held = std::clamp(stored, low, high);
+  if (held != stored) {
+    LogWarning("Settings store: \"" + std::string(key) + "\" holds " + std::to_string(stored) + ", outside " +
+               std::to_string(low) + " to " + std::to_string(high) + "; read as " + std::to_string(held));
+  }
+  return held;
 }
 
 float Store::GetFloat(std::string_view key, float fallback) const {

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/sound_controller_super.h"
 #include "game/gameplay/scene_refs.h"
+#include "game/progress/constants.h"
 
 namespace limo {
 
@@ -32,7 +33,7 @@ void Kov_IngameUiControl::Reflect(engine::TypeBuilder<Kov_IngameUiControl>& t) {
 }
 
 namespace {
-void AddCoins(int coins) { engine::Prefs::SetInt("TotalCoins", engine::Prefs::GetInt("TotalCoins", 0) + coins); }
+void AddCoins(int coins) { engine::Prefs::SetInt("TotalCoins", AddWithoutWrap(engine::Prefs::GetInt("TotalCoins", 0), coins)); }
 }  // namespace
 
 void Kov_IngameUiControl::Start() {
@@ -52,6 +53,7 @@ void Kov_IngameUiControl::GameFinishMenuActive() {
 void Kov_IngameUiControl::GameFinish() {
   engine::World& w = *world();
   currentRaceTime = w.time().timeSinceLevelLoad() - startTime;
+  const auto save = engine::Prefs::Transaction();  // best time, coins and finish flag together
   const std::string bestKey = w.sceneName + "_BestTime";
   const float best = engine::Prefs::GetFloat(bestKey, 0.0f);
   int reward = kRewardShown;

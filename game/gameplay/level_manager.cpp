@@ -91,6 +91,7 @@ void LevelManager::ChangeSkyBox() {
   if (rain) rain->SetActive(false);
   int mode = Constants::gameMode == GameMode::Free ? world()->random().Range(1, 3) : UIController::SelectedMissionMode;
   if (mode < 1 || mode > 3) return;
+  Weather = mode;
   int index = mode - 1;
   if (mainCamSkybox && InRange(skyList, index)) {
     mainCamSkybox->material = skyList[index];

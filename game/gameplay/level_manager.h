@@ -70,12 +70,15 @@ class LevelManager : public engine::Behaviour {
 
   /// The vehicle index read by setup.
   int carIndex() const { return CarIndex; }
+  /// The weather whose sky was applied: 1 sunny, 2 night, 3 rainy; 0 when none was.
+  int weather() const { return Weather; }
 
  private:
   /// The chosen vehicle, or null when `CarsList` has none at `CarIndex`.
   engine::GameObject* ChosenCar() const;
 
   int CarIndex = 0;
+  int Weather = 0;
 };
 
 }  // namespace limo

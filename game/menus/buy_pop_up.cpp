@@ -6,6 +6,7 @@
 #include "game/gameplay/scene_refs.h"
 #include "game/menus/menu_click.h"
 #include "game/progress/total_coins.h"
+#include "game/progress/coin_keys.h"
 
 namespace limo {
 
@@ -41,8 +42,9 @@ void buyPopUP::OnButtonClick(const std::string& ButtonName) {
   const Purchase purchase = std::exchange(Offered(), Purchase{});
   // Without the wallet nothing can be charged, so nothing is granted either.
   if (ButtonName == "YES" && !purchase.key.empty() && TotalCoins::Static) {
+    const auto save = engine::Prefs::Transaction();  // the item and its price, or neither
     engine::Prefs::SetInt(purchase.key, 1);
-    if (purchase.vehicle >= 0) engine::Prefs::SetInt("VehicleIndex", purchase.vehicle);
+    if (purchase.vehicle >= 0) engine::Prefs::SetInt(coin_keys::kVehicleIndex, purchase.vehicle);
     TotalCoins::Static->SubtractCoins(PlayerCost);
     if (!purchase.showroom) {
       SetShown(SelectBtn, true);

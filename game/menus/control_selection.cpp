@@ -6,6 +6,7 @@
 #include "game/menus/loading.h"
 #include "game/menus/main_menu_screens.h"
 #include "game/menus/menu_click.h"
+#include "game/progress/coin_keys.h"
 
 namespace limo {
 
@@ -45,7 +46,7 @@ void ControlSelection::ChooseMode(int mode) {
   // The second click is heard on the effect player's other channel while the first plays.
   PlayMenuClick();
   Invoke("LategamePlay", kLoadDelay);
-  engine::Prefs::SetInt("selectionMode", mode);
+  engine::Prefs::SetInt(coin_keys::kSelectionMode, mode);
 }
 
 void ControlSelection::LategamePlay() {

@@ -115,6 +115,7 @@ int CheckDailyBonuns::CurrentGiftStatus() {
 }
 
 void CheckDailyBonuns::RewardCollected(int reward) {
+  const auto save = engine::Prefs::Transaction();  // the gift counted and paid, or neither
   engine::Prefs::SetInt(kHasLogin, 0);
   const int collected = engine::Prefs::GetInt(kGiftsCollected, 0);
   engine::Prefs::SetInt(kGiftsCollected, collected + 1);

@@ -6,6 +6,7 @@
 #include "game/menus/main_menu_screens.h"
 #include "game/menus/menu_click.h"
 #include "game/progress/total_coins.h"
+#include "game/progress/coin_keys.h"
 
 namespace limo {
 
@@ -31,7 +32,7 @@ void Playerselection::Reflect(engine::TypeBuilder<Playerselection>& t) {
       .Method("purchasePlayer", &Playerselection::purchasePlayer);
 }
 
-std::string Playerselection::PurchaseKey(int index) { return "isPlayer" + std::to_string(index) + "Purchased"; }
+std::string Playerselection::PurchaseKey(int index) { return coin_keys::VehiclePurchaseKey(index); }
 
 void Playerselection::OnButtonClick(const std::string& ButtonName) {
   if (ButtonName == "Select") {
@@ -80,7 +81,7 @@ void Playerselection::showcarINFO() {
   }
   SetShown(playButton, owned);
   SetShown(buyButton, !owned);
-  if (owned) engine::Prefs::SetInt("VehicleIndex", PlayerIndex);
+  if (owned) engine::Prefs::SetInt(coin_keys::kVehicleIndex, PlayerIndex);
 }
 
 void Playerselection::purchasePlayer() {

@@ -5,6 +5,7 @@
 #include "game/gameplay/scene_refs.h"
 #include "game/menus/menu_click.h"
 #include "game/progress/total_coins.h"
+#include "game/progress/coin_keys.h"
 
 namespace limo {
 
@@ -28,10 +29,12 @@ void StoreMenu::Reflect(engine::TypeBuilder<StoreMenu>& t) {
       .Method("IncraseMultipiler", &StoreMenu::IncraseMultipiler);
 }
 
-StoreMenu::Upgrade StoreMenu::Magnet() { return {"MagnetPower", "MagnetCost", 500, MagnetIndicators, MagnetFull}; }
+StoreMenu::Upgrade StoreMenu::Magnet() {
+  return {coin_keys::kMagnetPower, coin_keys::kMagnetCost, 500, MagnetIndicators, MagnetFull};
+}
 
 StoreMenu::Upgrade StoreMenu::Multiplier() {
-  return {"Multiplier", "MultiplierCost", 1000, multiplierIndicators, MultiplayerFull};
+  return {coin_keys::kMultiplier, coin_keys::kMultiplierCost, 1000, multiplierIndicators, MultiplayerFull};
 }
 
 void StoreMenu::Start() {
@@ -47,8 +50,10 @@ void StoreMenu::ShowMarkers(const Upgrade& upgrade) {
 }
 
 void StoreMenu::Update() {
-  if (magnetCostText) magnetCostText->SetText(std::to_string(Prefs::GetInt("MagnetCost", 500)));
-  if (multiplierCostText) multiplierCostText->SetText(" " + std::to_string(Prefs::GetInt("MultiplierCost", 1000)));
+  if (magnetCostText) magnetCostText->SetText(std::to_string(Prefs::GetInt(coin_keys::kMagnetCost, 500)));
+  if (multiplierCostText) {
+    multiplierCostText->SetText(" " + std::to_string(Prefs::GetInt(coin_keys::kMultiplierCost, 1000)));
+  }
 }
 
 void StoreMenu::OnButtonClick(const std::string& ButtonName) {
@@ -77,6 +82,7 @@ void StoreMenu::BuyLevel(const Upgrade& upgrade) {
   const int price = Prefs::GetInt(upgrade.costKey, upgrade.step);
   const int level = Prefs::GetInt(upgrade.levelKey, 0);
   if (coins >= price && level < kTopLevel) {
+    const auto save = Prefs::Transaction();  // the level, its price and the next price, or none
     TotalCoins::Static->SubtractCoins(price);
     Prefs::SetInt(upgrade.costKey, price + upgrade.step);
     if (level >= 0 && level < static_cast<int>(upgrade.markers.size())) {

@@ -61,6 +61,7 @@ bool Buy(std::string_view prefix, int index, const std::vector<int>& prices) {
     engine::LogWarning("vehicle selection: not enough cash for " + key + "; nothing bought");
     return false;
   }
+  const auto save = engine::Prefs::Transaction();  // the item and its price, or neither
   engine::Prefs::SetInt(key, 1);
   Constants::ConsumeTotalCash(*price);
   return true;

@@ -17,13 +17,14 @@ void Constants::setSound(int val) { Prefs::SetInt("sound", val); }
 void Constants::setMusic(int val) { Prefs::SetInt("music", val); }
 
 int Constants::GetTotalCash() { return Prefs::GetInt("TotalCash", 0); }
-void Constants::SetTotalCash(int newVal) { Prefs::SetInt("TotalCash", GetTotalCash() + newVal); }
+void Constants::SetTotalCash(int newVal) { Prefs::SetInt("TotalCash", AddWithoutWrap(GetTotalCash(), newVal)); }
 void Constants::ConsumeTotalCash(int consumeCash) {
-  Prefs::SetInt("TotalCash", std::max(GetTotalCash() - consumeCash, 0));
+  const std::int64_t left = static_cast<std::int64_t>(GetTotalCash()) - consumeCash;
+  Prefs::SetInt("TotalCash", static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max())));
 }
 
 int Constants::GetTotalScore() { return Prefs::GetInt("TotalScore", 0); }
-void Constants::SetTotalScore(int newVal) { Prefs::SetInt("TotalScore", GetTotalScore() + newVal); }
+void Constants::SetTotalScore(int newVal) { Prefs::SetInt("TotalScore", AddWithoutWrap(GetTotalScore(), newVal)); }
 
 std::string Constants::GetVehicleControl() { return Prefs::GetString("VehicleControl", "buttons"); }
 void Constants::SetVehicleControl(std::string_view newVal) { Prefs::SetString("VehicleControl", newVal); }

@@ -5,6 +5,8 @@
 // cash, the score and the steering scheme.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,15 @@
 namespace limo {
 
 enum class GameMode { Career = 0, Free = 1 };
+
+/// `a` + `b` held to the range of a saved integer: balances, scores and counters stop at
+/// the largest (or smallest) value instead of wrapping round to the other end.
+constexpr int AddWithoutWrap(int a, std::int64_t b) {
+  const std::int64_t sum = a + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
 
 class Constants {
  public:
@@ -31,13 +42,15 @@ class Constants {
 
   /// "TotalCash", default 0.
   static int GetTotalCash();
-  /// Adds `newVal` to the cash (a negative amount subtracts; the result is not clamped).
+  /// Adds `newVal` to the cash (a negative amount subtracts and may leave the cash below
+  /// 0); the sum stops at the limits of a saved integer.
   static void SetTotalCash(int newVal);
-  /// Subtracts `consumeCash`, never going below 0.
+  /// Subtracts `consumeCash`, never going below 0 (nor above the largest balance for a
+  /// negative amount).
   static void ConsumeTotalCash(int consumeCash);
   /// "TotalScore", default 0.
   static int GetTotalScore();
-  /// Adds `newVal` to the score.
+  /// Adds `newVal` to the score, stopping at the largest saved integer.
   static void SetTotalScore(int newVal);
   /// "VehicleControl": "tilt" or "buttons" (default). Readers treat anything but
   /// "tilt" as the button scheme.

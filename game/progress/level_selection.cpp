@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "game/audio/sound_controller.h"
 #include "game/gameplay/scene_refs.h"
+#include "game/progress/constants.h"
 #include "game/progress/ui_controller.h"
 
 namespace limo {
@@ -25,7 +26,9 @@ void LevelSelection::Initialize() {
   if (!Prefs::HasKey(key)) Prefs::SetInt(key, 1);
 }
 
-int LevelSelection::GetTotalUnlockLevels() { return Prefs::GetInt(UnlockKey(UIController::SelectedMissionMode), 0); }
+int LevelSelection::GetTotalUnlockLevels() {
+  return Prefs::GetIntInRange(UnlockKey(UIController::SelectedMissionMode), 0, 0, kLevelCount);
+}
 
 void LevelSelection::SetTotalUnlockLevels() {
   int level = UIController::SelectedLevel;
@@ -35,14 +38,14 @@ void LevelSelection::SetTotalUnlockLevels() {
 }
 
 int LevelSelection::GetTotalStarsInEachLevel(int levelno) {
-  return Prefs::GetInt(StarsKey(UIController::SelectedMissionMode, levelno), 0);
+  return Prefs::GetIntInRange(StarsKey(UIController::SelectedMissionMode, levelno), 0, 0, kMaxStars);
 }
 
 void LevelSelection::SetTotalStarsInEachLevel(int newVal) {
   int stored = GetTotalStarsInEachLevel(UIController::SelectedLevel);
   if (stored < UIController::LevelStar) {
     Prefs::SetInt(StarsKey(UIController::SelectedMissionMode, UIController::SelectedLevel),
-                  std::min(stored + newVal, 3));
+                  std::min(AddWithoutWrap(stored, newVal), kMaxStars));
   }
 }
 

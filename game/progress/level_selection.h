@@ -42,6 +42,8 @@ class LevelSelection : public engine::Behaviour {
  public:
   /// The last level of every mission mode.
   static constexpr int kLevelCount = 10;
+  /// The most stars a level can hold.
+  static constexpr int kMaxStars = 3;
   /// Unlocked buttons cycle through the images before this entry of LevelImgList; this
   /// entry is the locked button's.
   static constexpr int kLockedImage = 3;

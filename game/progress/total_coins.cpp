@@ -1,9 +1,12 @@
 #include "game/progress/total_coins.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/input/input.h"
 #include "engine/store/store.h"
+#include "game/progress/coin_keys.h"
+#include "game/progress/constants.h"
 
 namespace limo {
 
@@ -39,16 +42,16 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int AddingCoins) {
-  Prefs::SetInt("TotalCoins", getCoinCount() + AddingCoins);
+  Prefs::SetInt(coin_keys::kTotalCoins, AddWithoutWrap(getCoinCount(), AddingCoins));
   UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-  Prefs::SetInt("TotalCoins", getCoinCount() - SubtractingCoins);
+  Prefs::SetInt(coin_keys::kTotalCoins, AddWithoutWrap(getCoinCount(), -static_cast<std::int64_t>(SubtractingCoins)));
   UpdateCoins();
 }
 
-int TotalCoins::getCoinCount() const { return Prefs::GetInt("TotalCoins", 0); }
+int TotalCoins::getCoinCount() const { return Prefs::GetInt(coin_keys::kTotalCoins, 0); }
 
 void TotalCoins::ClearCoins() {
   Prefs::DeleteAll();

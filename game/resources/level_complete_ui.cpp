@@ -1,10 +1,10 @@
 #include "game/resources/level_complete_ui.h"
 
+#include <algorithm>
 #include <string>
 
-#include <algorithm>
-
 #include "engine/core/world.h"
+#include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/integration_manager.h"
@@ -38,6 +38,8 @@ void LevelCompleteUI::Reflect(engine::TypeBuilder<LevelCompleteUI>& t) {
 
 void LevelCompleteUI::Start() {
   BaseUI::Start();
+  // Stars, unlock, cash and score are saved together or not at all.
+  const auto save = engine::Prefs::Transaction();
   // A star for a level finished without a game-over screen.
   if (!UIManager::isPlayerDieOnce) ++UIController::LevelStar;
   LevelSelection::SetTotalUnlockLevels();
@@ -66,6 +68,7 @@ void LevelCompleteUI::UpdateUI() {
   show(ringBonus_lbl, ringBonus);
   show(totalBonus_lbl, totalBonus);
 
+  const auto save = engine::Prefs::Transaction();
   Constants::SetTotalCash(totalBonus);
   Constants::SetTotalScore(totalBonus);
 }

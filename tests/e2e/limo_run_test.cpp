@@ -2,10 +2,13 @@
 // the autopilot, recorded runs replayed, and a window drawing a scene of a content
 // folder written by the test. Each test gets a fresh saved-settings file of its own.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -105,6 +108,74 @@ TEST_F(LimoRunTest, AutopilotCompletesLevelOneAndIsPaidTheBonusItShows) {
   // The same binary and seed drive the same run, to the centimetre.
   FreshStore();
   EXPECT_EQ(Limo(std::string(kCareer) + " --level 1").LastLine(), run.LastLine());
+}
+
+TEST_F(LimoRunTest, CashNearTheTopPlusALevelsBonusStaysAtTheLargestBalance) {
+  const std::string set = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ";
+  ASSERT_EQ(std::system((set + "TotalCash int 2147483600 >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((set + "TotalScore int 2147483600 >/dev/null").c_str()), 0);
+  const LimoRun run = Limo(std::string(kCareer) + " --level 1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json end = run.EndState();
+  ASSERT_EQ(end["screen"], "LevelComplete") << run.out << run.err;
+  ASSERT_GT(end["bonus"].get<int>(), 47) << "the bonus must carry the cash past the top";
+  EXPECT_EQ(end["cash"], 2147483647);
+  EXPECT_EQ(Pref("TotalCash"), "2147483647");
+  EXPECT_EQ(Pref("TotalScore"), "2147483647");
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+}
+
+// --- Settings files the game did not write as it expects ----------------------------
+
+TEST_F(LimoRunTest, AStoreOfAnotherSchemaIsMovedAsideAndTheNextSaveSticks) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Save().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (key INTEGER, type INTEGER, value INTEGER)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const LimoRun run = Limo(std::string(kCareer) + " --level 1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("moved it to " + Save() + ".corrupt-"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("cannot write"), std::string::npos) << run.err;
+  const json end = run.EndState();
+  ASSERT_EQ(end["screen"], "LevelComplete") << run.out;
+  EXPECT_EQ(Pref("TotalCash"), std::to_string(end["bonus"].get<int>())) << "the level's save stuck";
+}
+
+TEST_F(LimoRunTest, AReadOnlyStoreShowsItsProgressAndSaysOnceThatNothingWillBeSaved) {
+  const std::string set = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ";
+  ASSERT_EQ(std::system((set + "TotalCash int 4321 >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((set + "MissionMode_1 int 4 >/dev/null").c_str()), 0);
+  const std::string before = ReadText(Save());
+  // Read-only for the player who runs the game: a root test run drops to nobody, for
+  // whom neither the file nor its folder can be written.
+  fs::permissions(Save(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const fs::path err = dir_ / "stderr.txt";
+  const std::string command = as + LIMO_BINARY + " --save '" + Save() +
+                              "' --headless --scene GamePlaynew --mission 1 --level 4 --autopilot --until-end"
+                              " --frames 60000 2>'" + err.string() + "'";
+  LimoRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::array<char, 512> buf{};
+  while (pipe != nullptr && fgets(buf.data(), buf.size(), pipe) != nullptr) run.out += buf.data();
+  const int status = pipe != nullptr ? pclose(pipe) : -1;
+  run.err = ReadText(err);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.err;
+  const json end = run.EndState();
+  ASSERT_EQ(end["screen"], "LevelComplete") << run.out << run.err;
+  EXPECT_EQ(end["cash"], 4321 + end["bonus"].get<int>()) << "the stored cash was read and this session's bonus added";
+  EXPECT_EQ(end["unlocked"], 5);
+  std::size_t said = 0;
+  for (std::size_t at = run.err.find("is read-only"); at != std::string::npos; at = run.err.find("is read-only", at + 1)) {
+    ++said;
+  }
+  EXPECT_EQ(said, 1u) << run.err;
+  EXPECT_EQ(run.err.find("cannot"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadText(Save()), before) << "the file is untouched";
+  EXPECT_EQ(Pref("TotalCash"), "4321");
 }
 
 // Later levels, one test each: a level run is long in a debug build.

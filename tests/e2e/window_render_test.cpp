@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/static_mesh_batch.h"
 #include "engine/ui/canvas.h"
@@ -340,6 +341,33 @@ TEST_F(WindowRenderTest, ParticlesAreDrawnAsDiscsOfTheirColour) {
   EXPECT_LT(image.PixelAt(kWidth / 2 + reach - 3, kHeight / 2 - reach + 3).r, 0.1f);
 }
 
+// A stretched particle is a streak: as tall as its stretch times its width, no wider.
+TEST_F(WindowRenderTest, StretchedParticlesAreDrawnAsUprightStreaks) {
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::GameObject* o = world.CreateObject("Drop");
+    o->transform().SetPosition({0, 1.5f, 4});
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->Stop();
+    ps->startSpeed = 0;
+    ps->shapeRadius = 0;
+    ps->startSize = 0.4f;
+    ps->stretch = 8;
+    ps->fadeOut = false;
+    ps->startLifetime = 100;
+    ps->startColor = Color::White();
+    ps->Emit(1);
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  // Pixels per metre at 4 m; the streak is 0.4 m wide and 3.2 m tall.
+  const float perMetre = kHeight / 2 / (4.0f * std::tan(30.0f * engine::kDegToRad));
+  const int halfWidth = static_cast<int>(0.2f * perMetre), halfHeight = static_cast<int>(1.6f * perMetre);
+  EXPECT_GT(image.PixelAt(kWidth / 2, kHeight / 2).r, 0.9f);
+  EXPECT_GT(image.PixelAt(kWidth / 2, kHeight / 2 - halfHeight / 2).r, 0.5f) << "tall";
+  EXPECT_LT(image.PixelAt(kWidth / 2 + halfWidth + 3, kHeight / 2).r, 0.05f) << "narrow";
+  EXPECT_LT(image.PixelAt(kWidth / 2, kHeight / 2 - halfHeight - 3).r, 0.05f) << "and no taller";
+}
+
 TEST_F(WindowRenderTest, ASecondCameraDrawsOverItsViewportInDepthOrder) {
   engine::RenderedImage image = Shoot([&](engine::World& world) {
     engine::GameObject* overlay = world.CreateObject("Map Camera");
@@ -443,6 +471,63 @@ TEST_F(WindowRenderTest, GameCodeScreenshotsAreEnlargedByTheirFactor) {
   EXPECT_EQ(image.height, 2 * kHeight);
   ASSERT_FALSE(image.pixels.empty());
   EXPECT_LE(ColorDistance(image.PixelAt(kWidth, 2 * kHeight - 1), {0.2f, 0.6f, 0.2f}), 2);
+}
+
+TEST_F(WindowRenderTest, ALowerRenderScaleSoftensTheViewAndLeavesTheCanvasSharp) {
+  const Color ground{0.2f, 0.6f, 0.2f}, panel{1, 0, 1};
+  // Of `n` pixels from (x0, y0) in steps of (dx, dy), those that blend colours `a` and `b`.
+  auto blended = [](const engine::RenderedImage& image, int x0, int y0, int dx, int dy, int n, Color a, Color b) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+      Color c = image.PixelAt(x0 + i * dx, y0 + i * dy);
+      count += ColorDistance(c, a) > 8 && ColorDistance(c, b) > 8;
+    }
+    return count;
+  };
+  engine::RenderedImage full, half;
+  engine::RenderStats halfStats;
+  engine::AppOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.frames = 2;
+  options.vsync = false;
+  options.pauseWithoutFocus = false;
+  options.sound = false;
+  options.setup = [&](engine::World& world) {
+    auto* camera = AddCamera(world, nullptr)->GetComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::Black();
+    AddGround(world, ground);
+    engine::GameObject* panelObject = world.CreateObject("Panel", AddCanvas(world));
+    panelObject->AddComponent<engine::Image>()->color = panel;
+    Place(*panelObject, {0, 250}, {301, 101});
+  };
+  options.afterFrame = [&](engine::World& world) {
+    auto* renderer = world.GetSystem<engine::Renderer>();
+    engine::Screen::SetRenderScale(1.0f);
+    full = renderer->DrawToImage(world, kWidth, kHeight);
+    engine::Screen::SetRenderScale(0.5f);
+    half = renderer->DrawToImage(world, kWidth, kHeight);
+    halfStats = renderer->stats();
+    engine::Screen::SetRenderScale(1.0f);
+    return false;
+  };
+  ASSERT_EQ(engine::RunGame(options), 0);
+  ASSERT_EQ(half.width, kWidth) << "the picture keeps the screen's size";
+  ASSERT_EQ(half.height, kHeight);
+  EXPECT_FLOAT_EQ(halfStats.renderScale, 0.5f);
+  // The far edge of the ground against the black: hard at full resolution, stretched
+  // from half the pixels below it.
+  EXPECT_EQ(blended(full, 40, kHeight / 2 - 20, 0, 1, 60, ground, Color::Black()), 0);
+  EXPECT_GE(blended(half, 40, kHeight / 2 - 20, 0, 1, 60, ground, Color::Black()), 1);
+  EXPECT_LE(ColorDistance(half.PixelAt(kWidth / 2, kHeight - 5), ground), 2) << "the view's colours stay";
+  // The canvas panel's sides are hard at either scale.
+  Vec2 panelCentre = CanvasPixel({0, 250});
+  int row = static_cast<int>(panelCentre.y);
+  for (const engine::RenderedImage* image : {&full, &half}) {
+    EXPECT_EQ(blended(*image, 0, row, 1, 0, kWidth, panel, Color::Black()), 0);
+    EXPECT_LE(ColorDistance(image->PixelAt(static_cast<int>(panelCentre.x), row), panel), 1);
+  }
 }
 
 }  // namespace

@@ -92,6 +92,26 @@ TEST_F(BatchingTest, TransparentGroupsComeAfterTheOpaqueOnes) {
   EXPECT_EQ(list.groups()[1].material, glass);
 }
 
+// A material faded to nothing is not drawn, loose or combined, and is drawn again once
+// it shows: the night's light pools cost nothing by day.
+TEST_F(BatchingTest, AMaterialOfNoAlphaIsNotDrawnUntilItShows) {
+  auto pool = Material::Solid(Color(1, 0.9f, 0.6f, 0), "Pool");
+  GameObject* city = world->CreateObject("City");
+  Box({0, 0, 30}, pool, city);
+  Box({1, 0, 30}, red_, city);
+  CombineStaticMeshes(*city);
+  Box({0, 0, 10}, pool);
+  const DrawList& dark = Build();
+  EXPECT_EQ(dark.instanceCount(), 0u);
+  ASSERT_EQ(dark.staticParts().size(), 1u);
+  EXPECT_EQ(dark.staticParts()[0].batch->parts()[dark.staticParts()[0].part].material, red_);
+
+  pool->color.a = 0.3f;
+  const DrawList& lit = Build();
+  EXPECT_EQ(lit.instanceCount(), 1u);
+  EXPECT_EQ(lit.staticParts().size(), 2u);
+}
+
 TEST_F(BatchingTest, WhatTheCameraCannotSeeIsNotDrawn) {
   Box({0, 0, 10}, red_);
   Box({0, 0, -10}, red_);     // behind

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "engine/render/auto_render_scale.h"
 #include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
 
@@ -74,6 +76,61 @@ TEST(ScreenshotRequests, AreQueuedInOrderWithTheirSizeKeptInRange) {
   EXPECT_EQ(pending[2].superSize, 1);
   EXPECT_EQ(pending[3].superSize, Screenshot::kMaxSuperSize);
   EXPECT_FALSE(Screenshot::HasPending());
+}
+
+TEST_F(ScreenTest, TheRenderScaleStaysBetweenHalfAndFullResolution) {
+  struct Case {
+    float asked, kept;
+  };
+  for (Case c : {Case{0.75f, 0.75f}, Case{0.2f, 0.5f}, Case{1.5f, 1.0f}, Case{std::nanf(""), 1.0f}}) {
+    Screen::SetRenderScale(c.asked);
+    EXPECT_FLOAT_EQ(Screen::renderScale(), c.kept) << "asked " << c.asked;
+  }
+  Screen::SetRenderScale(1.0f);
+}
+
+// Feeds `windows` whole windows of frames of `seconds` each and returns the last scale.
+float Feed(AutoRenderScale& scale, float seconds, int windows, float ceiling = 1.0f) {
+  float s = scale.scale();
+  for (int i = 0; i < windows * AutoRenderScale::kWindowFrames; ++i) s = scale.Update(seconds, ceiling);
+  return s;
+}
+
+TEST(AutoRenderScaleTest, StepsDownWhileFramesAreOverBudgetAndBackUpWhenTheyHaveRoom) {
+  AutoRenderScale scale;
+  EXPECT_FLOAT_EQ(Feed(scale, 0.012f, 3), 1.0f) << "frames with room keep the full resolution";
+  EXPECT_NEAR(Feed(scale, 0.030f, 1), 0.9f, 1e-4f);
+  EXPECT_NEAR(Feed(scale, 0.030f, 2), 0.7f, 1e-4f);
+  EXPECT_NEAR(Feed(scale, 0.030f, 10), 0.5f, 1e-4f) << "never below half resolution";
+  EXPECT_NEAR(Feed(scale, 0.008f, 2), 0.7f, 1e-4f);
+  EXPECT_NEAR(Feed(scale, 0.008f, 10), 1.0f, 1e-4f) << "never above the chosen scale";
+}
+
+TEST(AutoRenderScaleTest, OneLongFrameInAWindowChangesNothing) {
+  AutoRenderScale scale;
+  for (int i = 0; i < 4 * AutoRenderScale::kWindowFrames; ++i) {
+    EXPECT_FLOAT_EQ(scale.Update(i % AutoRenderScale::kWindowFrames == 7 ? 0.5f : 0.014f, 1.0f), 1.0f);
+  }
+}
+
+TEST(AutoRenderScaleTest, StaysBelowThePlayersChosenScale) {
+  AutoRenderScale scale;
+  EXPECT_FLOAT_EQ(scale.Update(0.01f, 0.6f), 0.6f) << "a lower choice applies at once";
+  EXPECT_NEAR(Feed(scale, 0.03f, 1, 0.6f), 0.5f, 1e-4f);
+  EXPECT_NEAR(Feed(scale, 0.005f, 5, 0.6f), 0.6f, 1e-4f);
+}
+
+TEST(AutoRenderScaleTest, AtAFrameRateCapItTriesAStepUpAndWaitsLongerAfterEachFailedTry) {
+  AutoRenderScale scale;
+  // Vertical sync: a frame that fits takes the budget exactly, one that does not two.
+  const float fits = AutoRenderScale::kBudgetSeconds, overruns = 2 * AutoRenderScale::kBudgetSeconds;
+  EXPECT_NEAR(Feed(scale, overruns, 1), 0.9f, 1e-4f);
+  EXPECT_NEAR(Feed(scale, fits, AutoRenderScale::kFirstTryWindows - 1), 0.9f, 1e-4f);
+  EXPECT_NEAR(Feed(scale, fits, 1), 1.0f, 1e-4f) << "the first try";
+  EXPECT_NEAR(Feed(scale, overruns, 1), 0.9f, 1e-4f) << "the try did not fit";
+  EXPECT_NEAR(Feed(scale, fits, 2 * AutoRenderScale::kFirstTryWindows - 1), 0.9f, 1e-4f) << "the next try waits twice as long";
+  EXPECT_NEAR(Feed(scale, fits, 1), 1.0f, 1e-4f);
+  EXPECT_NEAR(Feed(scale, fits, 5), 1.0f, 1e-4f) << "a try that fits stays";
 }
 
 }  // namespace

@@ -26,6 +26,19 @@ struct Tuning {
   }
 };
 
+// A record whose fields happen to carry a binding's names: it is no binding, and nothing
+// in it is checked as one.
+struct Errand {
+  engine::Ref<engine::GameObject> target;
+  std::string method;
+  engine::ArgKind arg = engine::ArgKind::None;
+  void VisitFields(engine::FieldVisitor& v) {
+    engine::VisitField(v, "target", target);
+    engine::VisitField(v, "method", method);
+    engine::VisitField(v, "arg", arg);
+  }
+};
+
 class TestClip final : public engine::Asset {
  public:
   static constexpr std::string_view kAssetKind = "testclip";
@@ -73,6 +86,7 @@ class FieldProbe : public engine::Behaviour {
   std::shared_ptr<TestClip> clip;
   std::vector<engine::Ref<GameObject>> targets;
   std::vector<engine::MethodBinding> onClick;
+  Errand errand;
 
   void Ping() {}
   void SetCount(int c) { count = c; }
@@ -115,6 +129,7 @@ void FieldProbe::Reflect(engine::TypeBuilder<FieldProbe>& t) {
       .Field("clip", &FieldProbe::clip)
       .Field("targets", &FieldProbe::targets)
       .Field("onClick", &FieldProbe::onClick)
+      .Field("errand", &FieldProbe::errand)
       .Method("Ping", &FieldProbe::Ping)
       .Method("SetCount", &FieldProbe::SetCount)
       .Method("SetSpeed", &FieldProbe::SetSpeed);
@@ -285,6 +300,16 @@ TEST(SceneFields, WhatTheFileLeavesOutKeepsTheConstructorsValues) {
   EXPECT_EQ(p->tuning.gears, std::vector<int>{1});
 }
 
+TEST(SceneFields, ARecordWithABindingsFieldNamesIsReadAsPlainFields) {
+  Built built = Build(R"({"objects": [{"name": "Root", "components": [{"type": "FieldProbe",
+    "errand": {"target": {"ref": "Root"}, "method": "NoSuchMethod", "arg": "Int"}}]}]})");
+  ASSERT_EQ(built.problems, std::vector<std::string>{});
+  const Errand& errand = built.roots[0]->GetComponent<FieldProbe>()->errand;
+  EXPECT_EQ(errand.target.get(), built.roots[0].get());
+  EXPECT_EQ(errand.method, "NoSuchMethod");
+  EXPECT_EQ(errand.arg, engine::ArgKind::Int);
+}
+
 // A light's "type" field shares its name with the entry's component type: the entry
 // sets the other fields and leaves the light type alone.
 TEST(SceneFields, AFieldNamedTypeKeepsItsValueInAComponentEntry) {
@@ -370,7 +395,8 @@ const BadField kBadFields[] = {
     {R"("spede": 1)", R"(FieldProbe: unknown field "spede"; did you mean "speed"?)"},
     {R"("zzz": 1)",
      R"(FieldProbe: unknown field "zzz"; the fields are: enabled, count, speed, flag, label, size, offset, turn, tint, )"
-     R"(mood, weights, points, switches, tuning, tunings, curve, target, peer, anyComponent, clip, targets, onClick)"},
+     R"(mood, weights, points, switches, tuning, tunings, curve, target, peer, anyComponent, clip, targets, onClick, )"
+     R"(errand)"},
     {R"("target": "Child")", R"(FieldProbe.target: expected {"ref": "path/in/file"}, {"template": "Name"} or null, got "Child")"},
     {R"("target": {"ref": "Root/Kid"})", R"(FieldProbe.target: no object "Root/Kid" in this file)"},
     {R"("target": {"ref": "Root", "component": "OtherProbe"})",

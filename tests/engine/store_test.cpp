@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -295,6 +296,28 @@ TEST_F(SqliteStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
   EXPECT_EQ(log.Count("Settings store"), 0);
 }
 
+TEST_F(SqliteStoreTest, AnIntegerBeyondThe32BitRangeIsHeldToItsNearerEndWithAWarning) {
+  {
+    std::unique_ptr<Store> store = OpenOrFail(path());
+    store->SetInt("seed", 0);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES ('TotalCash', 'int', 5000000000),"
+                         " ('TotalScore', 'int', -5000000000)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  LogCapture log;
+  std::unique_ptr<Store> store = OpenOrFail(path());
+  EXPECT_EQ(store->GetInt("TotalCash"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(store->GetInt("TotalScore"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(log.Count("\"TotalCash\" holds 5000000000"), 1);
+  EXPECT_EQ(log.Count("\"TotalScore\" holds -5000000000"), 1);
+}
+
 TEST_F(SqliteStoreTest, AnEmptyFileIsAFreshStore) {
   WriteFile(path(), "");
   LogCapture log;
@@ -425,6 +448,138 @@ TEST_F(SqliteStoreTest, ADamagedFileTakesItsWriteAheadLogAside) {
   EXPECT_TRUE(store->List().empty());
   store->SetInt("k", 2);
   EXPECT_EQ(store->GetInt("k"), 2);
+}
+
+// Runs `sql` on the database file at `path` with a connection of its own.
+void RunSql(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "") << "\n" << sql;
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// Databases whose settings table is not the game's: every write into them would fail.
+struct ForeignSchema {
+  const char* name;
+  const char* sql;
+  const char* reason;
+};
+
+void PrintTo(const ForeignSchema& schema, std::ostream* out) { *out << schema.name; }
+
+const ForeignSchema kForeignSchemas[] = {
+    {"WrongColumnTypes", "CREATE TABLE prefs (key INTEGER PRIMARY KEY, type INTEGER, value BLOB)", "the column \"key\" INTEGER"},
+    {"MissingColumn", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL); INSERT INTO prefs VALUES ('TotalCash', 5)",
+     "the column \"value\""},
+    {"ExtraColumn",
+     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL, note TEXT)",
+     "the column \"note\""},
+    {"NullableColumns", "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value)", "the column \"key\" TEXT"},
+    {"View", "CREATE TABLE t (a); CREATE VIEW prefs AS SELECT a AS key, 'int' AS type, a AS value FROM t",
+     "\"prefs\" is of the kind \"view\""},
+};
+
+class ForeignSchemaTest : public SqliteStoreTest, public testing::WithParamInterface<ForeignSchema> {};
+
+TEST_P(ForeignSchemaTest, IsMovedAsideAndTheNextSaveSticks) {
+  RunSql(path(), GetParam().sql);
+  const std::string before = ReadFile(path());
+  LogCapture log;
+  testing::internal::CaptureStderr();
+  std::unique_ptr<Store> store = OpenOrFail(path());
+  const std::string stderr_text = testing::internal::GetCapturedStderr();
+  ASSERT_NE(store, nullptr);
+  const std::vector<fs::path> moved = CorruptFiles(folder_.path());
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(ReadFile(moved[0]), before);
+  EXPECT_EQ(log.Count("moved it to " + moved[0].string()), 1);
+  EXPECT_TRUE(log.Contains(GetParam().reason)) << log.lines().front().text;
+  EXPECT_NE(stderr_text.find("moved it to"), std::string::npos);
+
+  store->SetInt("TotalCash", 170);
+  store.reset();
+  log.Clear();
+  store = OpenOrFail(path());
+  EXPECT_EQ(store->GetInt("TotalCash"), 170);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemas, ForeignSchemaTest, testing::ValuesIn(kForeignSchemas),
+                         [](const testing::TestParamInfo<ForeignSchema>& schema) { return schema.param.name; });
+
+TEST_F(SqliteStoreTest, TheGamesOwnTableInAnyCaseOfItsNameIsKept) {
+  {
+    std::unique_ptr<Store> store = OpenOrFail(path());
+    store->SetInt("TotalCash", 9);
+  }
+  LogCapture log;
+  std::unique_ptr<Store> store = OpenOrFail(path());
+  EXPECT_EQ(store->GetInt("TotalCash"), 9);
+  EXPECT_TRUE(CorruptFiles(folder_.path()).empty());
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SqliteStoreTest, AFailingWriteIsReportedOnceAndTakesItsWholeGroupWithIt) {
+  std::unique_ptr<Store> store = OpenOrFail(path());
+  store->SetInt("TotalCash", 1);
+  // A hand-made trigger refuses every write of the key "Stars" from now on.
+  RunSql(path(),
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Stars'"
+         " BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END");
+  LogCapture log;
+  EXPECT_EQ(store->noticeCount(), 0);
+  {
+    StoreTransaction save(*store);
+    store->SetInt("TotalCash", 100);
+    store->SetInt("Stars", 3);
+  }
+  EXPECT_EQ(store->GetInt("TotalCash"), 1) << "the cash went back with the refused stars";
+  for (int i = 0; i < 5; ++i) store->SetInt("Stars", i);
+  const auto errors = std::count_if(log.lines().begin(), log.lines().end(), [](const LogLine& line) {
+    return line.level == LogLevel::Error && line.text.find("cannot write key \"Stars\"") != std::string::npos;
+  });
+  EXPECT_EQ(errors, 1) << "reported once, not once per write";
+  EXPECT_EQ(store->noticeCount(), 1);
+  EXPECT_NE(store->notice().find("refused by a trigger"), std::string::npos) << store->notice();
+  store->SetInt("TotalCash", 7);
+  EXPECT_EQ(store->GetInt("TotalCash"), 7) << "other keys are still saved";
+}
+
+TEST_F(SqliteStoreTest, AGroupOfWritesKilledBeforeItsEndLeavesNoneOfThem) {
+  {
+    std::unique_ptr<Store> store = OpenOrFail(path());
+    store->SetInt("TotalCash", 5);
+  }
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    std::unique_ptr<Store> store = OpenSqliteStore(path(), nullptr);
+    if (store == nullptr) _exit(3);
+    store->BeginTransaction();
+    store->BeginTransaction();  // nested: only the outer end commits
+    store->SetInt("TotalCash", 105);
+    store->CommitTransaction();
+    store->SetInt("TotalScore", 100);
+    kill(getpid(), SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  std::unique_ptr<Store> store = OpenOrFail(path());
+  EXPECT_EQ(store->GetInt("TotalCash"), 5);
+  EXPECT_FALSE(store->HasKey("TotalScore"));
+  {
+    StoreTransaction save(*store);
+    store->SetInt("TotalCash", 105);
+    store->SetInt("TotalScore", 100);
+  }
+  store.reset();
+  store = OpenOrFail(path());
+  EXPECT_EQ(store->GetInt("TotalCash"), 105);
+  EXPECT_EQ(store->GetInt("TotalScore"), 100);
 }
 
 TEST_F(SqliteStoreTest, TwoDamagedFilesInOneSecondKeepBoth) {

@@ -91,8 +91,10 @@ void AddGlass(SceneObject& root, const std::vector<double>& along, const std::ve
     for (double a : along) {
       for (double u : up) {
         V3 p = f.alongX ? V3{a, u, f.side} : V3{f.side, u, a};
-        root.Child(Shape(std::string("Glass ") + f.name + " " + std::to_string(k++), "Quad", "Glass", p,
-                         {width, height, 1}, {0, f.turn, 0}));
+        // Every other pane, staggered from face to face, is a lit room at night.
+        const bool lit = (k + (&f - faces)) % 2 == 0;
+        root.Child(Shape(std::string("Glass ") + f.name + " " + std::to_string(k++), "Quad", lit ? "GlassLit" : "Glass",
+                         p, {width, height, 1}, {0, f.turn, 0}));
       }
     }
   }
@@ -165,7 +167,12 @@ Piece StreetLight() {
   root.Child(MeshShape("Pole", "Cylinder_Low", "MetalDark", {0, 3.5, 0}, {0.18, 3.5, 0.18}));
   root.Child(Shape("Arm", "Cube", "MetalDark", {0, 6.95, 0.85}, {0.12, 0.12, 1.8}));
   root.Child(Shape("Lamp", "Cube", "LampGlow", {0, 6.82, 1.6}, {0.45, 0.14, 0.8}));
-  return {"Street_Light", "A street light, 7 m tall; its lamp hangs out over +Z (the road).", root};
+  // The pool of light on the road below the lamp: two discs just above the road (the
+  // template stands on the kerb, 0.15 m up), brighter where they overlap.
+  root.Child(MeshShape("Pool", "Cylinder_Low", "LampPool", {0, -0.13, 2.6}, {9, 0.005, 9}));
+  root.Child(MeshShape("Pool Core", "Cylinder_Low", "LampPool", {0, -0.125, 2.3}, {4.5, 0.005, 4.5}));
+  return {"Street_Light", "A street light, 7 m tall; its lamp hangs out over +Z (the road) and lights it at night.",
+          root};
 }
 
 /// A fuel station on one lot, facing +Z. Its pump (the trigger the car drives into) is
@@ -225,6 +232,13 @@ Piece BoundsWall() {
 }
 
 }  // namespace
+
+SceneObject HeadlightBeams(double front) {
+  SceneObject beams = SceneObject::Named("Head Beams");
+  beams.Child(Shape("Beam", "Cube", "HeadBeam", {0, 0.03, front + 5}, {2.8, 0.01, 9}));
+  beams.Child(Shape("Beam Core", "Cube", "HeadBeam", {0, 0.035, front + 2.5}, {2.0, 0.01, 4}));
+  return beams;
+}
 
 V3 RotateY(V3 local, double yawDegrees) {
   const double r = yawDegrees * 3.14159265358979323846 / 180.0;

@@ -21,6 +21,10 @@ struct Piece {
 /// Every piece template, in a fixed order.
 std::vector<Piece> CityPieces();
 
+/// The road lit ahead of a car whose front bumper is at `front` metres along its +Z, on
+/// the road the car stands on; drawn only when the weather look shows "HeadBeam".
+SceneObject HeadlightBeams(double front);
+
 /// `local` turned by `yawDegrees` about +Y, as a yaw rotation places it.
 V3 RotateY(V3 local, double yawDegrees);
 

@@ -256,6 +256,39 @@ SceneObject FuelPumps() {
   return pumps;
 }
 
+/// Two pedestrians round every block, on the pavement 0.4 m out from the lots (clear of
+/// the lamp posts, bins and benches along the kerb), each starting in the middle of a
+/// side and walking anticlockwise seen from above; they wait at the corners, by the
+/// crossings.
+SceneObject Pedestrians() {
+  SceneObject walkers = SceneObject::Named("Pedestrians");
+  const double d = kLot + 0.4;
+  int k = 0;
+  for (int bz = 0; bz < kBlocks; ++bz) {
+    for (int bx = 0; bx < kBlocks; ++bx) {
+      const double cx = BlockCentre(bx), cz = BlockCentre(bz);
+      Json route = Json::array();
+      for (V3 c : {V3{cx - d, 0, cz - d}, V3{cx + d, 0, cz - d}, V3{cx + d, 0, cz + d}, V3{cx - d, 0, cz + d}}) {
+        route.push_back(ToJson({c.x, kKerbHeight, c.z}));
+      }
+      // The first walks the south side towards its east corner, the second the north
+      // side towards its west corner.
+      walkers.Child(SceneObject::Placed("Male")
+                        .Name("Male " + Num(k))
+                        .Position({cx, kKerbHeight, cz - d})
+                        .Rotation({0, 90, 0})
+                        .Change("Pedestrian", Json{{"route", route}, {"nextCorner", 1}}));
+      walkers.Child(SceneObject::Placed("Female")
+                        .Name("Female " + Num(k))
+                        .Position({cx, kKerbHeight, cz + d})
+                        .Rotation({0, 270, 0})
+                        .Change("Pedestrian", Json{{"route", route}, {"nextCorner", 3}}));
+      ++k;
+    }
+  }
+  return walkers;
+}
+
 SceneObject Lanes() {
   SceneObject lanes = SceneObject::Named("Lanes");
   const int last = kRoadLines - 1;
@@ -340,7 +373,7 @@ SceneObject RoadGraph() {
 }  // namespace
 
 SceneObject CityTemplate() {
-  return SceneObject::Named("City").Child(StaticPart()).Child(FuelPumps()).Child(RoadGraph());
+  return SceneObject::Named("City").Child(StaticPart()).Child(FuelPumps()).Child(Pedestrians()).Child(RoadGraph());
 }
 
 }  // namespace citygen

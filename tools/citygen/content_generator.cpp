@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "tools/citygen/arcade_cars.h"
 #include "tools/citygen/career_levels.h"
 #include "tools/citygen/city_pieces.h"
 #include "tools/citygen/city_template.h"
@@ -43,7 +44,14 @@ std::map<std::string, std::string> GenerateContent() {
   for (const Piece& p : LevelProps()) {
     files[TemplatePath(p.name)] = FileText(kMark + p.description, p.root.ToJson());
   }
+  for (const ArcadeModel& m : ArcadeModels()) {
+    files[TemplatePath(m.name)] = FileText(kMark + m.description, ArcadeCarTemplate(m).ToJson());
+    files[TemplatePath(m.name + "_Display")] =
+        FileText(std::string(kMark) + "The showroom model of " + m.name + " in the coin shop: body and wheels only.",
+                 ArcadeDisplayTemplate(m).ToJson());
+  }
   for (const MaterialLook& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
+  for (const MaterialLook& m : ArcadeMaterials()) files["materials/" + m.name + ".json"] = MaterialText(m);
   for (const MeshFile& m : LowPolyMeshes()) files["meshes/" + m.name + ".obj"] = m.text;
   return files;
 }

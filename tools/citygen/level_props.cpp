@@ -2,15 +2,49 @@
 
 #include <string>
 
+#include "tools/citygen/city_plan.h"
+
 namespace citygen {
 namespace {
+
+/// What a figure wears: its jacket (or dress) and trousers (or stockings), and whether a
+/// skirt hangs over the legs.
+struct Outfit {
+  std::string top, legs;
+  bool skirt = false;
+};
+
+const Outfit kSuit{"SuitNavy", "SuitNavy"};
+
+/// `shape` on the layer of small props when `prop` (the gameplay camera stops drawing it
+/// a little way off).
+SceneObject Part(SceneObject shape, bool prop) { return prop ? shape.Layer(kPropsLayer) : shape; }
+
+/// One bare leg of a figure: hip joint at `x`.
+SceneObject BareLeg(const std::string& name, double x, const Outfit& outfit, bool prop) {
+  SceneObject leg = SceneObject::Named(name).Position({x, 0.45, 0});
+  leg.Child(Part(Shape("Trouser", "Cube", outfit.legs, {0, 0, 0}, {0.16, 0.9, 0.18}), prop));
+  leg.Child(Part(Shape("Shoe", "Cube", "MetalDark", {0, -0.42, 0.05}, {0.16, 0.08, 0.28}), prop));
+  return leg;
+}
+
+/// The body above the legs, 1.8 m tall in all, facing +Z.
+SceneObject UpperBody(const Outfit& outfit, bool prop) {
+  SceneObject body = SceneObject::Named("Body");
+  body.Child(Part(Shape("Jacket", "Cube", outfit.top, {0, 1.22, 0}, {0.46, 0.64, 0.26}), prop));
+  if (outfit.skirt) body.Child(Part(Shape("Skirt", "Cube", outfit.top, {0, 0.8, 0}, {0.5, 0.36, 0.32}), prop));
+  body.Child(Part(Shape("Shirt", "Cube", "FuelWhite", {0, 1.38, 0.131}, {0.14, 0.3, 0.01}), prop));
+  body.Child(Part(Shape("Arm Left", "Cube", outfit.top, {-0.29, 1.2, 0}, {0.12, 0.6, 0.14}), prop));
+  body.Child(Part(Shape("Arm Right", "Cube", outfit.top, {0.29, 1.2, 0}, {0.12, 0.6, 0.14}), prop));
+  body.Child(Part(MeshShape("Head", "Sphere_Low", "Skin", {0, 1.65, 0}, {0.24, 0.28, 0.26}), prop));
+  body.Child(Part(Shape("Hair", "Cube", "Hair", {0, 1.78, -0.02}, {0.25, 0.08, 0.26}), prop));
+  return body;
+}
 
 /// One leg of a passenger: hip joint at `x`, swinging 0.15 m either way along Z while
 /// the walk plays; the two legs swing in opposite phase.
 SceneObject Leg(const std::string& name, double x, double phase) {
-  SceneObject leg = SceneObject::Named(name).Position({x, 0.45, 0});
-  leg.Child(Shape("Trouser", "Cube", "SuitNavy", {0, 0, 0}, {0.16, 0.9, 0.18}));
-  leg.Child(Shape("Shoe", "Cube", "MetalDark", {0, -0.42, 0.05}, {0.16, 0.08, 0.28}));
+  SceneObject leg = BareLeg(name, x, kSuit, false);
   leg.Component("Tweener", Json{{"target", "Position"},
                                 {"from", ToJson({x, 0.45, -0.15 * phase})},
                                 {"to", ToJson({x, 0.45, 0.15 * phase})},
@@ -43,15 +77,43 @@ Piece Passenger() {
                                               Json{{"name", "Walk"}, {"length", 1}, {"loop", false}, {"events", walk}}})}});
   root.Child(Leg("Leg Left", -0.11, 1));
   root.Child(Leg("Leg Right", 0.11, -1));
-  SceneObject body = SceneObject::Named("Body");
-  body.Child(Shape("Jacket", "Cube", "SuitNavy", {0, 1.22, 0}, {0.46, 0.64, 0.26}));
-  body.Child(Shape("Shirt", "Cube", "FuelWhite", {0, 1.38, 0.131}, {0.14, 0.3, 0.01}));
-  body.Child(Shape("Arm Left", "Cube", "SuitNavy", {-0.29, 1.2, 0}, {0.12, 0.6, 0.14}));
-  body.Child(Shape("Arm Right", "Cube", "SuitNavy", {0.29, 1.2, 0}, {0.12, 0.6, 0.14}));
-  body.Child(MeshShape("Head", "Sphere_Low", "Skin", {0, 1.65, 0}, {0.24, 0.28, 0.26}));
-  body.Child(Shape("Hair", "Cube", "Hair", {0, 1.78, -0.02}, {0.25, 0.08, 0.26}));
-  root.Child(std::move(body));
+  root.Child(UpperBody(kSuit, false));
   return {"Passenger", "A passenger: walks (legs swinging) once the ride sets its animator's \"CanWalk\".", root};
+}
+
+/// A pedestrian of the city, named `name` ("Male" or "Female": the car's contacts know
+/// a pedestrian by that name and its animator). Its animator, of the controller
+/// "Civilian" that the car's health knows a pedestrian by, starts switched off: the car
+/// switches it on through the big trigger as it comes near, and the walk runs only then.
+/// The solid box is what the car can hit ("Hurdles": a pedestrian hit wrecks the car).
+/// Each placement gives its Pedestrian the route round its block.
+Piece PedestrianFigure(const std::string& name, const Outfit& outfit) {
+  SceneObject root = SceneObject::Named(name).Tag("Hurdles");
+  root.Component(
+      "Animator",
+      Json{{"enabled", false},
+           {"controllerName", "Civilian"},
+           {"parameters", Json::array({Json{{"name", "CanWalk"}, {"value", false}}})},
+           {"states", Json::array({Json{{"name", "Stand"},
+                                        {"length", 1},
+                                        {"loop", true},
+                                        {"transitions", Json::array({Json{{"to", "Walk"}, {"parameter", "CanWalk"}}})}},
+                                   Json{{"name", "Walk"},
+                                        {"length", 1},
+                                        {"loop", true},
+                                        {"transitions", Json::array({Json{{"to", "Stand"},
+                                                                          {"parameter", "CanWalk"},
+                                                                          {"value", false}}})}}})}});
+  root.Component("Pedestrian", Json{{"legLeft", Ref(name + "/Leg Left")}, {"legRight", Ref(name + "/Leg Right")}});
+  root.Component("BoxCollider", BoxFields(kPedestrianBody, {0, kPedestrianBody.y / 2, 0}));
+  root.Component("SphereCollider", Json{{"isTrigger", true}, {"radius", kPedestrianNear}, {"center", ToJson({0, 1, 0})}});
+  root.Child(BareLeg("Leg Left", -0.11, outfit, true));
+  root.Child(BareLeg("Leg Right", 0.11, outfit, true));
+  root.Child(UpperBody(outfit, true));
+  return {name,
+          "A pedestrian on the pavement: walks its route (set where it is placed) while the player's car is near; "
+          "running one down wrecks the car.",
+          root};
 }
 
 /// A green arch over one lane; driving through it counts a ring and removes it.
@@ -106,6 +168,8 @@ SceneObject Beacon(const std::string& name, const std::string& material) {
 
 std::vector<Piece> LevelProps() {
   return {Passenger(),
+          PedestrianFigure("Male", {"SuitGrey", "SuitNavy"}),
+          PedestrianFigure("Female", {"DressRed", "Skin", true}),
           GreenRing(),
           StarPickup(),
           RoadBarrier(),

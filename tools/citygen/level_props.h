@@ -19,6 +19,10 @@ inline constexpr V3 kRingTrigger{4.6, 3.6, 1.0};
 inline constexpr V3 kStarTrigger{2.4, 2.4, 1.2};
 /// A road barrier's size (across the road, high, along it).
 inline constexpr V3 kBarrierSize{3.0, 1.1, 0.6};
+/// A pedestrian's solid body, and how near (metres) the player's car comes before the
+/// pedestrian's walk runs.
+inline constexpr V3 kPedestrianBody{0.6, 1.8, 0.5};
+inline constexpr double kPedestrianNear = 30;
 /// Metres to the right of a beacon's disc where its post stands (on the pavement when
 /// the disc is on the lane's centre line).
 inline constexpr double kBeaconPostX = 3.3;

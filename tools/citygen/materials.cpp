@@ -19,6 +19,8 @@ const std::vector<MaterialLook>& Materials() {
       {"BarrierStripe", "#c23b2c", ""},
       {"Roof", "#55575c", ""},
       {"Glass", "#2c3e55", "#05080c"},
+      // Panes that glow at night (the gameplay scene's weather look lights them).
+      {"GlassLit", "#2c3e55", "#05080c"},
       {"BuildingBrick", "#9c4f3a", ""},
       {"BuildingSand", "#d6bd86", ""},
       {"BuildingCream", "#e6dcc4", ""},
@@ -37,6 +39,10 @@ const std::vector<MaterialLook>& Materials() {
       {"BinGreen", "#2f6a44", ""},
       {"HydrantRed", "#c8281e", ""},
       {"LampGlow", "#fff4d0", "#b0a070"},
+      // Light on the road under street lights and ahead of headlights: no alpha, so not
+      // drawn, until the weather look shows it at night and in the rain.
+      {"LampPool", "#ffd89000", "#000000"},
+      {"HeadBeam", "#fff2c800", "#000000"},
       {"BusStopBlue", "#2d5c9a", ""},
       {"Forecourt", "#a9a7a2", ""},
       {"FuelRed", "#d2322a", ""},

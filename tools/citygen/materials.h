@@ -10,7 +10,7 @@ namespace citygen {
 
 struct MaterialLook {
   std::string name;
-  /// "#rrggbb".
+  /// "#rrggbb", or "#rrggbbaa" for a see-through surface.
   std::string color;
   /// "#rrggbb" light given off, or empty for none.
   std::string emission;

@@ -1,5 +1,7 @@
 #include "tools/citygen/traffic_vehicles.h"
 
+#include "tools/citygen/city_pieces.h"
+
 namespace citygen {
 namespace {
 
@@ -27,6 +29,7 @@ SceneObject Body(const TrafficModel& m) {
     body.Child(Shape("Headlight " + n, "Cube", "HeadLight", {sx * (w / 2 - 0.28), 0.72, l / 2 + 0.01}, {0.32, 0.12, 0.03}));
     body.Child(Shape("Taillight " + n, "Cube", "TailLight", {sx * (w / 2 - 0.24), 0.75, -l / 2 - 0.01}, {0.28, 0.12, 0.03}));
   }
+  body.Child(HeadlightBeams(l / 2));
   if (m.taxi) body.Child(Shape("Taxi Sign", "Cube", "TaxiSign", {0, m.roof + 0.1, cabinZ}, {0.7, 0.18, 0.3}));
   return body;
 }

@@ -1,5 +1,6 @@
 #include "tools/citygen/vehicles.h"
 
+#include "tools/citygen/city_pieces.h"
 #include "tools/citygen/materials.h"
 
 namespace citygen {
@@ -53,6 +54,7 @@ SceneObject Body(const LimoModel& s) {
   body.Child(Shape("Bumper Front", "Cube", "Chrome", {0, 0.5, l / 2 + 0.05}, {w - 0.05, 0.16, 0.12}));
   body.Child(Shape("Bumper Rear", "Cube", "Chrome", {0, 0.5, -l / 2 - 0.05}, {w - 0.05, 0.16, 0.12}));
   body.Child(Shape("Grille", "Cube", "Chrome", {0, 0.78, l / 2 + 0.01}, {0.8, 0.22, 0.03}));
+  body.Child(HeadlightBeams(l / 2));
   for (int k = 0; k < 2; ++k) {
     const double sx = k == 0 ? -1 : 1;
     const std::string n = k == 0 ? "Left" : "Right";

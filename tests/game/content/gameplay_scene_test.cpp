@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/police_lights.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -25,6 +26,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skybox.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -182,6 +184,10 @@ struct Weather {
   bool rain;
   /// The level number the route arrow shows: levels count on across mission modes.
   const char* level;
+  /// Light pools under the street lights and ahead of the cars are drawn.
+  bool lightOnTheRoad;
+  /// The lit windows glow.
+  bool windowsLit;
 };
 
 void PrintTo(const Weather& c, std::ostream* os) { *os << "mission " << c.mission; }
@@ -200,12 +206,29 @@ TEST_P(MissionWeather, SetsTheSkyTheRainAndTheLevelNumber) {
   EXPECT_EQ(Ui("Route Arrow/Level")->GetComponent<engine::Text>()->text, GetParam().level);
   auto* setup = w->FindObjectOfType<limo::LevelManager>();
   ASSERT_NE(setup->currlevel.get(), nullptr);
+
+  // The looks are those of the city's own pieces: the street light's pool, the car's
+  // beams and the buildings' lit panes.
+  auto materialOf = [&](GameObject* o) { return o->GetComponent<engine::MeshRenderer>()->drawnMaterial(); };
+  const auto pool = materialOf(Root("City")->Find("Static/Blocks/Block 2 2/Light North/Pool"));
+  const auto beam = materialOf(Root("Limo_Black")->Find("Body/Head Beams/Beam"));
+  EXPECT_EQ(!pool->invisible(), GetParam().lightOnTheRoad);
+  EXPECT_EQ(!beam->invisible(), GetParam().lightOnTheRoad);
+  auto lit = engine::AssetLibrary::Get().Load<engine::Material>("GlassLit", error);
+  ASSERT_NE(lit, nullptr) << error;
+  EXPECT_EQ(lit->emission.r > 0.5f, GetParam().windowsLit);
+
+  // The menus draw the same materials: leaving the scene gives them their own look.
+  ASSERT_TRUE(engine::SceneManager::Of(w.world()).LoadSceneNow("Splash", error)) << error;
+  w.Frames(1);
+  EXPECT_TRUE(pool->invisible());
+  EXPECT_LT(lit->emission.r, 0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MissionWeather,
-                         ::testing::Values(Weather{1, "SkySunny", false, "Day \u00b7 Level 1"},
-                                           Weather{2, "SkyNight", false, "Night \u00b7 Level 1"},
-                                           Weather{3, "SkyRainy", true, "Rain \u00b7 Level 1"}),
+                         ::testing::Values(Weather{1, "SkySunny", false, "Day \u00b7 Level 1", false, false},
+                                           Weather{2, "SkyNight", false, "Night \u00b7 Level 1", true, true},
+                                           Weather{3, "SkyRainy", true, "Rain \u00b7 Level 1", true, false}),
                          [](const ::testing::TestParamInfo<Weather>& param) {
                            return "Mission" + std::to_string(param.param.mission);
                          });
@@ -236,6 +259,52 @@ TEST_P(ChosenVehicle, IsDrivenAndShowsItsHealth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, ChosenVehicle, ::testing::Values("Limo_Black", "Limo_White", "Limo_Police"));
+
+// The city's pedestrians: those the car comes near walk their pavement, those it leaves
+// stand again, and one run down wrecks the car.
+TEST_F(GameplayScene, PedestriansWalkNearTheCarAndOneRunDownWrecksIt) {
+  Load();
+  GameObject* car = Root("Limo_Black");
+  auto* body = car->GetComponent<engine::Rigidbody>();
+  GameObject* walkers = Root("City")->Find("Pedestrians");
+  ASSERT_NE(walkers, nullptr);
+  GameObject* near = walkers->Find("Male 0");
+  GameObject* far = walkers->Find("Female 35");
+  ASSERT_NE(near, nullptr);
+  ASSERT_NE(far, nullptr);
+  auto putCar = [&](engine::Vec3 at, float speed) {
+    car->transform().SetPosition(at);
+    car->transform().SetRotation(engine::Quat::Identity());
+    body->velocity = {0, 0, speed};
+    body->angularVelocity = {};
+  };
+  auto moved = [](GameObject* o, engine::Vec3 from) { return engine::Distance(o->transform().position(), from); };
+
+  // On the road beside the first pedestrian's pavement.
+  const engine::Vec3 pavement = near->transform().position();
+  putCar({pavement.x, 0.3f, pavement.z - 8}, 0);
+  const engine::Vec3 farFrom = far->transform().position();
+  w.Seconds(1);
+  EXPECT_TRUE(near->GetComponent<engine::Animator>()->enabled());
+  EXPECT_FALSE(far->GetComponent<engine::Animator>()->enabled());
+  EXPECT_GT(moved(near, pavement), 0.5f);
+  EXPECT_EQ(moved(far, farFrom), 0.0f);
+
+  // Away again: it stops where it is.
+  putCar({0, 0.3f, -2.5f}, 0);
+  w.Frames(3);
+  EXPECT_FALSE(near->GetComponent<engine::Animator>()->enabled());
+  const engine::Vec3 stopped = near->transform().position();
+  w.Seconds(1);
+  EXPECT_EQ(moved(near, stopped), 0.0f);
+
+  // Straight at it across the kerb.
+  putCar({stopped.x, 0.3f, stopped.z - 9}, 12);
+  w.Seconds(1.5f);
+  EXPECT_EQ(car->GetComponent<limo::HealthManager>()->currentHeath, 0);
+  EXPECT_TRUE(Ui("Crashed")->activeSelf());
+  EXPECT_TRUE(body->isKinematic) << "the wreck is frozen";
+}
 
 TEST_F(GameplayScene, TheSirenButtonSwitchesThePoliceLimousinesLights) {
   vehicle = 2;

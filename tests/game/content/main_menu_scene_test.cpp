@@ -311,7 +311,7 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   // A bought colour paints the shown limousine's body.
   Tap("Canvas/Vehicle Selection/Colours/Colour 4/Buy");
   Tap("Canvas/Purchase/Box/Yes");
-  EXPECT_EQ(Cash(), 1000);
+  EXPECT_EQ(Cash(), 500);
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Colours/Colour 4/Buy"));
   Tap("Canvas/Vehicle Selection/Colours/Colour 4");
   EXPECT_EQ(w.store().GetInt("SelectedVehicleColor", -1), 3);
@@ -324,7 +324,7 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   Tap("Canvas/Vehicle Selection/Back");
   EXPECT_TRUE(Shown("Canvas/Levels"));
   EXPECT_TRUE(Shown("Canvas/Hub"));
-  EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "1000");
+  EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "500");
   EXPECT_EQ(Complaints(), "");
 }
 

@@ -1,6 +1,11 @@
 // Saved switches, balances and career progress as the game reads and writes them.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
+#include "engine/core/log.h"
+
 #include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
@@ -47,6 +52,10 @@ TEST_F(ProgressTest, SetAddsAndConsumeFloorsAtZero) {
       {"a negative set subtracts without a floor", 300, [] { Constants::SetTotalCash(-500); }, -200},
       {"set adds a bonus", 300, [] { Constants::SetTotalCash(170); }, 470},
       {"score does not touch cash", 1000, [] { Constants::SetTotalScore(150); }, 1000},
+      {"a bonus at the top stops there", 2147483600, [] { Constants::SetTotalCash(160); }, INT_MAX},
+      {"a debt at the bottom stops there", INT_MIN + 10, [] { Constants::SetTotalCash(-100); }, INT_MIN},
+      {"consuming the most negative amount stops at the top", 5, [] { Constants::ConsumeTotalCash(INT_MIN); }, INT_MAX},
+      {"consuming everything from a debt leaves 0", -50, [] { Constants::ConsumeTotalCash(INT_MAX); }, 0},
   };
   for (const CashCase& c : cases) {
     w.store().SetInt("TotalCash", c.cash);
@@ -59,6 +68,39 @@ TEST_F(ProgressTest, ScoreAdds) {
   w.store().SetInt("TotalScore", 400);
   Constants::SetTotalScore(150);
   EXPECT_EQ(Constants::GetTotalScore(), 550);
+}
+
+TEST_F(ProgressTest, ScoreStopsAtTheLargestValue) {
+  w.store().SetInt("TotalScore", INT_MAX - 10);
+  Constants::SetTotalScore(160);
+  EXPECT_EQ(Constants::GetTotalScore(), INT_MAX);
+  Constants::SetTotalScore(160);
+  EXPECT_EQ(Constants::GetTotalScore(), INT_MAX);
+}
+
+TEST_F(ProgressTest, ProgressOutOfRangeInTheStoreIsReadClampedWithAWarning) {
+  struct Case {
+    const char* key;
+    int stored;
+    int (*read)();
+    int expected;
+  };
+  const Case cases[] = {
+      {"MissionMode_1", 40, [] { return LevelSelection::GetTotalUnlockLevels(); }, 10},
+      {"MissionMode_1", -3, [] { return LevelSelection::GetTotalUnlockLevels(); }, 0},
+      {"MissionModeStars_1_1", 7, [] { return LevelSelection::GetTotalStarsInEachLevel(1); }, 3},
+      {"MissionModeStars_1_1", INT_MIN, [] { return LevelSelection::GetTotalStarsInEachLevel(1); }, 0},
+  };
+  for (const Case& c : cases) {
+    w.store().SetInt(c.key, c.stored);
+    engine::LogCapture log;
+    EXPECT_EQ(c.read(), c.expected) << c.key << " " << c.stored;
+    EXPECT_EQ(log.Count(std::string("\"") + c.key + "\" holds " + std::to_string(c.stored)), 1) << c.key;
+  }
+  engine::LogCapture log;
+  w.store().SetInt("MissionModeStars_1_1", 2);
+  EXPECT_EQ(LevelSelection::GetTotalStarsInEachLevel(1), 2);
+  EXPECT_TRUE(log.lines().empty()) << "a value in range is read without a word";
 }
 
 TEST_F(ProgressTest, OnlyZeroCountsAsSwitchedOn) {

@@ -1,6 +1,9 @@
 // The coin wallet: balance, label, developer key and clearing.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "engine/input/input.h"
 #include "game/progress/total_coins.h"
 #include "support/test_world.h"
@@ -38,6 +41,20 @@ TEST_F(TotalCoinsTest, AddAndSubtractKeepCopyLabelAndStoreInStep) {
   EXPECT_EQ(w.store().GetInt("TotalCoins"), -200) << "subtracting has no floor";
   EXPECT_EQ(wallet->totalCoins, -200);
   EXPECT_EQ(text->text, "-200");
+}
+
+TEST_F(TotalCoinsTest, TheBalanceStopsAtItsEndsInsteadOfWrapping) {
+  w.Frames(1);
+  w.store().SetInt("TotalCoins", INT_MAX - 5000);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(engine::Key::P));
+  w.Frames(1);
+  EXPECT_EQ(wallet->totalCoins, INT_MAX);
+  EXPECT_EQ(text->text, std::to_string(INT_MAX));
+  w.store().SetInt("TotalCoins", INT_MIN + 1);
+  wallet->SubtractCoins(2);
+  EXPECT_EQ(wallet->totalCoins, INT_MIN);
+  wallet->SubtractCoins(INT_MIN);
+  EXPECT_EQ(wallet->totalCoins, 0) << "subtracting the most negative amount adds its full size";
 }
 
 TEST_F(TotalCoinsTest, DeveloperKeyAddsTenThousand) {
