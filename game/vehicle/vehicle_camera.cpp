@@ -50,7 +50,10 @@ void VehicleCamera::Reflect(engine::TypeBuilder<VehicleCamera>& t) {
       .Field("myCam", &VehicleCamera::myCam)
       .Field("steerRelease", &VehicleCamera::steerRelease)
       .Field("steerGrip", &VehicleCamera::steerGrip)
+      .Field("shakeMetres", &VehicleCamera::shakeMetres)
+      .Field("shakeSeconds", &VehicleCamera::shakeSeconds)
       .Method("SteerButton", &VehicleCamera::SteerButton)
+      .Method("Shake", &VehicleCamera::Shake)
       .Method("CarAccelForward", &VehicleCamera::CarAccelForward)
       .Method("CarAccelBack", &VehicleCamera::CarAccelBack)
       .Method("CarSteer", &VehicleCamera::CarSteer)
@@ -103,6 +106,8 @@ void VehicleCamera::CarShift(bool Shifting) {
 }
 
 void VehicleCamera::CameraSwitch() { AdvanceSwitch(); }
+
+void VehicleCamera::Shake() { shakeLeft_ = shakeSeconds; }
 
 void VehicleCamera::PoliceLightSwitch() {
   engine::PoliceLights* lights = target ? target->GetComponentInChildren<engine::PoliceLights>() : nullptr;
@@ -302,7 +307,15 @@ void VehicleCamera::Chase(float dt) {
   transform().SetEulerAngles({pitch, yaw, 0.0f});
   const engine::Vec3 direction = transform().rotation() * -engine::Vec3::Forward();
   const engine::Vec3 pivot = target->transform().position() + engine::Vec3::Up() * height;
-  transform().SetPosition(pivot + direction * AdjustLineOfSight(pivot, direction));
+  engine::Vec3 place = pivot + direction * AdjustLineOfSight(pivot, direction);
+  if (shakeLeft_ > 0.0f && shakeSeconds > 0.0f) {
+    // A fast wobble across and up the view, dying away: the same knock shakes alike.
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    const float strength = shakeMetres * shakeLeft_ / shakeSeconds;
+    const float phase = shakeLeft_ * 60.0f;
+    place += (transform().right() * std::sin(phase * 1.3f) + engine::Vec3::Up() * std::sin(phase * 1.9f)) * strength;
+  }
+  transform().SetPosition(place);
 }
 
 }  // namespace limo

@@ -115,6 +115,9 @@ class VehicleCamera : public engine::Behaviour {
   float steerRelease = 0.08f;
   /// Sideways acceleration full button steering may ask for at speed, m/s².
   float steerGrip = 15.0f;
+  /// A knock's shake of the chase camera: metres at its start, dying away over seconds.
+  float shakeMetres = 0.35f;
+  float shakeSeconds = 0.45f;
 
   /// Sets the controller's forward pedal input (positive while held, 0 on release).
   void CarAccelForward(float amount);
@@ -135,6 +138,8 @@ class VehicleCamera : public engine::Behaviour {
   void CarShift(bool Shifting);
   /// Advances the camera view: chase, fixed point 1 … N, chase again.
   void CameraSwitch();
+  /// Shakes the chase camera for `shakeSeconds` (a knock on the car).
+  void Shake();
   /// Toggles the police lights in the vehicle's hierarchy; nothing when it has none.
   void PoliceLightSwitch();
   /// Puts a stuck or overturned vehicle back on its wheels (upright, facing the camera's
@@ -170,6 +175,8 @@ class VehicleCamera : public engine::Behaviour {
   bool buttonSteering_ = false;
   /// Metres between the vehicle's front and rear axles (0 until found).
   float wheelbase_ = 0.0f;
+  /// Seconds of shake left.
+  float shakeLeft_ = 0.0f;
 };
 
 }  // namespace limo

@@ -63,8 +63,9 @@ class GameplayScene : public ::testing::Test {
   ~GameplayScene() override { engine::AssetLibrary::Get().SetContentRoot(previousAssetRoot_); }
 
   /// Loads level 1 of `mission` in career mode, driving `vehicle`; `firstGameplay` leaves the saved
-  /// "ControlsPopUpOnceShow" unset, so the steering choice opens by itself.
-  void Load(bool firstGameplay = false) {
+  /// "ControlsPopUpOnceShow" unset, so the steering choice opens by itself. Returns past
+  /// the level's count-in unless `countIn` asks to see it.
+  void Load(bool firstGameplay = false, bool countIn = false) {
     limo::Constants::gameMode = limo::GameMode::Career;
     limo::UIController::SelectedMissionMode = mission;
     limo::UIController::SelectedLevel = 1;
@@ -79,6 +80,14 @@ class GameplayScene : public ::testing::Test {
     cockpit = w->FindObjectOfType<limo::VehicleCamera>();
     ASSERT_NE(cockpit, nullptr);
     ASSERT_NE(cockpit->carScript.get(), nullptr) << "the cockpit found no vehicle";
+    if (countIn) return;
+    // Past the level's 3-2-1-GO, as a player is when the drive begins (a steering
+    // choice holds it).
+    for (int frame = 0; frame < 60 * 5 && limo::TimeManage::instance && limo::TimeManage::instance->countingIn() &&
+                        w->time().timeScale > 0;
+         ++frame) {
+      w.Frames(1);
+    }
   }
 
   /// A root object of the scene by name, active or not.
@@ -641,6 +650,33 @@ TEST_F(GameplayScene, HelpStopsTheGameUntilItIsClosed) {
   Tap("Help/Window/Close");
   EXPECT_FALSE(Ui("Help")->activeSelf());
   EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
+// 3, 2, 1, GO!: the clock, the car and the controls wait for it; W held through the
+// count drives off at GO.
+TEST_F(GameplayScene, ALevelStartsWithACountInBeforeTheClock) {
+  Load(/*firstGameplay=*/false, /*countIn=*/true);
+  const auto* count = Ui("Count In")->GetComponent<engine::Text>();
+  const auto* clock = Ui("Timer/Label")->GetComponent<engine::Text>();
+  const std::string limit = clock->text;
+  ASSERT_TRUE(Ui("Count In")->activeInHierarchy());
+  EXPECT_EQ(count->text, "3");
+  EXPECT_FALSE(Ui("Controls")->activeSelf());
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(Key::W));
+  const engine::Vec3 start = cockpit->target->transform().position();
+  std::vector<std::string> shown{count->text};
+  for (int frame = 0; frame < 60 * 4 && count->text != "GO!"; ++frame) {
+    w.Frames(1);
+    if (count->text != shown.back()) shown.push_back(count->text);
+    ASSERT_EQ(clock->text, limit) << "the clock ran during the count";
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "GO!"}));
+  EXPECT_LT((cockpit->target->transform().position() - start).Length(), 0.3f) << "the car left before GO";
+  EXPECT_TRUE(Ui("Controls")->activeSelf());
+  w.Seconds(1.05f);
+  EXPECT_FLOAT_EQ(cockpit->carScript->gasInput, 1) << "W held through the count does not drive";
+  EXPECT_NE(clock->text, limit);
+  EXPECT_FALSE(Ui("Count In")->activeInHierarchy());
 }
 
 TEST_F(GameplayScene, TheTimerLabelCountsDownTheLevelsTimeAndHoldsWhilePaused) {
