@@ -32,7 +32,12 @@ const std::vector<std::int16_t>& AudioClip::samples() const {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromContent(std::string_view name, std::string& error) {
-  std::filesystem::path file = AssetLibrary::Get().contentRoot() / "sounds" / (std::string(name) + ".json");
+  std::string refused;
+  std::filesystem::path file = ResolveContentFile(AssetLibrary::Get().contentRoot(), "sounds", name, ".json", refused);
+  if (file.empty()) {
+    error = "sound '" + std::string(name) + "': " + refused;
+    return nullptr;
+  }
   return RenderSoundRecipeFile(file, error);
 }
 

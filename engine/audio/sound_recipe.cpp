@@ -23,6 +23,12 @@ using nlohmann::json;
 constexpr double kRate = AudioClip::kFrequency;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kMaxLength = 60.0;
+// Every layer is rendered over the clip's whole length and every note of every pass of a
+// track on its own, so their numbers bound the work a recipe asks for (the game's
+// richest sounds use 5 layers, 7 tracks and 64 notes a track).
+constexpr std::size_t kMaxLayers = 32;
+constexpr std::size_t kMaxTracks = 16;
+constexpr std::size_t kMaxNotesPlayed = 10000;
 // Filter coefficients follow their sweeps in steps this many samples long: fine enough
 // to be inaudible, coarse enough to keep rendering cheap.
 constexpr int kControlStep = 32;
@@ -169,12 +175,16 @@ class Parser {
     r.loop = Bool(j, "", "loop", false);
     r.volume = Number(j, "", "volume", 0.8, {0.0, 1.0, true});
     r.seed = static_cast<std::uint64_t>(Integer(j, "", "seed", 1, 0, 2147483647));
-    if (const json* layers = List(j, "", "layers")) {
+    if (const json* layers = List(j, "", "layers"); layers != nullptr && layers->size() > kMaxLayers) {
+      Fail("layers", "more than " + std::to_string(kMaxLayers) + " layers (" + std::to_string(layers->size()) + ")");
+    } else if (layers != nullptr) {
       for (std::size_t i = 0; i < layers->size() && ok(); ++i) {
         r.layers.push_back(ReadLayer((*layers)[i], "layers[" + std::to_string(i) + "]", r));
       }
     }
-    if (const json* tracks = List(j, "", "tracks")) {
+    if (const json* tracks = List(j, "", "tracks"); tracks != nullptr && tracks->size() > kMaxTracks) {
+      Fail("tracks", "more than " + std::to_string(kMaxTracks) + " tracks (" + std::to_string(tracks->size()) + ")");
+    } else if (tracks != nullptr) {
       for (std::size_t i = 0; i < tracks->size() && ok(); ++i) {
         r.tracks.push_back(ReadTrack((*tracks)[i], "tracks[" + std::to_string(i) + "]"));
       }
@@ -400,6 +410,10 @@ class Parser {
     std::string token;
     for (int index = 1; ok() && tokens >> token; ++index) {
       std::string at = Join(path, "notes");
+      if (track.notes.size() == kMaxNotesPlayed) {
+        Fail(at, "more than " + std::to_string(kMaxNotesPlayed) + " notes");
+        break;
+      }
       std::string where = "note " + std::to_string(index) + " '" + token + "': ";
       NoteRecipe note;
       std::string_view pitch = token;
@@ -437,6 +451,11 @@ class Parser {
       track.notes.push_back(std::move(note));
     }
     if (ok() && track.notes.empty()) Fail(Join(path, "notes"), "expected at least one note");
+    if (ok() && track.notes.size() * static_cast<std::size_t>(track.repeat) > kMaxNotesPlayed) {
+      Fail(Join(path, "notes"), "more than " + std::to_string(kMaxNotesPlayed) + " notes played (" +
+                                    std::to_string(track.notes.size()) + " notes, " + std::to_string(track.repeat) +
+                                    " times)");
+    }
     return track;
   }
 

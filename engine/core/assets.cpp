@@ -1,6 +1,37 @@
 #include "engine/core/assets.h"
 
+#include <algorithm>
+
 namespace engine {
+
+std::filesystem::path ResolveContentFile(const std::filesystem::path& root, std::string_view folder,
+                                         std::string_view name, std::string_view extension, std::string& error) {
+  namespace fs = std::filesystem;
+  const auto refuse = [&] {
+    error = "'" + std::string(name) +
+            "' is not a name inside the content folder (names are relative, have no \"..\" and no link that "
+            "leads outside)";
+    return fs::path();
+  };
+  if (name.empty() || name.find('\0') != std::string_view::npos) return refuse();
+  const fs::path relative(name);
+  if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) return refuse();
+  for (const fs::path& part : relative) {
+    if (part == "..") return refuse();
+  }
+  fs::path file = root / folder / (std::string(name) + std::string(extension));
+  // Links are followed as far as the path exists; a file that does not exist yet is
+  // judged by the folders above it.
+  std::error_code fileError, rootError;
+  const fs::path real = fs::weakly_canonical(file, fileError);
+  fs::path realRoot = fs::weakly_canonical(root, rootError);
+  if (fileError || rootError) return file;  // unreadable: the loader reports the file as missing
+  if (!realRoot.has_filename()) realRoot = realRoot.parent_path();  // a trailing '/'
+
+  const auto [rootEnd, realEnd] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+  if (rootEnd != realRoot.end()) return refuse();
+  return file;
+}
 
 AssetLibrary& AssetLibrary::Get() {
   static AssetLibrary library;

@@ -14,6 +14,15 @@
 
 namespace engine {
 
+/// The file of the asset `name` of `folder` in the content folder `root`:
+/// root/folder/name + extension. Every kind of asset (materials, meshes, sounds, sprites,
+/// fonts, templates, scenes) is found through here, so that no name in a content file can
+/// open a file elsewhere: an empty or absolute name, one with a ".." part or a NUL, or
+/// one whose file lies outside the content folder once links are followed, is refused
+/// with an empty path and `error` set to one message for all of them.
+std::filesystem::path ResolveContentFile(const std::filesystem::path& root, std::string_view folder,
+                                         std::string_view name, std::string_view extension, std::string& error);
+
 class AssetLibrary {
  public:
   /// Makes the asset of `name`; returns null and sets `error` when there is none.

@@ -123,7 +123,13 @@ std::shared_ptr<Material> Material::Solid(Color color, std::string name) {
 namespace {
 
 std::shared_ptr<Asset> LoadMaterial(std::string_view name, std::string& error) {
-  std::filesystem::path file = AssetLibrary::Get().contentRoot() / "materials" / (std::string(name) + ".json");
+  std::string refused;
+  std::filesystem::path file =
+      ResolveContentFile(AssetLibrary::Get().contentRoot(), "materials", name, ".json", refused);
+  if (file.empty()) {
+    error = "material '" + std::string(name) + "': " + refused;
+    return nullptr;
+  }
   std::ifstream in(file);
   if (in) {
     std::stringstream text;

@@ -216,6 +216,9 @@ std::shared_ptr<Mesh> Mesh::FromObj(std::string_view name, std::string_view text
     if (keyword == "v" || keyword == "vn") {
       float xyz[3];
       if (!ParseFloats(in, xyz, 3)) return fail("expected three numbers after '" + keyword + "'");
+      if ((keyword == "v" ? positions : normals).size() == kMaxVertices) {
+        return fail("more than " + std::to_string(kMaxVertices) + " vertices");
+      }
       Vec3 p{-xyz[0], xyz[1], xyz[2]};
       (keyword == "v" ? positions : normals).push_back(keyword == "v" ? p : p.Normalized());
     } else if (keyword == "f") {
@@ -228,7 +231,13 @@ std::shared_ptr<Mesh> Mesh::FromObj(std::string_view name, std::string_view text
           return fail("bad face corner '" + word + "' (expected v, v/vt, v//vn or v/vt/vn of earlier lines)");
         }
         auto [it, added] = corners.try_emplace({v, vn}, static_cast<std::uint32_t>(mesh->vertices.size()));
+        if (added && mesh->vertices.size() == kMaxVertices) {
+          return fail("more than " + std::to_string(kMaxVertices) + " vertices");
+        }
         if (added) mesh->vertices.push_back({positions[v], vn >= 0 ? normals[vn] : Vec3{}});
+        if (mesh->indices.size() / 3 + face.size() > kMaxTriangles) {
+          return fail("more than " + std::to_string(kMaxTriangles) + " triangles");
+        }
         face.push_back(it->second);
         hasNormal.push_back(vn >= 0);
       }
@@ -264,10 +273,21 @@ std::shared_ptr<Asset> LoadMesh(std::string_view name, std::string& error) {
   for (std::size_t i = 0; i < std::size(EnumNames<PrimitiveShape>::names); ++i) {
     if (EnumNames<PrimitiveShape>::names[i] == name) return Mesh::Primitive(static_cast<PrimitiveShape>(i));
   }
-  std::filesystem::path file = AssetLibrary::Get().contentRoot() / "meshes" / (std::string(name) + ".obj");
+  std::string refused;
+  std::filesystem::path file = ResolveContentFile(AssetLibrary::Get().contentRoot(), "meshes", name, ".obj", refused);
+  if (file.empty()) {
+    error = "mesh '" + std::string(name) + "': " + refused;
+    return nullptr;
+  }
   std::ifstream in(file);
   if (!in) {
     error = "mesh '" + std::string(name) + "': no file " + file.string() + " and no built-in shape of that name";
+    return nullptr;
+  }
+  std::error_code ec;
+  if (const std::uintmax_t bytes = std::filesystem::file_size(file, ec); !ec && bytes > Mesh::kMaxObjFileBytes) {
+    error = "mesh '" + std::string(name) + "': the file " + file.string() + " has " + std::to_string(bytes) +
+            " bytes, more than the " + std::to_string(Mesh::kMaxObjFileBytes) + " a mesh may have";
     return nullptr;
   }
   std::stringstream text;

@@ -55,10 +55,16 @@ class Mesh final : public Asset {
 
   /// The shared mesh of a built-in shape. Shared by every renderer: do not edit it.
   static const std::shared_ptr<Mesh>& Primitive(PrimitiveShape shape);
+  /// Bounds of a mesh read from a file, far above any model of the game (hundreds of
+  /// vertices): a larger file is refused rather than read into all the memory there is.
+  static constexpr std::size_t kMaxVertices = 1 << 20;
+  static constexpr std::size_t kMaxTriangles = 1 << 21;
+  static constexpr std::uintmax_t kMaxObjFileBytes = 64u << 20;
   /// A mesh from Wavefront OBJ text (v, vn and f lines; polygons fanned into triangles;
   /// faces without normals get flat ones). OBJ files are right-handed with
   /// counter-clockwise fronts, so X is mirrored on the way in. Null with `error` giving
-  /// the line and what was expected.
+  /// the line and what was expected, also when the mesh would have more than
+  /// kMaxVertices vertices or kMaxTriangles triangles.
   static std::shared_ptr<Mesh> FromObj(std::string_view name, std::string_view text, std::string& error);
 
  private:

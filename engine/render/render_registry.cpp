@@ -18,6 +18,14 @@ StaticMeshBatch& RenderRegistry::AddBatch() {
   return *batches_.back();
 }
 
+void RenderRegistry::SceneUnloaded(World&) {
+  meshRenderers_.Prune();
+  cameras_.Prune();
+  lights_.Prune();
+  particleSystems_.Prune();
+  PruneBatches();
+}
+
 void RenderRegistry::PruneBatches() {
   std::erase_if(batches_, [](const std::unique_ptr<StaticMeshBatch>& b) { return b->memberCount() == 0; });
 }

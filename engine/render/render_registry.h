@@ -42,7 +42,8 @@ class RenderRegistry final : public WorldSystem {
   void PruneBatches();
   const std::vector<std::unique_ptr<StaticMeshBatch>>& batches() const { return batches_; }
 
-  void SceneUnloaded(World&) override { PruneBatches(); }
+  /// Drops what the unloaded scene destroyed from every list, drawn or not.
+  void SceneUnloaded(World&) override;
 
  private:
   RefList<MeshRenderer> meshRenderers_;

@@ -88,7 +88,13 @@ int CheckContent(const std::filesystem::path& contentRoot, std::ostream& out) {
   for (int i = 0; i < index.size(); ++i) {
     const SceneEntry& entry = *index.At(i);
     if (entry.name.empty()) continue;
-    std::ifstream in(contentRoot / entry.file, std::ios::binary);
+    std::string refused;
+    const std::filesystem::path file = ResolveContentFile(contentRoot, "", entry.file, "", refused);
+    if (file.empty()) {
+      report.Add({entry.file, 0, "", "", "the file of scene \"" + entry.name + "\" is refused: " + refused});
+      continue;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
       report.Add({entry.file, 0, "", "", "cannot read the file of scene \"" + entry.name + "\""});
       continue;

@@ -201,6 +201,7 @@ void SceneBuild::BuildObject(const PendingObject& pending) {
       }
     }
   } else {
+    if (!CountBuilt(1, node)) return;
     object = GameObject::Create(name);
     ApplyEdit(node, *object, EditKind::Object, children);
   }
@@ -224,12 +225,27 @@ std::unique_ptr<GameObject> SceneBuild::PlaceTemplate(const Json& nameNode) {
     ReportTemplate(found, name, nameNode, "template");
     return nullptr;
   }
+  if (!CountBuilt(found.objects, nameNode)) return nullptr;
   return found.prototype->Clone();
+}
+
+bool SceneBuild::CountBuilt(std::size_t count, const Json& node) {
+  objectsBuilt_ += count;
+  if (objectsBuilt_ <= TemplateLibrary::kMaxObjects) return true;
+  ReportAt(node, currentObject_, "",
+           std::string(kind_ == Kind::Template ? "a copy of this template" : "this scene") + " would be made of more than " +
+               std::to_string(TemplateLibrary::kMaxObjects) + " objects");
+  pending_.clear();
+  jobs_.clear();
+  jobsDone_ = 0;
+  return false;
 }
 
 void SceneBuild::ReportTemplate(const TemplateLibrary::Lookup& found, std::string_view name, const Json& node,
                                 const std::string& field) {
-  if (!found.cycle.empty()) {
+  if (!found.tooDeep.empty()) {
+    ReportAt(node, currentObject_, field, found.tooDeep);
+  } else if (!found.cycle.empty()) {
     std::string chain;
     for (const auto& t : found.cycle) chain += (chain.empty() ? "" : " -> ") + t;
     ReportAt(node, currentObject_, field, "template " + Quoted(name) + " is used inside itself: " + chain);

@@ -57,6 +57,8 @@ class SceneBuild final : private FieldReader::Context {
   float progress() const;
   const SceneProblems& problems() const { return problems_; }
   const std::string& file() const { return file_; }
+  /// Objects made so far, copies of templates counted object by object.
+  std::size_t objectsBuilt() const { return objectsBuilt_; }
 
   /// The root objects, detached, in file order (empty unless ok).
   std::vector<std::unique_ptr<GameObject>> TakeRoots();
@@ -80,6 +82,9 @@ class SceneBuild final : private FieldReader::Context {
   void Parse();
   void BuildObject(const PendingObject& pending);
   std::unique_ptr<GameObject> PlaceTemplate(const Json& nameNode);
+  // Counts `count` more objects; false, with the problem reported at `node` and the
+  // build stopped, once the file makes more than TemplateLibrary::kMaxObjects.
+  bool CountBuilt(std::size_t count, const Json& node);
   void ApplyEdit(const Json& node, GameObject& object, EditKind kind, std::vector<PendingObject>& children);
   void AddComponent(const Json& entry, GameObject& object);
   void OverrideComponent(const std::string& typeName, const Json& fields, GameObject& object);
@@ -108,6 +113,7 @@ class SceneBuild final : private FieldReader::Context {
   std::vector<PendingObject> pending_;  // a stack: the next object to make is at the back
   std::size_t objectsTotal_ = 0;
   std::size_t objectsMade_ = 0;
+  std::size_t objectsBuilt_ = 0;
   std::vector<FieldJob> jobs_;
   std::size_t jobsDone_ = 0;
   std::vector<std::unique_ptr<GameObject>> roots_;

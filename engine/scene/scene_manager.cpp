@@ -120,7 +120,13 @@ std::unique_ptr<SceneManager::Request> SceneManager::MakeRequest(int buildIndex,
     return nullptr;
   }
   std::string text;
-  if (!ReadFile(contentRoot_ / entry->file, text)) {
+  std::string refused;
+  const std::filesystem::path file = ResolveContentFile(contentRoot_, "", entry->file, "", refused);
+  if (file.empty()) {
+    error = entry->file + ": the file of scene " + Quoted(entry->name) + " is refused: " + refused;
+    return nullptr;
+  }
+  if (!ReadFile(file, text)) {
     error = entry->file + ": cannot read the file of scene " + Quoted(entry->name) + " (" +
             (contentRoot_ / entry->file).string() + ")";
     return nullptr;

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/assets.h"
 #include "engine/scene/scene_build.h"
 
 namespace engine {
@@ -40,6 +41,19 @@ TemplateLibrary::Lookup TemplateLibrary::Find(std::string_view name) {
     return out;
   }
   auto found = entries_.find(name);
+  if (found == entries_.end() && building_.size() >= kMaxDepth) {
+    // The chain from the outermost template, shortened in the middle.
+    std::string chain;
+    for (std::size_t i = 0; i < building_.size(); ++i) {
+      if (i == 3 && building_.size() > 6) {
+        chain += " -> …";
+        i = building_.size() - 3;
+      }
+      chain += (chain.empty() ? "" : " -> ") + building_[i];
+    }
+    out.tooDeep = "templates nested deeper than " + std::to_string(kMaxDepth) + ": " + chain + " -> " + std::string(name);
+    return out;
+  }
   if (found == entries_.end()) {
     found = entries_.emplace(std::string(name), Entry{}).first;
     Entry& entry = found->second;
@@ -48,9 +62,13 @@ TemplateLibrary::Lookup TemplateLibrary::Find(std::string_view name) {
       text = source->second;
     } else {
       std::ifstream in;
-      if (!folder_.empty()) in.open(folder_ / (std::string(name) + ".json"), std::ios::binary);
+      std::string refused;
+      const std::filesystem::path file =
+          folder_.empty() ? std::filesystem::path()
+                          : ResolveContentFile(folder_.parent_path(), folder_.filename().string(), name, ".json", refused);
+      if (!file.empty()) in.open(file, std::ios::binary);
       if (!in.is_open()) {
-        entry.missing = "no file " + FileOf(name);
+        entry.missing = refused.empty() ? "no file " + FileOf(name) : refused;
         out.missing = entry.missing;
         return out;
       }
@@ -65,6 +83,7 @@ TemplateLibrary::Lookup TemplateLibrary::Find(std::string_view name) {
     building_.pop_back();
     entry.building = false;
     entry.problems = build.problems();
+    entry.objects = build.objectsBuilt();
     if (entry.problems.empty()) entry.prototype = build.TakeRoot();
   }
   Entry& entry = found->second;
@@ -75,6 +94,7 @@ TemplateLibrary::Lookup TemplateLibrary::Find(std::string_view name) {
     return out;
   }
   out.prototype = entry.prototype.get();
+  out.objects = entry.objects;
   out.missing = entry.missing;
   if (!entry.problems.empty()) out.problems = &entry.problems;
   return out;

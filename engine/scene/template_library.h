@@ -21,6 +21,14 @@ namespace engine {
 
 class TemplateLibrary {
  public:
+  /// How deep templates may be placed inside templates (the game's go 3 deep): building
+  /// a template builds the ones it places first, so this also bounds that recursion.
+  static constexpr std::size_t kMaxDepth = 32;
+  /// The most objects one scene, or one copy of a template, may be made of (the city of
+  /// the game is about 5,000): templates that each place the next several times would
+  /// otherwise grow without bound.
+  static constexpr std::size_t kMaxObjects = 200000;
+
   /// Reads templates from `folder` (content/templates); empty reads only added sources.
   explicit TemplateLibrary(std::filesystem::path folder = {});
   TemplateLibrary(const TemplateLibrary&) = delete;
@@ -42,6 +50,11 @@ class TemplateLibrary {
     std::vector<std::string> cycle;
     /// The template's own problems when it is broken.
     const SceneProblems* problems = nullptr;
+    /// "templates nested deeper than N: A -> B -> …" when this template would be one
+    /// level too deep.
+    std::string tooDeep;
+    /// How many objects a copy of the prototype is made of.
+    std::size_t objects = 0;
   };
   /// The prototype of template `name`, read and built on first use.
   Lookup Find(std::string_view name);
@@ -62,6 +75,7 @@ class TemplateLibrary {
     std::unique_ptr<GameObject> prototype;
     std::string missing;
     SceneProblems problems;
+    std::size_t objects = 0;
     bool building = false;
   };
 

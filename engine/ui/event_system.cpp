@@ -108,6 +108,9 @@ void EventSystem::BeginFrame(World& world) {
   ProcessInput(world, *input);
 }
 
-void EventSystem::SceneUnloaded(World&) { held_.clear(); }
+void EventSystem::SceneUnloaded(World&) {
+  held_.clear();
+  canvases_.Prune();
+}
 
 }  // namespace engine

@@ -33,14 +33,17 @@ std::shared_ptr<Font> LoadDefault(std::string& error) {
 
 std::shared_ptr<Asset> LoadFont(std::string_view name, std::string& error) {
   if (IsDefaultName(name)) return LoadDefault(error);
-  if (name.find("..") == std::string_view::npos && name.front() != '/') {
-    fs::path folder = AssetLibrary::Get().contentRoot() / "fonts";
-    fs::path file = folder / (std::string(name) + ".ttf");
-    std::error_code ec;
-    if (fs::exists(file, ec)) return Font::FromFile(file, folder / (std::string(name) + "-Bold.ttf"), error);
-    if (auto system = Font::FindSystemFont(std::string(name) + ".ttf")) {
-      return Font::FromFile(*system, system->parent_path() / (std::string(name) + "-Bold.ttf"), error);
-    }
+  std::string refused;
+  const fs::path file = ResolveContentFile(AssetLibrary::Get().contentRoot(), "fonts", name, ".ttf", refused);
+  if (file.empty()) {
+    error = "font '" + std::string(name) + "': " + refused;
+    return nullptr;
+  }
+  const fs::path folder = AssetLibrary::Get().contentRoot() / "fonts";
+  std::error_code ec;
+  if (fs::exists(file, ec)) return Font::FromFile(file, folder / (std::string(name) + "-Bold.ttf"), error);
+  if (auto system = Font::FindSystemFont(std::string(name) + ".ttf")) {
+    return Font::FromFile(*system, system->parent_path() / (std::string(name) + "-Bold.ttf"), error);
   }
   LogWarning("font '" + std::string(name) + "' not found in content/fonts or the system's fonts; using " +
              std::string(Font::kDefaultName));

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -15,26 +16,29 @@ namespace engine {
 namespace {
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
-// Images are named by path below content/images, without the extension; a name must not
-// climb out of that folder.
-bool SafeName(std::string_view name) {
-  return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos;
-}
-
-std::shared_ptr<Asset> LoadSprite(std::string_view name, std::string&) {
+// A missing or undecodable image is drawn as a flat stand-in with a warning, so that a
+// lost file does not stop a scene; a name that leaves the content folder, or an image
+// beyond the limits, is an error of the scene that names it.
+std::shared_ptr<Asset> LoadSprite(std::string_view name, std::string& error) {
   namespace fs = std::filesystem;
   fs::path folder = AssetLibrary::Get().contentRoot() / "images";
+  // Images are named by path below content/images, without the extension.
   std::string why = "no such image";
-  if (SafeName(name)) {
-    for (const char* ext : {".png", ".jpg", ".tga"}) {
-      fs::path candidate = folder / (std::string(name) + ext);
-      std::error_code ec;
-      if (!fs::exists(candidate, ec)) continue;
-      if (auto sprite = Sprite::FromFile(candidate, why)) return sprite;
-      break;
+  for (const char* ext : {".png", ".jpg", ".tga"}) {
+    fs::path candidate = ResolveContentFile(AssetLibrary::Get().contentRoot(), "images", name, ext, why);
+    if (candidate.empty()) {
+      error = "sprite '" + std::string(name) + "': " + why;
+      return nullptr;
     }
-  } else {
-    why = "not a name below content/images";
+    std::error_code ec;
+    if (!fs::exists(candidate, ec)) continue;
+    bool overLimit = false;
+    if (auto sprite = Sprite::FromFile(candidate, why, &overLimit)) return sprite;
+    if (overLimit) {
+      error = "sprite '" + std::string(name) + "': " + why;
+      return nullptr;
+    }
+    break;
   }
   LogWarning("sprite '" + std::string(name) + "': " + why + " (" + (folder / name).string() +
              ".png); drawing a flat colour instead");
@@ -58,8 +62,23 @@ std::shared_ptr<Sprite> Sprite::Flat(Color color, int width, int height) {
   return s;
 }
 
-std::shared_ptr<Sprite> Sprite::FromMemory(std::span<const std::uint8_t> bytes, std::string& error) {
+std::shared_ptr<Sprite> Sprite::FromMemory(std::span<const std::uint8_t> bytes, std::string& error, bool* overLimit) {
+  bool ignored = false;
+  if (overLimit == nullptr) overLimit = &ignored;
   int w = 0, h = 0, channels = 0;
+  if (bytes.size() > kMaxFileBytes) {
+    error = "the image file has " + std::to_string(bytes.size()) + " bytes, more than the " +
+            std::to_string(kMaxFileBytes) + " an image may have";
+    *overLimit = true;
+    return nullptr;
+  }
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) != 0 &&
+      (w > kMaxSide || h > kMaxSide)) {
+    error = "the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+            std::to_string(kMaxSide) + " on a side";
+    *overLimit = true;
+    return nullptr;
+  }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (data == nullptr) {
     const char* reason = stbi_failure_reason();
@@ -74,15 +93,22 @@ std::shared_ptr<Sprite> Sprite::FromMemory(std::span<const std::uint8_t> bytes, 
   return s;
 }
 
-std::shared_ptr<Sprite> Sprite::FromFile(const std::filesystem::path& path, std::string& error) {
+std::shared_ptr<Sprite> Sprite::FromFile(const std::filesystem::path& path, std::string& error, bool* overLimit) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = "cannot read '" + path.string() + "'";
     return nullptr;
   }
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes) {
+    error = path.string() + ": the image file has " + std::to_string(size) + " bytes, more than the " +
+            std::to_string(kMaxFileBytes) + " an image may have";
+    if (overLimit != nullptr) *overLimit = true;
+    return nullptr;
+  }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::string why;
-  auto s = FromMemory(bytes, why);
+  auto s = FromMemory(bytes, why, overLimit);
   if (!s) {
     error = path.string() + ": " + why;
     return nullptr;

@@ -32,12 +32,20 @@ class Sprite final : public Asset {
   /// The file it was read from; empty for sprites made in code.
   std::filesystem::path file;
 
+  /// The largest side of an image file, in pixels (the game's images are at most 128):
+  /// a larger one is refused before it is decoded.
+  static constexpr int kMaxSide = 8192;
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
   /// A sprite of `width` × `height` pixels all of `color`.
   static std::shared_ptr<Sprite> Flat(Color color, int width = 1, int height = 1);
-  /// Decodes an image file; null with `error` set when it cannot be read.
-  static std::shared_ptr<Sprite> FromFile(const std::filesystem::path& path, std::string& error);
+  /// Decodes an image file; null with `error` set when it cannot be read, and
+  /// `*overLimit` set when it is larger than kMaxFileBytes or kMaxSide.
+  static std::shared_ptr<Sprite> FromFile(const std::filesystem::path& path, std::string& error,
+                                          bool* overLimit = nullptr);
   /// Decodes an image held in memory (PNG, JPEG, ...); null with `error` set on failure.
-  static std::shared_ptr<Sprite> FromMemory(std::span<const std::uint8_t> bytes, std::string& error);
+  static std::shared_ptr<Sprite> FromMemory(std::span<const std::uint8_t> bytes, std::string& error,
+                                            bool* overLimit = nullptr);
   /// The RGBA colour of pixel (x, y), x from the left and y from the top.
   Color PixelAt(int x, int y) const;
 };

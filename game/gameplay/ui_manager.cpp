@@ -18,6 +18,7 @@
 #include "game/gameplay/scene_refs.h"
 #include "game/menus/rate_us_popup.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
 #include "game/vehicle/vehicle_camera.h"
 
@@ -92,7 +93,7 @@ void UIManager::Awake() {
 void UIManager::Start() {
   soundController = world()->FindObjectOfType<SoundController>();
   if (soundController) soundController->IngameMusicPlay();
-  if (engine::Prefs::GetInt("isPlayerDieOnce", 0) == 0) isPlayerDieOnce = false;
+  if (engine::Prefs::GetInt(keys::kIsPlayerDieOnce, 0) == 0) isPlayerDieOnce = false;
   isStarCollect = false;
   RingCrossingCounter = 0;
   // Each level earns its own stars: one for finishing, one for a clean finish, one for
@@ -102,7 +103,7 @@ void UIManager::Start() {
 }
 
 void UIManager::ControlsSettingsPopUp() {
-  if (engine::Prefs::GetInt("ControlsPopUpOnceShow", 0) != 0) return;
+  if (engine::Prefs::GetInt(keys::kControlsPopUpOnceShow, 0) != 0) return;
   if (!controlSettings) {
     engine::LogWarning("UIManager: no control-settings panel to show on the first gameplay");
     return;
@@ -110,7 +111,7 @@ void UIManager::ControlsSettingsPopUp() {
   // The scene keeps the panel hidden until asked for; the copy is shown at once.
   engine::GameObject* copy = world()->Instantiate(*controlSettings, &gameObject());
   copy->SetActive(true);
-  engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
+  engine::Prefs::SetInt(keys::kControlsPopUpOnceShow, 1);
   // The choice covers the road: the level waits for the answer instead of running its
   // clock down beneath it.
   steeringChoice_ = copy;
@@ -140,7 +141,7 @@ void UIManager::EnableCarControlls() {
     engine::GameObject& vehicle = player->gameObject();
     vehicle.transform().SetPosition(vehicle.transform().position() + engine::Vec3{0, kHandBackLift, 0});
     if (auto* body = vehicle.GetComponent<engine::Rigidbody>()) body->isKinematic = false;
-    if (engine::GameObject* collision = vehicle.Find("Collision")) collision->SetActive(true);
+    if (engine::GameObject* collision = vehicle.Find(objects::kCollision)) collision->SetActive(true);
     vehicle.SetParent(nullptr);
     if (auto* controller = vehicle.GetComponent<engine::VehicleController>()) controller->canControl = true;
   }
@@ -155,7 +156,7 @@ bool UIManager::failureShown() const {
 
 void UIManager::TaskTimerShow() { SetShown(VehicleControlsPanel, false); }
 
-void UIManager::VideoPopUpDelay() { Invoke("WatchVideoPopUpShow", kCrashPopUpDelay); }
+void UIManager::VideoPopUpDelay() { Invoke(&UIManager::WatchVideoPopUpShow, kCrashPopUpDelay); }
 
 void UIManager::WatchVideoPopUpShow() {
   SetShown(crashPopUp, true);
@@ -176,7 +177,7 @@ void UIManager::GameOver() {
   // The vehicle may have been activated after this manager was created.
   if (!vehicleCamera) vehicleCamera = world()->FindObjectOfType<VehicleCamera>();
   if (vehicleCamera) vehicleCamera->CameraSwitch();
-  engine::Prefs::SetInt("isPlayerDieOnce", 0);
+  engine::Prefs::SetInt(keys::kIsPlayerDieOnce, 0);
   isPlayerDieOnce = true;
   if (RateUS_Popup::instance) RateUS_Popup::instance->CheckRateUS();
   Constants::SetFirstLevelPlayed();

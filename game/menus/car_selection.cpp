@@ -37,6 +37,7 @@ void carSelection::Reflect(engine::TypeBuilder<carSelection>& t) {
       .Field("buyPopUp", &carSelection::buyPopUp)
       .Field("loadingLevelObj", &carSelection::loadingLevelObj)
       .Field("menuObj", &carSelection::menuObj)
+      .Field("notEnoughCoins", &carSelection::notEnoughCoins)
       .Method("showNextcar", &carSelection::showNextcar)
       .Method("showPreviouscar", &carSelection::showPreviouscar)
       .Method("showcarINFO", &carSelection::showcarINFO)
@@ -48,7 +49,11 @@ std::string carSelection::PurchaseKey(int index) { return "iscar" + std::to_stri
 void carSelection::Start() { engine::LogDebug(gameObject().name); }
 
 void carSelection::OnEnable() {
-  if (carIndex != 0) ShowOwned(engine::Prefs::GetInt(PurchaseKey(carIndex), 0) == 1);
+  if (carMeshObjs.empty()) {
+    if (carIndex != 0) ShowOwned(engine::Prefs::GetInt(PurchaseKey(carIndex), 0) == 1);
+  } else {
+    ShowModel(carIndex);
+  }
 }
 
 void carSelection::Update() {
@@ -134,7 +139,10 @@ void carSelection::purchasecars() {
   if (carIndex < 1 || carIndex >= static_cast<int>(kCars.size()) || !TotalCoins::Static) return;
   const int price = kCars[static_cast<std::size_t>(carIndex)].price;
   gameObject().SetActive(false);
-  if (TotalCoins::Static->totalCoins < price) return;
+  if (TotalCoins::Static->totalCoins < price) {
+    SetShown(notEnoughCoins, true);
+    return;
+  }
   buyPopUP::Offer({.cost = price, .key = PurchaseKey(carIndex), .vehicle = -1, .showroom = &gameObject()});
   SetShown(buyPopUp, true);
 }

@@ -66,12 +66,15 @@ class carSelection : public engine::Behaviour {
   engine::Ref<engine::GameObject> buyPopUp;
   /// Shown by "play", and by the back key.
   engine::Ref<engine::GameObject> loadingLevelObj, menuObj;
+  /// Shown by "buycar" when the coins fall short of the car's price, so that the player
+  /// is told why instead of left before an empty screen; may be unset.
+  engine::Ref<engine::GameObject> notEnoughCoins;
 
   /// The saved key that records that car `index` is owned.
   static std::string PurchaseKey(int index);
 
   void Start() override;
-  /// Play or buy, as car `carIndex` is owned (car 0 is left as it is).
+  /// Car `carIndex` with its labels, and play or buy as it is owned.
   void OnEnable() override;
   /// Pointer press and release on the buttons, the back key, and the developer key P.
   void Update() override;
@@ -79,7 +82,8 @@ class carSelection : public engine::Behaviour {
   void showPreviouscar();
   /// Labels and buttons of car `carIndex`.
   void showcarINFO();
-  /// Leaves the showroom, for the buy pop-up when the wallet covers car `carIndex`.
+  /// Leaves the showroom, for the buy pop-up when the wallet covers car `carIndex`, else
+  /// for `notEnoughCoins`.
   void purchasecars();
 
  private:

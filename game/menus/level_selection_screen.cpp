@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "game/gameplay/scene_refs.h"
-#include "game/menus/control_selection.h"
 #include "game/menus/main_menu_screens.h"
 #include "game/menus/menu_click.h"
 
@@ -46,11 +45,13 @@ void levelSelection::Back() {
   SetShown(playermeshobgects, true);
 }
 
+// The control choice comes between the list and the race: its mode buttons start the
+// loading, so the list only records the race and shows the choice.
 void levelSelection::ChooseLevel(const std::string& scene) {
   levelName = scene;
   SetShown(controllselection_parent, true);
   SetShown(LevelSelectionParent, false);
-  if (ControlSelection::instance) ControlSelection::instance->LategamePlay();
+  MainMenuScreens::currentScreen = MenuScreens::ControllSelection;
   PlayMenuClick();
 }
 

@@ -1,6 +1,6 @@
 // The level list of the coin-shop menu: nine buttons that each name a level scene
-// ("Level1" … "Level9"). Choosing one records the scene's name and starts loading it at
-// once through the control selection; "Back" returns to the vehicle shop.
+// ("Level1" … "Level9"). Choosing one records the scene's name and shows the control
+// selection, whose mode buttons load it; "Back" returns to the vehicle shop.
 #pragma once
 
 #include <string>

@@ -58,6 +58,8 @@ void Playerselection::OnButtonClick(const std::string& ButtonName) {
   }
 }
 
+void Playerselection::OnEnable() { ShowModel(PlayerIndex); }
+
 void Playerselection::showPreviouscar() { ShowModel(PlayerIndex - 1); }
 
 void Playerselection::showNextcar() { ShowModel(PlayerIndex + 1); }

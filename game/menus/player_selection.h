@@ -39,8 +39,7 @@ class Playerselection : public engine::Behaviour {
       {"SONIC 2000 : 400km/h", "15000 ", 15000},
   }};
 
-  /// The vehicle shown; kept for the process, so the shop reopens on it (its labels are
-  /// redrawn only once the player browses).
+  /// The vehicle shown; kept for the process, so the shop reopens on it.
   static std::int32_t PlayerIndex;
 
   /// One model per vehicle; the index is the vehicle index.
@@ -58,6 +57,9 @@ class Playerselection : public engine::Behaviour {
   /// The saved key that records that vehicle `index` is owned.
   static std::string PurchaseKey(int index);
 
+  /// Shows vehicle `PlayerIndex` with its labels: the shop reopens on the vehicle last
+  /// shown in the process, and what it shows is what "Buy" and "Select" act on.
+  void OnEnable() override;
   /// "Select", "Previous", "Next", "Buy" or "Back", each with a click; other names do
   /// nothing.
   void OnButtonClick(const std::string& ButtonName);

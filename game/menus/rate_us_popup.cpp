@@ -38,7 +38,7 @@ void RateUS_Popup::Awake() {
   }
   instance = this;
   world()->MarkSurvivesLoad(&gameObject());
-  Invoke("Defaultpopup", kStartPromptDelay);
+  Invoke(&RateUS_Popup::Defaultpopup, kStartPromptDelay);
 }
 
 void RateUS_Popup::Defaultpopup() {
@@ -50,7 +50,7 @@ void RateUS_Popup::Defaultpopup() {
   // One pop-up at a time: the day's gift first, the prompt once it has closed.
   const CheckDailyBonuns* gift = world()->FindObjectOfType<CheckDailyBonuns>();
   if (gift != nullptr && gift->giftInTheWay()) {
-    Invoke("Defaultpopup", kGiftWait);
+    Invoke(&RateUS_Popup::Defaultpopup, kGiftWait);
     return;
   }
   SetShown(popUpDefault, true);

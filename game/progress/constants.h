@@ -57,9 +57,9 @@ class Constants {
   static std::string GetVehicleControl();
   static void SetVehicleControl(std::string_view newVal);
 
-  /// Saved once the player's first level has ended (the result screen of the first
-  /// ride ever): until then no full-screen advertisement interrupts a new player.
-  static constexpr std::string_view kFirstLevelPlayed = "FirstLevelPlayed";
+  /// "FirstLevelPlayed": saved once the player's first level has ended (the result
+  /// screen of the first ride ever); until then no full-screen advertisement
+  /// interrupts a new player.
   static bool FirstLevelPlayed();
   static void SetFirstLevelPlayed();
 };

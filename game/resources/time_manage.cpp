@@ -96,7 +96,7 @@ engine::Task TimeManage::CountIn() {
   HoldCar(false);
   StartCoroutine(TimeCount());
   // By name, so that a countdown stopped at once (a crash at GO) still clears "GO!".
-  Invoke("HideCountIn", kGoShown);
+  Invoke(&TimeManage::HideCountIn, kGoShown);
 }
 
 void TimeManage::HideCountIn() {

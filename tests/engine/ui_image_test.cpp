@@ -129,7 +129,7 @@ TEST_F(SpriteLoading, ReadsImagesByNameFromTheContentFolder) {
 
 TEST_F(SpriteLoading, MissingOrBrokenImagesBecomeAFlatStandIn) {
   std::ofstream(root / "images" / "broken.png") << "not an image";
-  for (const char* name : {"nowhere", "broken", "../outside"}) {
+  for (const char* name : {"nowhere", "broken"}) {
     engine::LogCapture log;
     std::string error;
     auto sprite = engine::AssetLibrary::Get().Load<engine::Sprite>(name, error);
@@ -139,6 +139,9 @@ TEST_F(SpriteLoading, MissingOrBrokenImagesBecomeAFlatStandIn) {
     EXPECT_TRUE(log.Contains(std::string("sprite '") + name + "'")) << name;
   }
   std::string error;
+  EXPECT_EQ(engine::AssetLibrary::Get().Load<engine::Sprite>("../outside", error), nullptr)
+      << "a name that leaves the content folder is refused outright";
+  EXPECT_NE(error.find("is not a name inside the content folder"), std::string::npos) << error;
   EXPECT_EQ(engine::Sprite::FromMemory(std::vector<std::uint8_t>{1, 2, 3}, error), nullptr);
   EXPECT_FALSE(error.empty());
 }

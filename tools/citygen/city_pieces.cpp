@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/progress/names.h"
 #include "tools/citygen/city_plan.h"
 
 namespace citygen {
@@ -205,7 +206,7 @@ Piece FuelStation() {
 /// The pump: a trigger tagged "Fuel" over the island and the bays either side of it.
 /// Driving into it opens the refill offer, which hides the whole pump for a while.
 Piece FuelPump() {
-  SceneObject root = SceneObject::Named("Fuel_Pump").Tag("Fuel");
+  SceneObject root = SceneObject::Named("Fuel_Pump").Tag(limo::tags::kFuel);
   root.Component("BoxCollider", BoxFields(kFuelPumpTrigger, {0, kFuelPumpTrigger.y / 2, 0}, true));
   for (int k = 0; k < 2; ++k) {
     double z = k == 0 ? -1.5 : 1.5;

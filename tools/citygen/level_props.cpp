@@ -1,5 +1,7 @@
 #include "tools/citygen/level_props.h"
 
+#include "game/progress/names.h"
+
 #include <string>
 #include <utility>
 
@@ -89,7 +91,7 @@ Piece Passenger() {
 /// The solid box is what the car can hit ("Hurdles": a pedestrian hit wrecks the car).
 /// Each placement gives its Pedestrian the route round its block.
 Piece PedestrianFigure(const std::string& name, const Outfit& outfit) {
-  SceneObject root = SceneObject::Named(name).Tag("Hurdles");
+  SceneObject root = SceneObject::Named(name).Tag(limo::tags::kHurdles);
   root.Component(
       "Animator",
       Json{{"enabled", false},
@@ -120,7 +122,7 @@ Piece PedestrianFigure(const std::string& name, const Outfit& outfit) {
 /// A green arch over one lane; driving through it counts a ring and removes it.
 Piece GreenRing() {
   SceneObject root = SceneObject::Named("Green_Ring")
-                         .Tag("GreenPointer")
+                         .Tag(limo::tags::kGreenPointer)
                          .Component("BoxCollider", BoxFields(kRingTrigger, {0, kRingTrigger.y / 2, 0}, true));
   const double half = kRingTrigger.x / 2;
   root.Child(MeshShape("Post Left", "Cylinder_Low", "RingGreen", {-half, 1.9, 0}, {0.22, 1.9, 0.22}));
@@ -131,7 +133,7 @@ Piece GreenRing() {
 
 /// A gold star over the road inside its group: collecting it removes the whole group.
 Piece StarPickup() {
-  SceneObject star = SceneObject::Named("Star").Tag("Star").Position({0, 1.4, 0}).Component(
+  SceneObject star = SceneObject::Named("Star").Tag(limo::tags::kStar).Position({0, 1.4, 0}).Component(
       "BoxCollider", BoxFields(kStarTrigger, {}, true));
   star.Child(Shape("Point Upright", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, 0}));
   star.Child(Shape("Point Left", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, 72}));
@@ -149,7 +151,7 @@ Piece RoadBarrier() {
   const V3 s = kBarrierSize;
   /// Blocks along a board, alternately red and white.
   constexpr int kBlocks = 6;
-  SceneObject root = SceneObject::Named("Road_Barrier").Tag("Hurdles").Component(
+  SceneObject root = SceneObject::Named("Road_Barrier").Tag(limo::tags::kHurdles).Component(
       "BoxCollider", BoxFields(s, {0, s.y / 2, 0}));
   const double blockWidth = s.x / kBlocks;
   for (const auto& [name, height] : {std::pair<const char*, double>{"Board", 0.82}, {"Rail", 0.42}}) {

@@ -1,5 +1,6 @@
 #include "tools/citygen/vehicles.h"
 
+#include "game/progress/names.h"
 #include "tools/citygen/city_pieces.h"
 #include "tools/citygen/materials.h"
 
@@ -157,7 +158,7 @@ const std::vector<LimoModel>& Limousines() {
 
 SceneObject LimousineTemplate(const LimoModel& s) {
   const std::string& n = s.name;
-  SceneObject root = SceneObject::Named(n).Tag("Player");
+  SceneObject root = SceneObject::Named(n).Tag(limo::tags::kPlayer);
   root.Component("Rigidbody", Json{{"mass", s.mass}, {"angularDrag", 0.3}, {"centerOfMass", ToJson({0, 0.35, 0})}});
   Json points = Json::array();
   for (const char* p : {"Bonnet", "High Chase", "Kerb Side"}) points.push_back(Ref(n + "/Camera Points/" + p));
@@ -182,7 +183,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
   }
   // The contacts switch this child off while the car is frozen; its tag is what traffic
   // sensors and triggers see of the car.
-  root.Child(SceneObject::Named("Collision").Tag("Player").Component(
+  root.Child(SceneObject::Named(std::string(limo::objects::kCollision)).Tag(limo::tags::kPlayer).Component(
       "BoxCollider", BoxFields({s.width, 1.15, s.length + 0.2}, {0, 1.0, 0})));
   root.Child(Body(s));
   for (const WheelPlace& w : Wheels(s)) {

@@ -210,32 +210,53 @@ Icon Coin() {
   });
 }
 
-/// Inside a five-pointed star of outer radius `outer` round (cx, cy), a point up.
-bool InStar(P p, float cx, float cy, float outer) {
-  const float inner = outer * 0.45f;
-  const float r = Length(p.x - cx, p.y - cy);
-  if (r < 1e-6f) return true;
-  // The angle from the nearest point, folded onto one half of one arm.
-  const float sector = 2 * kPi / 5;
-  float a = std::atan2(p.y - cy, p.x - cx) - kPi / 2;
-  a = std::fmod(std::fmod(a, sector) + sector + sector / 2, sector) - sector / 2;
-  a = std::abs(a);
-  const P q{r * std::cos(a), r * std::sin(a)};
-  const P tip{outer, 0}, notch{inner * std::cos(sector / 2), inner * std::sin(sector / 2)};
-  // The origin's side of the edge from the tip to the notch.
-  return (notch.x - tip.x) * (q.y - tip.y) - (notch.y - tip.y) * (q.x - tip.x) >= 0;
+/// The loading spinner: a ring of twelve dots that fade round the circle, so that it
+/// reads as turning when the image spins.
+Icon Spinner() {
+  return Draw("Spinner", 96, 96, [](float x, float y) {
+    for (int k = 0; k < 12; ++k) {
+      const float t = 2 * kPi * static_cast<float>(k) / 12.0f;
+      if (Length(x - 0.5f - 0.36f * std::cos(t), y - 0.5f - 0.36f * std::sin(t)) < 0.07f) {
+        return Paint{1, 0.25f + 0.75f * static_cast<float>(k) / 11.0f};
+      }
+    }
+    return Paint{};
+  });
 }
 
-/// A star: a level's reward on the result screen and in the level list.
+/// A joystick seen from above: the base's ring and the knob off its centre.
+Icon Joystick() {
+  return Draw("Joystick", 64, 64, [](float x, float y) {
+    const float r = Length(x - 0.5f, y - 0.5f);
+    const bool ring = r > 0.38f && r < 0.46f;
+    const bool knob = Length(x - 0.6f, y - 0.6f) < 0.18f;
+    return Solid(ring || knob);
+  });
+}
+
+/// A five-pointed star, for the lucky race.
 Icon Star() {
-  return Draw("Star", 64, 64, [](float x, float y) { return Solid(InStar({x, y}, 0.5f, 0.47f, 0.48f)); });
+  return Draw("Star", 64, 64, [](float x, float y) {
+    const float dx = x - 0.5f, dy = y - 0.48f;
+    const float r = Length(dx, dy);
+    // The star's edge at this angle: 0.46 at a point, 0.19 between two points.
+    float a = std::atan2(dx, dy);
+    if (a < 0) a += 2 * kPi;
+    const float sector = 2 * kPi / 5;
+    const float f = std::abs(std::fmod(a, sector) - sector / 2) / (sector / 2);
+    return Solid(r < 0.19f + (0.46f - 0.19f) * f * f);
+  });
 }
 
-/// Three stars in a row, for a level button (shown filled from the left).
-Icon StarRow() {
-  return Draw("StarRow", 192, 64, [](float x, float y) {
-    const P p{x * 3, y};
-    return Solid(InStar(p, 0.5f, 0.47f, 0.46f) || InStar(p, 1.5f, 0.47f, 0.46f) || InStar(p, 2.5f, 0.47f, 0.46f));
+/// A gift: a box with a ribbon across it and a bow on top.
+Icon Gift() {
+  return Draw("Gift", 64, 64, [](float x, float y) {
+    const bool box = RoundedRectDistance({x, y}, 0.5f, 0.36f, 0.36f, 0.28f, 0.04f) < 0;
+    const bool lid = RoundedRectDistance({x, y}, 0.5f, 0.68f, 0.4f, 0.07f, 0.03f) < 0;
+    const bool ribbon = std::abs(x - 0.5f) < 0.06f;
+    const bool bow = Length(x - 0.38f, y - 0.84f) < 0.09f || Length(x - 0.62f, y - 0.84f) < 0.09f;
+    if (ribbon && (box || lid)) return Paint{0.6f, 1};
+    return Solid(box || lid || bow);
   });
 }
 
@@ -262,8 +283,10 @@ std::vector<Icon> DrawIcons() {
   icons.push_back(Switch("SwitchOn", true));
   icons.push_back(Switch("SwitchOff", false));
   icons.push_back(Coin());
+  icons.push_back(Spinner());
+  icons.push_back(Joystick());
   icons.push_back(Star());
-  icons.push_back(StarRow());
+  icons.push_back(Gift());
   return icons;
 }
 

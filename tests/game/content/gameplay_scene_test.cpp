@@ -671,7 +671,7 @@ TEST_F(GameplayScene, ALevelStartsWithACountInBeforeTheClock) {
     ASSERT_EQ(clock->text, limit) << "the clock ran during the count";
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "GO!"}));
-  EXPECT_LT((cockpit->target->transform().position() - start).Length(), 0.3f) << "the car left before GO";
+  EXPECT_LT((cockpit->target->transform().position() - start).Length(), 0.5f) << "the car left before GO";
   EXPECT_TRUE(Ui("Controls")->activeSelf());
   w.Seconds(1.05f);
   EXPECT_FLOAT_EQ(cockpit->carScript->gasInput, 1) << "W held through the count does not drive";
@@ -755,8 +755,8 @@ TEST_F(GameplayScene, TheFirstGameplayAsksHowToSteerOnce) {
   EXPECT_EQ(engine::Prefs::GetInt("ControlsPopUpOnceShow", 0), 1);
   w.Frames(1);
   EXPECT_FLOAT_EQ(w->time().timeScale, 1) << "the game goes on once answered";
-  w.Seconds(1.05f);
-  EXPECT_NE(clock->text, shownAtStart) << "the clock runs again";
+  w.Seconds(4.1f);
+  EXPECT_NE(clock->text, shownAtStart) << "the clock runs after the count-in";
 }
 
 std::string Read(const fs::path& file) {

@@ -11,6 +11,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
@@ -22,11 +23,18 @@
 #include "engine/ui/text.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
+#include "game/menus/coin_daily_reward.h"
+#include "game/menus/control_selection.h"
 #include "game/menus/daily_bonus.h"
+#include "game/menus/level_selection_screen.h"
+#include "game/menus/main_menu_screens.h"
+#include "game/menus/player_selection.h"
 #include "game/menus/main_menu_pop_up.h"
 #include "game/menus/vehicle_selection.h"
+#include "game/progress/coin_keys.h"
 #include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
+#include "game/progress/lucky_race.h"
 #include "game/progress/ui_controller.h"
 #include "support/test_world.h"
 #include "tests/game/menus/menu_scene.h"
@@ -379,6 +387,213 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   w.Seconds(16);
   EXPECT_EQ(Cash(), UIController::kVideoReward);
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), std::to_string(UIController::kVideoReward));
+  EXPECT_EQ(Complaints(), "");
+}
+
+// The races of the coin-priced flow, as a player meets them from the hub.
+class RacesMenuScene : public MainMenuScene {
+ protected:
+  static constexpr const char* kRaces = "Canvas/CoinShop_Menu";
+
+  RacesMenuScene() {
+    limo::levelSelection::levelName.clear();
+    limo::Playerselection::PlayerIndex = 0;
+    limo::LuckyRace::current = 0;
+    GiftNotDue();
+  }
+  ~RacesMenuScene() override {
+    limo::levelSelection::levelName.clear();
+    limo::Playerselection::PlayerIndex = 0;
+    limo::LuckyRace::current = 0;
+    limo::MainMenuScreens::currentScreen = limo::MenuScreens::mainmenu;
+    limo::MainMenuScreens::lastScreen = limo::MenuScreens::mainmenu;
+  }
+
+  /// Today's coins were collected already, so the daily reward stays closed.
+  void RewardCollected() {
+    w.store().SetString(limo::CoinDailyReward::DayKey(limo::CheckDailyBonuns::now()), "Awarded");
+  }
+  static std::string In(std::string_view path) { return std::string(kRaces) + "/" + std::string(path); }
+  void TapIn(std::string_view path) { Tap(In(path)); }
+  bool ShownIn(std::string_view path) { return Shown(In(path)); }
+  std::string TextIn(std::string_view path) { return TextOf(In(path)); }
+  int Coins() { return w.store().GetInt("TotalCoins", 0); }
+  /// Race `race`'s lock is there (a lock removes itself once its race is open).
+  bool Locked(int race) {
+    GameObject* locks = Object(In("Levels/Locks"));
+    GameObject* lock = locks != nullptr ? locks->Find("Lock " + std::to_string(race)) : nullptr;
+    return lock != nullptr && lock->activeInHierarchy();
+  }
+  void BackKey() {
+    engine::Input& input = engine::Input::Of(w.world());
+    input.Feed(engine::InputEvent::KeyDown(engine::Key::Escape));
+    w.Frames(1);
+    input.Feed(engine::InputEvent::KeyUp(engine::Key::Escape));
+    w.Frames(1);
+  }
+  /// From the hub to the race list with vehicle 0.
+  void ToRaceList() {
+    Tap("Canvas/Hub/Races");
+    TapIn("Main/Play");
+    TapIn("Vehicle Shop/Select");
+    ASSERT_TRUE(ShownIn("Levels"));
+  }
+};
+
+// Coins buy a vehicle and not one too dear; race 2 is locked on a first visit; the
+// control choice leads to the loading screen, which loads race 1 with the bought car.
+TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
+  RewardCollected();
+  w.store().SetInt("TotalCoins", 1500);
+  Load("MainMenu");
+  Tap("Canvas/Hub/Races");
+  ASSERT_TRUE(ShownIn("Main"));
+  EXPECT_FALSE(Shown("Canvas/Hub"));
+  EXPECT_FALSE(ShownIn("Daily Reward"));
+  EXPECT_EQ(TextIn("Coins/Value"), "1500");
+  EXPECT_EQ(TextIn("Main/Lucky/Status"), "RACE 1  +500 COINS") << "only race 1 is open";
+
+  TapIn("Main/Play");
+  ASSERT_TRUE(ShownIn("Vehicle Shop"));
+  EXPECT_FALSE(ShownIn("Main"));
+  EXPECT_EQ(TextIn("Vehicle Shop/Name"), " SPEEDSTER  ::  160km/h");
+  EXPECT_EQ(TextIn("Vehicle Shop/Price/Value"), "FREE ");
+  EXPECT_TRUE(ShownIn("Garage/Vehicles/Vehicle 0/Arcade_Speedster_Display"));
+  EXPECT_TRUE(ShownIn("Vehicle Shop/Select"));
+  EXPECT_FALSE(ShownIn("Vehicle Shop/Buy"));
+
+  // The eagle costs 3000: the notice, nothing taken; OK goes back to the shop.
+  TapIn("Vehicle Shop/Next");
+  TapIn("Vehicle Shop/Next");
+  EXPECT_EQ(TextIn("Vehicle Shop/Name"), " EAGLE  ::  200km/h");
+  EXPECT_TRUE(ShownIn("Garage/Vehicles/Vehicle 2"));
+  EXPECT_FALSE(ShownIn("Garage/Vehicles/Vehicle 0"));
+  EXPECT_FALSE(ShownIn("Vehicle Shop/Select")) << "a vehicle not owned can be taken to the races";
+  TapIn("Vehicle Shop/Buy");
+  ASSERT_TRUE(ShownIn("No Coins"));
+  EXPECT_FALSE(ShownIn("Buy Pop-up"));
+  EXPECT_EQ(Coins(), 1500);
+  EXPECT_FALSE(w.store().HasKey("isPlayer2Purchased"));
+  TapIn("No Coins/Box/OK");
+  ASSERT_TRUE(ShownIn("Vehicle Shop"));
+
+  // The volcano costs 1000: the pop-up's yes buys it and it can be selected at once.
+  TapIn("Vehicle Shop/Previous");
+  EXPECT_EQ(TextIn("Vehicle Shop/Price/Value"), "1000 ");
+  TapIn("Vehicle Shop/Buy");
+  ASSERT_TRUE(ShownIn("Buy Pop-up"));
+  TapIn("Buy Pop-up/Box/Yes");
+  EXPECT_EQ(Coins(), 500);
+  EXPECT_EQ(TextIn("Coins/Value"), "500");
+  EXPECT_EQ(w.store().GetInt("isPlayer1Purchased", 0), 1);
+  EXPECT_EQ(w.store().GetInt("VehicleIndex", -1), 1);
+  ASSERT_TRUE(ShownIn("Vehicle Shop"));
+  TapIn("Vehicle Shop/Select");
+
+  // The race list: race 1 carries the lucky star; race 2's lock takes its presses.
+  ASSERT_TRUE(ShownIn("Levels"));
+  EXPECT_TRUE(ShownIn("Levels/List/Race 1/Lucky"));
+  EXPECT_FALSE(ShownIn("Levels/List/Race 2/Lucky"));
+  EXPECT_TRUE(Locked(2));
+  EXPECT_EQ(Press(In("Levels/List/Race 2")), "") << "a locked race can be chosen";
+  EXPECT_TRUE(limo::levelSelection::levelName.empty());
+  TapIn("Levels/List/Race 1");
+  EXPECT_EQ(limo::levelSelection::levelName, "Level1");
+
+  // The control choice, then the loading screen with its spinner, then the race.
+  ASSERT_TRUE(ShownIn("Controls"));
+  EXPECT_FALSE(ShownIn("Levels"));
+  TapIn("Controls/Joystick");
+  EXPECT_EQ(w.store().GetInt("selectionMode", 0), 1);
+  ASSERT_TRUE(ShownIn("Loading"));
+  EXPECT_FALSE(ShownIn("Controls"));
+  EXPECT_FALSE(ShownIn("Coins"));
+  const engine::Quat before = Object(In("Loading/Spinner"))->transform().rotation();
+  w.Frames(3);
+  EXPECT_NE(Object(In("Loading/Spinner"))->transform().rotation(), before) << "the spinner stands still";
+  BackKey();
+  EXPECT_TRUE(ShownIn("Loading")) << "the back key leaves the loading screen";
+  w.Seconds(limo::ControlSelection::kLoadDelay + 0.2f);
+  w.Frames(10);
+  EXPECT_EQ(w.log().Count("no scene \"Level1\""), 1) << "the race was not asked for";
+}
+
+// Once race 1 is finished race 2 is open; the back key leads from a screen to the races'
+// main screen, and CAREER back to the hub.
+TEST_F(RacesMenuScene, RaceTwoOpensOnceRaceOneIsFinished) {
+  RewardCollected();
+  w.store().SetInt("Level1", 1);
+  Load("MainMenu");
+  ASSERT_NO_FATAL_FAILURE(ToRaceList());
+  EXPECT_FALSE(Locked(2));
+  EXPECT_TRUE(Locked(3));
+  EXPECT_EQ(Press(In("Levels/List/Race 3")), "");
+  TapIn("Levels/List/Race 2");
+  EXPECT_EQ(limo::levelSelection::levelName, "Level2");
+  ASSERT_TRUE(ShownIn("Controls"));
+  TapIn("Controls/Back");
+  ASSERT_TRUE(ShownIn("Levels"));
+
+  BackKey();
+  EXPECT_TRUE(ShownIn("Main"));
+  EXPECT_FALSE(ShownIn("Levels"));
+  EXPECT_EQ(w.log().Count("quit"), 0);
+  TapIn("Main/Side Buttons/Career");
+  EXPECT_TRUE(Shown("Canvas/Hub"));
+  EXPECT_FALSE(Shown(kRaces));
+  EXPECT_EQ(Complaints(), "");
+}
+
+// Back from a race (the races' last screen was the loading screen) the menu opens on the
+// races' main screen; otherwise on the hub.
+TEST_F(RacesMenuScene, BackFromARaceTheMenuOpensOnTheRaces) {
+  RewardCollected();
+  for (const bool fromRace : {false, true}) {
+    limo::MainMenuScreens::currentScreen = fromRace ? limo::MenuScreens::loadingmenu : limo::MenuScreens::mainmenu;
+    Load("MainMenu");
+    EXPECT_EQ(Shown(In("Main")), fromRace);
+    EXPECT_EQ(Shown("Canvas/Hub"), !fromRace);
+    EXPECT_EQ(limo::MainMenuScreens::currentScreen, limo::MenuScreens::mainmenu);
+  }
+}
+
+// The daily reward opens on the first visit of a day and pays once; the upgrade store
+// sells a level of the magnet for the coins.
+TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
+  w.store().SetInt("AlreadyGivenDayCount", 2);
+  w.store().SetInt("TotalCoins", 300);
+  Load("MainMenu");
+  Tap("Canvas/Hub/Races");
+  ASSERT_TRUE(ShownIn("Daily Reward"));
+  EXPECT_EQ(TextIn("Daily Reward/Box/Day"), "DAY 3");
+  EXPECT_EQ(TextIn("Daily Reward/Box/Amount"), "+200");
+  EXPECT_EQ(Press(In("Main/Play")), "") << "the reward does not shield the screen";
+  TapIn("Daily Reward/Box/Collect");
+  EXPECT_FALSE(ShownIn("Daily Reward"));
+  EXPECT_EQ(Coins(), 500);
+  EXPECT_EQ(TextIn("Coins/Value"), "500");
+  EXPECT_EQ(w.store().GetInt("AlreadyGivenDayCount", 0), 3);
+
+  TapIn("Main/Side Buttons/Career");
+  Tap("Canvas/Hub/Races");
+  EXPECT_FALSE(ShownIn("Daily Reward")) << "the reward opens again on the same day";
+
+  TapIn("Main/Store");
+  ASSERT_TRUE(ShownIn("Store"));
+  EXPECT_EQ(TextIn("Store/Magnet/Price"), "500");
+  TapIn("Store/Magnet/Buy");
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(w.store().GetInt("MagnetPower", 0), 1);
+  EXPECT_TRUE(ShownIn("Store/Magnet/Levels/Level 1/Bought"));
+  EXPECT_FALSE(ShownIn("Store/Magnet/Levels/Level 2/Bought"));
+  w.Frames(1);
+  EXPECT_EQ(TextIn("Store/Magnet/Price"), "1000");
+  TapIn("Store/Multiplier/Buy");
+  ASSERT_TRUE(ShownIn("Store No Coins"));
+  TapIn("Store No Coins/Box/OK");
+  ASSERT_TRUE(ShownIn("Store"));
+  TapIn("Store/Back");
+  EXPECT_TRUE(ShownIn("Main"));
   EXPECT_EQ(Complaints(), "");
 }
 

@@ -76,16 +76,21 @@ class CoinShopLevelsTest : public ::testing::Test {
   limo::IntegrationManager* bridge = nullptr;
 };
 
-TEST_F(CoinShopLevelsTest, ALevelButtonShowsTheLoadingScreenAndLoadsThatLevelAtOnce) {
+// A level button leads to the control choice; only a mode there loads the level.
+TEST_F(CoinShopLevelsTest, ALevelButtonRecordsThatLevelAndShowsTheControlChoice) {
   OnLevelList();
   levels->OnButtonClick("Level3");
   EXPECT_EQ(levelSelection::levelName, "Level3");
-  EXPECT_EQ(menu.Shown(), (Names{"Loading", "Store"}));
-  EXPECT_FALSE(menu.coins->activeSelf());
-  EXPECT_EQ(MainMenuScreens::currentScreen, MenuScreens::loadingmenu);
-  EXPECT_EQ(bridge->events(), std::vector<limo::EventName>{limo::EventName::OnLoading});
+  EXPECT_EQ(menu.Shown(), (Names{"Controls", "Store"}));
+  EXPECT_TRUE(menu.coins->activeSelf());
+  EXPECT_EQ(MainMenuScreens::currentScreen, MenuScreens::ControllSelection);
+  EXPECT_TRUE(bridge->events().empty());
   EXPECT_EQ(Clicks(), 1);
-  w.Frames(5);
+  w.Seconds(5);
+  EXPECT_EQ(w->sceneName, "MainMenu") << "the level loads before a control is chosen";
+  controls->OnButtonClick("ButtonMode");
+  w.Seconds(4.6f);
+  w.Frames(3);
   EXPECT_EQ(w->sceneName, "Level3");
 }
 

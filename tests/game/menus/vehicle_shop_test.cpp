@@ -115,6 +115,23 @@ class VehicleShopTest : public ::testing::Test {
   engine::GameObject* select = nullptr;
 };
 
+// Back in the shop later in the process (a new menu scene): it shows the vehicle it
+// left off at, so that "Buy" and "Select" act on the vehicle the player sees.
+TEST_F(VehicleShopTest, ReopeningShowsTheVehicleLastShownWithItsLabels) {
+  w.store().SetInt(Playerselection::PurchaseKey(4), 1);
+  Show(4);
+  shop->gameObject().SetActive(false);
+  name->SetText(" SPEEDSTER  ::  160km/h");
+  for (engine::GameObject* model : models) model->SetActive(model == models[0]);
+  w.store().SetInt("VehicleIndex", 0);
+  shop->gameObject().SetActive(true);
+  EXPECT_EQ(ModelsShown(), std::vector<int>{4});
+  EXPECT_EQ(name->text, "MUSCLE : 220km/h");
+  EXPECT_EQ(price->text, "UnLocked ");
+  EXPECT_TRUE(select->activeSelf());
+  EXPECT_EQ(w.store().GetInt("VehicleIndex", -1), 4);
+}
+
 TEST_F(VehicleShopTest, BrowsingShowsOneModelWithItsLabelsAndChoosesOwnedVehiclesOnly) {
   w.store().SetInt(Playerselection::PurchaseKey(2), 1);
   w.store().SetInt("VehicleIndex", 5);
@@ -362,13 +379,16 @@ struct CarPurchase {
 
 class ShowroomPurchaseTest : public ShowroomTest, public ::testing::WithParamInterface<CarPurchase> {};
 
-// Car 5 is labelled 7000 but sold for 6000.
+// Car 5 is labelled 7000 but sold for 6000; with less the notice says why.
 TEST_P(ShowroomPurchaseTest, TheTruckIsSoldForWhatItIsComparedWith) {
   SetCoins(GetParam().coins);
+  cars->notEnoughCoins = menu.noCoinsForVehicle;
+  menu.noCoinsForVehicle->SetActive(false);
   carSelection::carIndex = 5;
   Tap("buycar");
   EXPECT_FALSE(room->activeSelf());
   EXPECT_EQ(menu.buyPopUp->activeSelf(), GetParam().offered);
+  EXPECT_EQ(menu.noCoinsForVehicle->activeSelf(), !GetParam().offered);
   if (!GetParam().offered) return;
 
   popUp->OnButtonClick("YES");
