@@ -20,7 +20,7 @@
 //     the goal for `noProgressSeconds`), reverses for `reverseSeconds` with the wheels
 //     turned the other way, then drives on;
 //   - answers the crash pop-up the way a player would: continue (`maxContinues` times),
-//     then end the level.
+//     then end the level; and the first gameplay's steering choice: the buttons.
 // The steering is written again after the frame's per-frame updates, so that the tilt
 // scheme's accelerometer steering does not override it. No wall clock and no random
 // numbers: the same scene gives the same drive.
@@ -111,6 +111,7 @@ class Autopilot : public engine::Behaviour {
   void StartReversing();
   void ResetProgress();
   void AnswerCrashPopUp(float dt);
+  void AnswerSteeringChoice();
   void MeasureFront();
   /// Where the look-ahead rays start, in the vehicle's own axes (metres).
   engine::Vec3 ProbeOrigin() const;

@@ -74,8 +74,8 @@ class UIManager : public engine::Behaviour {
   /// "ControlsPopUpOnceShow" := 1. Later starts do nothing. The game stands still (time
   /// scale 0: no physics, the countdown held) until the copy is answered and closes.
   void ControlsSettingsPopUp();
-  /// The first-run steering choice is open and holding the game.
-  bool steeringChoiceOpen() const { return static_cast<bool>(steeringChoice_); }
+  /// The first-run steering choice while it is open and holding the game, else null.
+  engine::GameObject* steeringChoice() const { return steeringChoice_.get(); }
   /// Hands the vehicle back: lifted 0.5 m, unfrozen, "Collision" child on, detached
   /// from its parent, driving on; controls panel shown; a random greeting.
   void EnableCarControlls();
