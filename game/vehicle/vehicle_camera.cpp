@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/police_lights.h"
+#include "game/vehicle/police_lights.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/physics/wheel_collider.h"
@@ -110,7 +110,7 @@ void VehicleCamera::CameraSwitch() { AdvanceSwitch(); }
 void VehicleCamera::Shake() { shakeLeft_ = shakeSeconds; }
 
 void VehicleCamera::PoliceLightSwitch() {
-  engine::PoliceLights* lights = target ? target->GetComponentInChildren<engine::PoliceLights>() : nullptr;
+  PoliceLights* lights = target ? target->GetComponentInChildren<PoliceLights>() : nullptr;
   if (lights == nullptr) return;
   PLValue = PLValue == 0 ? 1 : 0;
   lights->SetLightsOn(PLValue == 1);

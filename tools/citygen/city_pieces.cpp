@@ -66,7 +66,7 @@ Piece ParkBlock() {
 /// The shell of a building scaled to its footprint and height: the root's scale is
 /// (width, height, depth) in metres, so every child here is in fractions of them.
 SceneObject BuildingShell(const std::string& name) {
-  SceneObject root = Collider(SceneObject::Named(name), {1, 1, 1}, {0, 0.5, 0});
+  SceneObject root = Collider(SceneObject::Named(name).Layer(kBuildingsLayer), {1, 1, 1}, {0, 0.5, 0});
   root.Child(Shape("Body", "Cube", "BuildingGrey", {0, 0.5, 0}, {1, 1, 1}));
   root.Child(Shape("Roof", "Cube", "Roof", {0, 1.0, 0}, {1.02, 0.015, 1.02}));
   return root;

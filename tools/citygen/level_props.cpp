@@ -144,6 +144,22 @@ Piece StarPickup() {
   return {"Star_Pickup", "The level's star (tag \"Star\" on its child): collected, it pays the star bonus.", root};
 }
 
+/// The burst of gold sparks where a star is collected: the car's contacts place a copy.
+Piece StarEffect() {
+  SceneObject root = SceneObject::Named("Star_Effect").Component("ParticleSystem", Json{{"looping", false},
+                                                                                         {"duration", 1},
+                                                                                         {"emissionRate", 0},
+                                                                                         {"burstCount", 40},
+                                                                                         {"startLifetime", 0.9},
+                                                                                         {"startSpeed", 5},
+                                                                                         {"startSize", 0.3},
+                                                                                         {"startColor", "#ffd030ff"},
+                                                                                         {"gravityModifier", 0.5},
+                                                                                         {"shape", "Sphere"},
+                                                                                         {"shapeRadius", 0.5}});
+  return {"Star_Effect", "The sparks of a collected star, copied where the star was.", root};
+}
+
 /// A striped road-works barrier: an obstacle that costs a hit of health. Two white
 /// boards with red blocks on both faces and an amber lamp at each end, bright enough to
 /// read against the grey road by day and, lit a little, at night.
@@ -189,6 +205,7 @@ std::vector<Piece> LevelProps() {
           PedestrianFigure("Female", {"DressRed", "Skin", true}),
           GreenRing(),
           StarPickup(),
+          StarEffect(),
           RoadBarrier(),
           {"PickUp_Beacon", "The beacon over a ride's pick-up (shown while it waits).", Beacon("PickUp_Beacon", "PickUpGlow")},
           {"DropOff_Beacon", "The beacon over a ride's destination (shown once the passengers are in).",

@@ -12,18 +12,19 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/police_lights.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/skybox.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/animator.h"
@@ -43,8 +44,12 @@
 #include "game/resources/level_complete_ui.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
+#include "game/vehicle/display_settings.h"
+#include "game/vehicle/gamepad_driving.h"
+#include "game/vehicle/police_lights.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
+#include "game/support/ui_scene.h"
 #include "tools/imagegen/icons.h"
 
 namespace {
@@ -313,12 +318,70 @@ TEST_F(GameplayScene, PedestriansWalkNearTheCarAndOneRunDownWrecksIt) {
   EXPECT_EQ(car->GetComponent<limo::HealthManager>()->currentHeath, 0);
   EXPECT_TRUE(Ui("Crashed")->activeSelf());
   EXPECT_TRUE(body->isKinematic) << "the wreck is frozen";
+  EXPECT_TRUE(car->Find("Smoke")->activeInHierarchy()) << "and smokes";
+}
+
+// The star the car drives through bursts into sparks where it was.
+TEST_F(GameplayScene, ACollectedStarLeavesItsSparks) {
+  Load();
+  GameObject* star = Root("Career_Levels")->Find("Level 1/Star Group/Star");
+  ASSERT_NE(star, nullptr);
+  const engine::Vec3 where = star->transform().position();
+  Root("Limo_Black")->GetComponent<limo::PlayerController>()->OnTriggerEnter(*star->GetComponent<engine::BoxCollider>());
+  w.Frames(2);
+  GameObject* sparks = Root("Star_Effect");
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_LT(engine::Distance(sparks->transform().position(), where), 0.01f);
+  EXPECT_GT(sparks->GetComponent<engine::ParticleSystem>()->particleCount(), 10);
+}
+
+// The car's sounds in the real scene: the engine starts as the car comes out, the boost
+// and the skid play while they last, a door as a passenger gets in, a tick for each of
+// the ride's last seconds; and none of them once the sound is switched off.
+TEST_F(GameplayScene, TheCarsSoundsPlayWhereTheyBelong) {
+  Load();
+  auto heard = [&](std::string_view clip) { return limo::testing::TimesHeard(w.world(), clip); };
+  GameObject* car = Root("Limo_Black");
+  auto* body = car->GetComponent<engine::Rigidbody>();
+  EXPECT_EQ(heard("EngineStart"), 1);
+
+  cockpit->CarAccelForward(1);
+  cockpit->CarShift(true);
+  w.Seconds(0.5f);
+  EXPECT_EQ(heard("Nitro"), 1);
+  EXPECT_TRUE(car->Find("Boost Sound")->GetComponent<engine::AudioSource>()->isPlaying());
+  cockpit->CarShift(false);
+  cockpit->CarAccelForward(0);
+  w.Frames(2);
+  EXPECT_FALSE(car->Find("Boost Sound")->GetComponent<engine::AudioSource>()->isPlaying());
+
+  body->velocity = car->transform().right() * 8;
+  w.Frames(2);
+  EXPECT_EQ(heard("Skid"), 1);
+
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  setup->currlevel->passengers[0]->SetActive(false);
+  w.Frames(1);
+  EXPECT_EQ(heard("DoorOpen"), 1);
+
+  limo::TimeManage::instance->remainingTime = 11;
+  for (int frame = 0; frame < 600 && limo::TimeManage::instance->remainingTime > 7; ++frame) w.Frames(1);
+  w.Frames(1);
+  EXPECT_EQ(heard("Countdown_Tick"), 4) << "10, 9, 8 and 7 tick; 11 does not";
+
+  engine::Prefs::SetInt("sound", 1);
+  setup->currlevel->passengers[0]->SetActive(true);
+  body->velocity = car->transform().right() * 8;
+  w.Seconds(1.1f);
+  EXPECT_EQ(heard("DoorOpen"), 1);
+  EXPECT_EQ(heard("Countdown_Tick"), 4);
+  EXPECT_FALSE(car->Find("Skid Sound")->GetComponent<engine::AudioSource>()->isPlaying());
 }
 
 TEST_F(GameplayScene, TheSirenButtonSwitchesThePoliceLimousinesLights) {
   vehicle = 2;
   Load();
-  auto* lights = Root("Limo_Police")->GetComponentInChildren<engine::PoliceLights>();
+  auto* lights = Root("Limo_Police")->GetComponentInChildren<limo::PoliceLights>();
   ASSERT_NE(lights, nullptr);
   ASSERT_FALSE(lights->lightsOn);
   Tap("Controls/Police Lights");
@@ -499,8 +562,17 @@ TEST_P(ResultScreens, CoverThePauseAndHelpButtons) {
   auto& events = engine::EventSystem::Of(w.world());
   for (const char* button : {"Controls/Top Buttons/Pause", "Controls/Top Buttons/Help"}) {
     EXPECT_NE(events.ButtonAt(w.world(), PixelOf(button)), Ui(button)->GetComponent<engine::Button>()) << button;
-    EXPECT_EQ(Ui(button)->GetComponent<engine::KeyShortcut>(), nullptr) << button;
+    const auto* shortcut = Ui(button)->GetComponent<engine::KeyShortcut>();
+    EXPECT_TRUE(shortcut == nullptr || shortcut->reachableOnly) << button << " has a shortcut that reaches it covered";
   }
+  // The controller's Start pauses only where a finger could.
+  const float timeScale = w->time().timeScale;
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start));
+  w.Frames(1);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonUp(engine::ControllerButton::Start));
+  w.Frames(1);
+  EXPECT_FALSE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, timeScale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResultScreens,
@@ -596,6 +668,49 @@ TEST_F(GameplayScene, TheLastLevelOffersNoNextLevel) {
   EXPECT_FALSE(Ui("Level Complete/Window/Next Level")->activeSelf());
 }
 
+// The faces of the driving buttons show as the settings say: auto once the screen has
+// been touched, on always, off never. Hidden, they still drive from their keys, and
+// their key hints stay; the hints name the controller's buttons while it is in use.
+TEST_F(GameplayScene, TheDrivingButtonsShowAsTheSettingSaysAndKeepTheirHints) {
+  using Mode = limo::DisplaySettings::TouchControls;
+  struct Case {
+    Mode mode;
+    bool touched;
+    bool shown;
+  };
+  const Case cases[] = {{Mode::Auto, false, false}, {Mode::Auto, true, true}, {Mode::On, false, true},
+                        {Mode::Off, true, false}};
+  for (const Case& c : cases) {
+    limo::DisplaySettings::SetTouchControls(c.mode);
+    Load();
+    if (c.touched) {
+      engine::Input::Of(w.world()).Feed(engine::InputEvent::TouchBegan(0, PixelOf("Controls/Camera")));
+      w.Frames(1);
+      engine::Input::Of(w.world()).Feed(engine::InputEvent::TouchEnded(0, PixelOf("Controls/Camera")));
+    }
+    w.Frames(1);
+    const auto* face = Ui("Controls/Gas")->GetComponent<engine::Image>();
+    const std::string what = std::string(limo::DisplaySettings::TouchControlsLabel(c.mode)) + (c.touched ? ", touched" : "");
+    EXPECT_EQ(face->enabled(), c.shown) << what;
+    EXPECT_EQ(Ui("Controls/Steer Left/Arrow")->GetComponent<engine::Image>()->enabled(), c.shown) << what;
+    EXPECT_TRUE(Ui("Controls/Gas/Key")->GetComponent<engine::Text>()->isActiveAndEnabled()) << what;
+    Key(engine::Key::W, true);
+    EXPECT_FLOAT_EQ(cockpit->carScript->gasInput, 1) << what << ": the key drives";
+    Key(engine::Key::W, false);
+  }
+
+  const auto* hint = Ui("Controls/Gas/Key")->GetComponent<engine::Text>();
+  EXPECT_EQ(hint->text, "W / Up");
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonDown(engine::ControllerButton::X));
+  w.Frames(2);
+  EXPECT_EQ(hint->text, "RT");
+  EXPECT_EQ(Ui("Controls/Boost/Key")->GetComponent<engine::Text>()->text, "X");
+  EXPECT_TRUE(cockpit->carScript->boostInput) << "X is the boost";
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonUp(engine::ControllerButton::X));
+  Key(engine::Key::S, true);
+  EXPECT_EQ(hint->text, "W / Up") << "a key brings the keys back";
+}
+
 class Crash : public GameplayScene {
  protected:
   /// Knocks the vehicle into a barrier until its health is gone.
@@ -612,6 +727,20 @@ class Crash : public GameplayScene {
     w.Frames(1);
   }
 };
+
+// A crash that costs health rumbles a controller that can rumble.
+TEST_F(Crash, ACrashRumblesTheController) {
+  Load();
+  engine::Input& input = engine::Input::Of(w.world());
+  input.Feed(engine::InputEvent::ControllerConnected(true));
+  w.Frames(2);
+  input.TakeRumbleRequest();
+  Wreck();
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(input.TakeRumbleRequest().strength, limo::GamepadDriving::kCrashRumble);
+  w.Frames(3);
+  EXPECT_FLOAT_EQ(input.TakeRumbleRequest().strength, 0) << "one crash, one rumble";
+}
 
 // A crash shows the banner, then the pop-up with the ride's buttons; continuing hands
 // the repaired vehicle back.
