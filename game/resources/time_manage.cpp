@@ -76,11 +76,11 @@ void TimeManage::HoldCar(bool hold) {
     if (auto* car = pl->gameObject().GetComponent<engine::VehicleController>()) car->canControl = !hold;
   }
   UIManager* ui = world()->FindObjectOfType<UIManager>();
-  if (ui == nullptr) return;
-  // Hidden and shown again, the pedals' keys let go and press anew: a key held through
-  // the count drives off at GO.
-  SetShown(ui->VehicleControlsPanel, false);
-  if (!hold) SetShown(ui->VehicleControlsPanel, true);
+  if (hold || ui == nullptr || !ui->VehicleControlsPanel || !ui->VehicleControlsPanel->activeSelf()) return;
+  // The held car dropped its inputs: hidden and shown again, the pedals' keys let go and
+  // press anew, so that a key held through the count drives off at GO.
+  ui->VehicleControlsPanel->SetActive(false);
+  ui->VehicleControlsPanel->SetActive(true);
 }
 
 engine::Task TimeManage::CountIn() {

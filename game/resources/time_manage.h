@@ -9,8 +9,8 @@
 //
 // A career level's first start may be preceded by a count-in: `countIn` seconds of
 // "3", "2", "1" on `countInLabel`, then "GO!" and the clock starts. Meanwhile the car
-// is held and the driving controls are hidden; they come back at GO, where a pedal key
-// held through the count drives off at once.
+// is held (its controller takes no input); at GO a pedal key held through the count
+// drives off at once.
 #pragma once
 
 #include "engine/core/component.h"
@@ -78,7 +78,7 @@ class TimeManage : public engine::Behaviour {
  private:
   bool countedIn_ = false;
   bool countingIn_ = false;
-  /// Holds the car (true) or gives it back, hiding or showing the driving controls.
+  /// Holds the car (true) or gives it back with the driving keys pressed anew.
   void HoldCar(bool hold);
   /// The label on child 1 of `timeObject`, or null (warned) when there is none.
   engine::Text* FindLabel();

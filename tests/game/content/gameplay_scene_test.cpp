@@ -781,8 +781,8 @@ TEST_F(GameplayScene, HelpStopsTheGameUntilItIsClosed) {
   EXPECT_FLOAT_EQ(w->time().timeScale, 1);
 }
 
-// 3, 2, 1, GO!: the clock, the car and the controls wait for it; W held through the
-// count drives off at GO.
+// 3, 2, 1, GO!: the clock and the car wait for it; W held through the count drives off
+// at GO.
 TEST_F(GameplayScene, ALevelStartsWithACountInBeforeTheClock) {
   Load(/*firstGameplay=*/false, /*countIn=*/true);
   const auto* count = Ui("Count In")->GetComponent<engine::Text>();
@@ -790,7 +790,6 @@ TEST_F(GameplayScene, ALevelStartsWithACountInBeforeTheClock) {
   const std::string limit = clock->text;
   ASSERT_TRUE(Ui("Count In")->activeInHierarchy());
   EXPECT_EQ(count->text, "3");
-  EXPECT_FALSE(Ui("Controls")->activeSelf());
   engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(Key::W));
   const engine::Vec3 start = cockpit->target->transform().position();
   std::vector<std::string> shown{count->text};
@@ -801,7 +800,6 @@ TEST_F(GameplayScene, ALevelStartsWithACountInBeforeTheClock) {
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "GO!"}));
   EXPECT_LT((cockpit->target->transform().position() - start).Length(), 0.5f) << "the car left before GO";
-  EXPECT_TRUE(Ui("Controls")->activeSelf());
   w.Seconds(1.05f);
   EXPECT_FLOAT_EQ(cockpit->carScript->gasInput, 1) << "W held through the count does not drive";
   EXPECT_NE(clock->text, limit);

@@ -475,6 +475,7 @@ TEST_P(WithoutAPointer, FromTheSplashIntoLevelOne) {
   EXPECT_EQ(Focused(), "(nothing)") << "no menu focus over the driving controls";
   EXPECT_EQ(Complaints(), "");
   if (!d.controller) return;
+  w.Seconds(3.2f);  // 3-2-1-GO holds the car
 
   auto* car = Object("Limo_Black")->GetComponent<engine::VehicleController>();
   ASSERT_NE(car, nullptr);
@@ -491,11 +492,8 @@ TEST_P(WithoutAPointer, FromTheSplashIntoLevelOne) {
   Tap(start);
   EXPECT_TRUE(Shown("InGame_UI/Pause"));
   EXPECT_FLOAT_EQ(w->time().timeScale, 0);
-  // The pause shows the house advertisement over the pause panel: A closes it, and the
-  // panel's RESUME has the focus.
-  w.Frames(5);
-  EXPECT_EQ(Focused(), "Advertising/HouseAd Interstitial/Close");
-  Tap(d.confirm);
+  // No advertisement in a new player's first level: the pause panel's RESUME has the
+  // focus at once.
   w.Frames(5);
   EXPECT_EQ(Focused(), "InGame_UI/Pause/Window/Resume");
   Tap(start);
