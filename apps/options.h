@@ -11,6 +11,7 @@ inline constexpr const char* kUsage =
     "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
     "            [--mission M] [--level N] [--screenshot PATH] [--fullscreen] [--size WxH]\n"
     "            [--autopilot] [--until-end] [--record FILE] [--replay FILE]\n"
+    "       limo --benchmark [--frames N] [--size WxH]\n"
     "       limo --check-content [--content DIR]\n"
     "       limo --version\n"
     "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
@@ -42,6 +43,8 @@ inline constexpr OptionHelp kOptionHelp[] = {
     {"--until-end", "", "Stop at the level-complete or game-over screen and print the end state."},
     {"--record", "FILE", "Write the run's input, frame by frame, to FILE."},
     {"--replay", "FILE", "Play a recorded input back and stop where it ends."},
+    {"--benchmark", "", "Drive a day, a night, a rainy and the busiest level in the window (--frames: frames of "
+                        "each) and print the frame times as one line of JSON."},
     {"--check-content", "", "Check every scene and template and exit."},
     {"--version", "", "Print the version and exit."},
     {"--help, -h", "", "Print this help and exit."},
@@ -79,6 +82,8 @@ struct Options {
   /// Input recording written at the end of the run / played back from the start.
   std::string recordPath;
   std::string replayPath;
+  /// Play the benchmark drive (--frames: frames per leg) and print its figures.
+  bool benchmark = false;
   /// Check every scene and template and exit.
   bool checkContent = false;
   bool showVersion = false;
