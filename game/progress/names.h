@@ -34,6 +34,8 @@ inline constexpr std::string_view kNowDate = "NowDate";
 inline constexpr std::string_view kLoginDayTime = "LoginDayTime";
 /// 1 once the player's first level has ended: from then on interstitials may show.
 inline constexpr std::string_view kFirstLevelPlayed = "FirstLevelPlayed";
+/// The mini-map's turning: 1 keeps north up, 0 (missing) turns the map with the car.
+inline constexpr std::string_view kMiniMapNorthUp = "MiniMapNorthUp";
 }  // namespace keys
 
 /// Keys of the coin-priced flow: the coin shop, its races and their periphery screens.
