@@ -112,8 +112,9 @@ void UIManager::ControlsSettingsPopUp() {
   engine::GameObject* copy = world()->Instantiate(*controlSettings, &gameObject());
   copy->SetActive(true);
   engine::Prefs::SetInt(keys::kControlsPopUpOnceShow, 1);
-  // The choice covers the road: the level waits for the answer instead of running its
-  // clock down beneath it.
+  // The choice covers the road: a career level waits for the answer instead of running
+  // its clock down beneath it.
+  if (Constants::gameMode != GameMode::Career) return;
   steeringChoice_ = copy;
   world()->time().timeScale = 0.0f;
 }
