@@ -15,7 +15,8 @@ LIMO_REGISTER(KeyShortcut)
 void KeyShortcut::Reflect(TypeBuilder<KeyShortcut>& t) {
   t.Field("keys", &KeyShortcut::keys)
       .Field("buttons", &KeyShortcut::buttons)
-      .Field("reachableOnly", &KeyShortcut::reachableOnly);
+      .Field("reachableOnly", &KeyShortcut::reachableOnly)
+      .Field("pressWhileHeld", &KeyShortcut::pressWhileHeld);
 }
 
 void KeyShortcut::Update() {
@@ -41,7 +42,7 @@ void KeyShortcut::Update() {
     const Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
     if (canvas == nullptr || events->ButtonAt(*w, canvas->CanvasToScreen(rt->canvasRect().center())) != button) return;
   }
-  if (!holding_ && anyDown) {
+  if (!holding_ && (anyDown || (pressWhileHeld && anyHeld))) {
     holding_ = button->Press(kKeyboardHolder);
   } else if (holding_ && !anyHeld) {
     holding_ = false;

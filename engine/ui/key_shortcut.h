@@ -26,6 +26,10 @@ class KeyShortcut final : public Behaviour {
   /// Acts only while a pointer could press the button too (it is not covered by a panel
   /// over it): for buttons that must not be reached beneath a pop-up, such as pause.
   bool reachableOnly = false;
+  /// A key already held when the button is shown again presses it at once (a pedal held
+  /// while its panel was hidden drives on). Off by default: a held Enter must not
+  /// click through the next panel that opens.
+  bool pressWhileHeld = false;
 
   /// True while the shortcut holds its button.
   bool isHolding() const { return holding_; }

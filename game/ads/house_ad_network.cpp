@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "game/ads/house_ad_panel.h"
+#include "game/progress/constants.h"
 
 namespace limo {
 
@@ -24,6 +25,9 @@ std::optional<double> HouseAdNetwork::Now() const {
 }
 
 bool HouseAdNetwork::IsReady(AdKind kind) const {
+  // A new player's first level comes before any interstitial; a video the player asks
+  // for is theirs to watch at any time.
+  if (kind == AdKind::Interstitial && !Constants::FirstLevelPlayed()) return false;
   const std::optional<double> requested = requestedAt_[Slot(kind)];
   const std::optional<double> now = Now();
   return initialised_ && requested && now && *now - *requested >= times_.loadSeconds;

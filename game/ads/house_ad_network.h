@@ -1,6 +1,7 @@
 // House ads: the advertising network that needs no network. It advertises the game
 // itself, so it always has an ad to give: one becomes ready a fixed number of real
 // seconds after it is asked for, and shows as a HouseAdPanel over the whole window.
+// Interstitials are never ready before the player's first level has ended.
 //
 // Real seconds, not game seconds: a real network loads in wall-clock time whatever the
 // game's clock does, and the pause and result screens, where ads are asked for, stop

@@ -15,6 +15,7 @@
 #include "game/progress/constants.h"
 #include "game/resources/crash_pop_up.h"
 #include "game/vehicle/vehicle_camera.h"
+#include "game/vehicle/vehicle_settings.h"
 
 namespace limo {
 
@@ -173,7 +174,18 @@ void Autopilot::FixedUpdate() {
 }
 
 void Autopilot::LateUpdate() {
+  AnswerSteeringChoice();
   if (cockpit_ && !Frozen()) cockpit_->CarSteer(steer_);
+}
+
+void Autopilot::AnswerSteeringChoice() {
+  // The first gameplay's steering choice holds the game (no physics steps) until it is
+  // answered: a player would take the buttons, as the autopilot drives with them.
+  if (!ui_) ui_ = world()->FindObjectOfType<UIManager>();
+  engine::GameObject* choice = ui_ ? ui_->steeringChoice() : nullptr;
+  if (auto* settings = choice != nullptr ? choice->GetComponent<VehicleSettings>() : nullptr) {
+    settings->ControlSelection("buttons");
+  }
 }
 
 bool Autopilot::Frozen() const {

@@ -20,7 +20,8 @@
 //     the goal for `noProgressSeconds`), reverses for `reverseSeconds` with the wheels
 //     turned the other way, then drives on;
 //   - answers the crash pop-up the way a player would: continue (`maxContinues` times),
-//     then end the level; in free mode continue a ride and drive on while roaming.
+//     then end the level; in free mode continue a ride and drive on while roaming;
+//     and the first gameplay's steering choice: the buttons.
 // In free mode a FreeModePilot on the vehicle (added when missing) chooses the goals —
 // ride markers, pumps, the ride's pick-up and destination along the roads — and
 // answers the free-mode panels.
@@ -115,6 +116,7 @@ class Autopilot : public engine::Behaviour {
   void StartReversing();
   void ResetProgress();
   void AnswerCrashPopUp(float dt);
+  void AnswerSteeringChoice();
   void MeasureFront();
   /// Where the look-ahead rays start, in the vehicle's own axes (metres).
   engine::Vec3 ProbeOrigin() const;

@@ -119,7 +119,14 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
     engine::LogWarning("PlayerController on '" + name() + "': no HealthManager, the obstacle costs nothing");
     return;
   }
-  if (health->SetHeath(collision) <= 0) GameOver(false);
+  // The knock is felt: the camera shakes, the health bar flashes and the crash sounds.
+  if (vehicleCamera) vehicleCamera->Shake();
+  const bool wrecked = health->SetHeath(collision) <= 0;
+  if (wrecked) {
+    GameOver(false);
+  } else if (soundController) {
+    soundController->CarCrashSoundPlay();
+  }
 }
 
 void PlayerController::DisablePlayerControls() {

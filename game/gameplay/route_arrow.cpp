@@ -13,6 +13,7 @@
 #include "game/gameplay/player_controller.h"
 #include "game/progress/constants.h"
 #include "game/progress/names.h"
+#include "game/progress/ui_controller.h"
 
 namespace limo {
 
@@ -76,7 +77,6 @@ LIMO_REGISTER(RouteArrow)
 void RouteArrow::Reflect(engine::TypeBuilder<RouteArrow>& t) {
   t.Field("arrowImage", &RouteArrow::arrowImage)
       .Field("levelLabel", &RouteArrow::levelLabel)
-      .Field("levelPrefix", &RouteArrow::levelPrefix)
       .Field("freeModeText", &RouteArrow::freeModeText)
       .Field("reachDistance", &RouteArrow::reachDistance)
       .Method("ShowLevelNumber", &RouteArrow::ShowLevelNumber);
@@ -94,7 +94,8 @@ void RouteArrow::ShowLevelNumber() {
     return;
   }
   const int number = DirectionArrow::GetLEvelNumber();
-  levelLabel->SetText(number < 0 ? std::string() : levelPrefix + std::to_string(number + 1));
+  levelLabel->SetText(number < 0 ? std::string()
+                                 : UIController::LevelTitle(UIController::SelectedMissionMode, UIController::SelectedLevel));
 }
 
 void RouteArrow::LateUpdate() {

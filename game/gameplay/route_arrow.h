@@ -10,8 +10,8 @@
 // RouteArrow sits on a UI object of the driving screen: each frame it turns an image
 // about the screen's normal so that "up" points at the goal as seen from the main
 // camera (a goal to the right turns it clockwise), hides the image while there is no
-// goal, and shows the level number (from 1) across mission modes on a label (in free
-// mode a text of its own).
+// goal, and shows the mission mode and level on a label (in free mode a text of its
+// own).
 #pragma once
 
 #include <string>
@@ -63,10 +63,8 @@ class RouteArrow : public engine::Behaviour {
  public:
   /// The image turned towards the goal; the Image on this object when not set.
   engine::Ref<engine::Image> arrowImage;
-  /// Shows the level number across mission modes; may be missing.
+  /// Shows the mission mode and level ("Night · Level 5"); may be missing.
   engine::Ref<engine::Text> levelLabel;
-  /// Written before the level number.
-  std::string levelPrefix = "Level ";
   /// Written instead of a level in free mode, where no level is played.
   std::string freeModeText = "Free ride";
   /// Ground-plane metres within which a route point counts as reached.
@@ -78,7 +76,7 @@ class RouteArrow : public engine::Behaviour {
   void Start() override;
   /// Turns the arrow towards the goal, or hides it when there is none.
   void LateUpdate() override;
-  /// Writes the level label: `levelPrefix` and the level number from 1 (blank for a
+  /// Writes the level label: the mission mode and the level within it (blank for a
   /// mission mode outside 1 to 3); `freeModeText` in free mode.
   void ShowLevelNumber();
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/store/store.h"
@@ -11,12 +12,14 @@
 #include "engine/ui/tweener.h"
 #include "game/ads/integration_manager.h"
 #include "game/audio/sound_controller.h"
+#include "game/gameplay/base_ui.h"
 #include "game/freemode/free_mode_level_selection.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/scene_refs.h"
 #include "game/menus/rate_us_popup.h"
 #include "game/progress/constants.h"
 #include "game/progress/names.h"
+#include "game/progress/ui_controller.h"
 #include "game/vehicle/vehicle_camera.h"
 
 namespace limo {
@@ -29,6 +32,8 @@ constexpr int kTaskSkipCost = 10;
 constexpr float kCrashPopUpDelay = 4.0f;
 /// Height the vehicle is lifted by when handed back, metres (clear of the ground).
 constexpr float kHandBackLift = 0.5f;
+
+bool Open(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
 
 void SendEvent(EventName e) {
   if (IntegrationManager::Instance) IntegrationManager::Instance->GameEvent(e);
@@ -91,6 +96,9 @@ void UIManager::Start() {
   if (engine::Prefs::GetInt(keys::kIsPlayerDieOnce, 0) == 0) isPlayerDieOnce = false;
   isStarCollect = false;
   RingCrossingCounter = 0;
+  // Each level earns its own stars: one for finishing, one for a clean finish, one for
+  // the star on the way.
+  UIController::LevelStar = 1;
   ControlsSettingsPopUp();
 }
 
@@ -104,6 +112,29 @@ void UIManager::ControlsSettingsPopUp() {
   engine::GameObject* copy = world()->Instantiate(*controlSettings, &gameObject());
   copy->SetActive(true);
   engine::Prefs::SetInt(keys::kControlsPopUpOnceShow, 1);
+  // The choice covers the road: a career level waits for the answer instead of running
+  // its clock down beneath it.
+  if (Constants::gameMode != GameMode::Career) return;
+  steeringChoice_ = copy;
+  world()->time().timeScale = 0.0f;
+}
+
+void UIManager::Update() {
+  if (steeringChoice_ && !steeringChoice_->activeSelf()) {
+    steeringChoice_ = nullptr;
+    world()->time().timeScale = 1.0f;
+  }
+  if (!engine::Input::Of(*world()).backPressed()) return;
+  // The back key pauses a drive and resumes it again; under the result screens, the
+  // crash pop-up, the help and steering panels it does nothing (their own buttons say
+  // what comes next).
+  if (Open(pause)) {
+    if (auto* panel = pause->GetComponent<BaseUI>()) panel->Resume();
+    return;
+  }
+  const bool covered = steeringChoice_ || isGameOver || Open(levelComplete) || Open(gameOver) || Open(crashPopUp) ||
+                       failureShown() || Open(helpMenu) || Open(controlSettings) || Open(freeModeSuccess);
+  if (!covered && world()->time().timeScale > 0.0f) GamePause();
 }
 
 void UIManager::EnableCarControlls() {
@@ -150,6 +181,7 @@ void UIManager::GameOver() {
   engine::Prefs::SetInt(keys::kIsPlayerDieOnce, 0);
   isPlayerDieOnce = true;
   if (RateUS_Popup::instance) RateUS_Popup::instance->CheckRateUS();
+  Constants::SetFirstLevelPlayed();
   SendEvent(EventName::OnGameFail);
 }
 
@@ -157,6 +189,7 @@ void UIManager::LevelComplete() {
   world()->time().timeScale = 0.0f;
   SetShown(levelComplete, true);
   if (soundController) soundController->LevelCompleteSound();
+  Constants::SetFirstLevelPlayed();
   SendEvent(EventName::OnGameComplete);
 }
 

@@ -65,10 +65,18 @@ class UIManager : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  /// Lets the game go on once the first-run steering choice is answered; the back key
+  /// (Escape) pauses a drive and resumes a paused one, and does nothing under the other
+  /// panels and result screens.
+  void Update() override;
 
   /// The first gameplay ever: one copy of `controlSettings` under this object, and
-  /// "ControlsPopUpOnceShow" := 1. Later starts do nothing.
+  /// "ControlsPopUpOnceShow" := 1. Later starts do nothing. In a career level the game
+  /// stands still (time scale 0: no physics, the countdown held) until the copy is
+  /// answered and closes.
   void ControlsSettingsPopUp();
+  /// The first-run steering choice while it is open and holding the game, else null.
+  engine::GameObject* steeringChoice() const { return steeringChoice_.get(); }
   /// Hands the vehicle back: lifted 0.5 m, unfrozen, "Collision" child on, detached
   /// from its parent, driving on; controls panel shown; a random greeting.
   void EnableCarControlls();
@@ -117,6 +125,8 @@ class UIManager : public engine::Behaviour {
   bool isGameOver = false;
   float localtasktimer = 0;
   int counterOfTaskDone = -1;
+  /// The first-run steering choice while it is open.
+  engine::Ref<engine::GameObject> steeringChoice_;
 };
 
 }  // namespace limo

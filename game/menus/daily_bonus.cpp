@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/progress/constants.h"
 #include "game/progress/names.h"
@@ -85,6 +86,7 @@ void CheckDailyBonuns::Start() {
                        "' is not a date; the gift is due");
   }
   if (due) {
+    opening_ = true;
     Invoke(&CheckDailyBonuns::ShowDailyBonusPopUp, kOpenDelay);
     Invoke(&CheckDailyBonuns::ShowRewardButton, kOpenDelay);
   }
@@ -92,14 +94,22 @@ void CheckDailyBonuns::Start() {
 }
 
 void CheckDailyBonuns::ShowDailyBonusPopUp() {
+  opening_ = false;
   if (DailyBonus) DailyBonus->SetActive(true);
+}
+
+bool CheckDailyBonuns::giftInTheWay() const {
+  return opening_ || (DailyBonus && DailyBonus->activeInHierarchy());
 }
 
 void CheckDailyBonuns::ShowRewardButton() {
   if (!refDailyBonusUIController) return;
   const int next = CurrentGiftStatus();
   const auto& buttons = refDailyBonusUIController->RewardImages;
-  if (next >= 0 && next < static_cast<int>(buttons.size()) && buttons[next]) buttons[next]->interactable = true;
+  if (next >= 0 && next < static_cast<int>(buttons.size()) && buttons[next]) {
+    buttons[next]->interactable = true;
+    refDailyBonusUIController->ShowCollectable(next);
+  }
 }
 
 int CheckDailyBonuns::CurrentGiftStatus() {
@@ -127,6 +137,9 @@ void DailyBonusUiController::Reflect(engine::TypeBuilder<DailyBonusUiController>
       .Field("RewardAmount", &DailyBonusUiController::RewardAmount)
       .Field("CoinsEffect", &DailyBonusUiController::CoinsEffect)
       .Field("CoinSound", &DailyBonusUiController::CoinSound)
+      .Field("tapToCollect", &DailyBonusUiController::tapToCollect)
+      .Field("collectableColor", &DailyBonusUiController::collectableColor)
+      .Field("collectableScale", &DailyBonusUiController::collectableScale)
       .Method("RewardCollected_Day1", &DailyBonusUiController::RewardCollected_Day1)
       .Method("RewardCollected_Day2", &DailyBonusUiController::RewardCollected_Day2)
       .Method("RewardCollected_Day3", &DailyBonusUiController::RewardCollected_Day3)
@@ -154,6 +167,22 @@ void DailyBonusUiController::Awake() {
   }
 }
 
+void DailyBonusUiController::ShowCollectable(int index) {
+  if (index < 0 || index >= static_cast<int>(RewardImages.size()) || !RewardImages[index]) return;
+  engine::GameObject& day = RewardImages[index]->gameObject();
+  if (auto* image = day.GetComponent<engine::Image>()) {
+    dayColor_ = image->color;
+    image->color = collectableColor;
+  }
+  day.transform().SetLocalScale({collectableScale, collectableScale, 1.0f});
+  if (tapToCollect) {
+    engine::Vec3 place = tapToCollect->transform().localPosition();
+    place.x = day.transform().localPosition().x;
+    tapToCollect->transform().SetLocalPosition(place);
+    tapToCollect->SetActive(true);
+  }
+}
+
 void DailyBonusUiController::Collect(int index) {
   if (!refCheckDailyBonus || index >= static_cast<int>(RewardImages.size()) || !RewardImages[index] ||
       index >= static_cast<int>(RewardAmount.size())) {
@@ -165,6 +194,9 @@ void DailyBonusUiController::Collect(int index) {
   engine::GameObject& day = button.gameObject();
   if (day.childCount() > 0) day.child(0)->SetActive(true);
   button.interactable = false;
+  if (auto* image = day.GetComponent<engine::Image>()) image->color = dayColor_;
+  day.transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+  if (tapToCollect) tapToCollect->SetActive(false);
   if (CoinsEffect) {
     engine::GameObject* effect = world()->Instantiate(*CoinsEffect, transform().position(), engine::Quat::Identity(), &day);
     const engine::Vec3 at = day.transform().position();

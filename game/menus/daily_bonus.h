@@ -18,6 +18,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 
@@ -44,11 +45,19 @@ class CheckDailyBonuns : public engine::Behaviour {
   /// The menu hub, whose cash label shows a collected gift at once.
   engine::Ref<UIController> uiController;
 
+ private:
+  /// The panel is to open by itself at this menu start and has not yet.
+  bool opening_ = false;
+
+ public:
+
   void Awake() override;
   /// Opens the panel a second later when a gift is due.
   void Start() override;
 
   void ShowDailyBonusPopUp();
+  /// The gift panel is open, or due to open at this menu start: other pop-ups wait.
+  bool giftInTheWay() const;
   /// Makes the next gift's button clickable.
   void ShowRewardButton();
   /// Gifts collected in this cycle, 0 … 6: the index of the next one.
@@ -79,6 +88,11 @@ class DailyBonusUiController : public engine::Behaviour {
   std::vector<int> RewardAmount;
   engine::Ref<engine::GameObject> CoinsEffect;
   std::shared_ptr<engine::AudioClip> CoinSound;
+  /// "Tap to collect": shown over the day that can be collected, hidden once it is.
+  engine::Ref<engine::GameObject> tapToCollect;
+  /// The collectable day's colour and size, to stand out from the others.
+  engine::Color collectableColor{0.18f, 0.62f, 0.28f, 1.0f};
+  float collectableScale = 1.12f;
 
   /// Labels the buttons, marks the days already collected and disables every button.
   void Awake() override;
@@ -92,9 +106,13 @@ class DailyBonusUiController : public engine::Behaviour {
   void RewardCollected_Day7() { Collect(6); }
   /// Closes the panel.
   void ClosePress();
+  /// Marks day `index` (0 … 6) as the one to tap: its colour and size, and the label.
+  void ShowCollectable(int index);
 
  private:
   void Collect(int index);
+  /// The collectable day's own colour, for when it has been collected.
+  engine::Color dayColor_ = engine::Color::White();
 };
 
 }  // namespace limo

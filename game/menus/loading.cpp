@@ -49,7 +49,7 @@ void Loading::Update() {
 }
 
 void Loading::LevelNoHeadingUpdateUI() {
-  if (levelNo) levelNo->SetText("level # " + std::to_string(UIController::SelectedLevel));
+  if (levelNo) levelNo->SetText(UIController::LevelTitle(UIController::SelectedMissionMode, UIController::SelectedLevel));
 }
 
 void Loading::ContinueBtnClicked() {

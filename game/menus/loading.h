@@ -40,7 +40,7 @@ class Loading : public engine::Behaviour {
   void Start() override;
   void Update() override;
 
-  /// "level # 7" for level 7.
+  /// "Day · Level 7" for level 7 of mission mode 1.
   void LevelNoHeadingUpdateUI();
   /// Loads "GamePlaynew" a moment later.
   void ContinueBtnClicked();

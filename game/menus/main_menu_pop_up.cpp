@@ -3,6 +3,7 @@
 #include "engine/app/open_url.h"
 #include "engine/core/world.h"
 #include "game/gameplay/scene_refs.h"
+#include "game/progress/ui_controller.h"
 
 namespace limo {
 
@@ -92,7 +93,7 @@ void MainMenuPopUp::PrivcyPolicy(const Action& positiveCall) {
 void MainMenuPopUp::Exit(const Action& positiveCall) { Preset("Exit", " Sure! you want to quit ?", positiveCall); }
 
 void MainMenuPopUp::WatchVideo(const Action& positiveCall) {
-  Preset("Watch Ad", "Watch ad to get extra cash to Unlock all levels and trucks ?", positiveCall);
+  Preset("Watch Ad", "Watch a short video for " + std::to_string(UIController::kVideoReward) + " extra cash?", positiveCall);
 }
 
 const MainMenuPopUp::Action& MainMenuPopUp::OpenerOf(Action& slot, std::string (*address)(const StoreLinks&)) {

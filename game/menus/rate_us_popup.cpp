@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "game/gameplay/scene_refs.h"
+#include "game/menus/daily_bonus.h"
 
 namespace limo {
 
@@ -12,6 +13,8 @@ engine::Ref<RateUS_Popup> RateUS_Popup::instance;
 namespace {
 constexpr std::string_view kIsRated = "isRated";
 constexpr std::string_view kIsPlayedOnce = "isPlayedOnce";
+/// Scaled seconds between looks at whether the daily gift has closed.
+constexpr float kGiftWait = 0.25f;
 }  // namespace
 
 LIMO_REGISTER(RateUS_Popup)
@@ -43,7 +46,14 @@ void RateUS_Popup::Defaultpopup() {
     engine::Prefs::SetInt(kIsPlayedOnce, 1);
     return;
   }
-  if (engine::Prefs::GetInt(kIsRated, 0) == 0) SetShown(popUpDefault, true);
+  if (engine::Prefs::GetInt(kIsRated, 0) != 0) return;
+  // One pop-up at a time: the day's gift first, the prompt once it has closed.
+  const CheckDailyBonuns* gift = world()->FindObjectOfType<CheckDailyBonuns>();
+  if (gift != nullptr && gift->giftInTheWay()) {
+    Invoke(&RateUS_Popup::Defaultpopup, kGiftWait);
+    return;
+  }
+  SetShown(popUpDefault, true);
 }
 
 void RateUS_Popup::CheckRateUS() {

@@ -36,7 +36,8 @@ class RateUS_Popup : public engine::Behaviour {
   void Awake() override;
 
   /// The start-up prompt: nothing on the very first start (which is recorded in
-  /// "isPlayedOnce"), else `popUpDefault` while the game is not rated.
+  /// "isPlayedOnce"), else `popUpDefault` while the game is not rated — once the day's
+  /// gift panel, when it is open or about to open, has closed.
   void Defaultpopup();
   /// One more game over: unless "isRated" is set, counts it and shows `popUp` when the
   /// count exceeds `displayPopupAfter`, restarting the count.

@@ -42,4 +42,8 @@ void Constants::SetTotalScore(int newVal) { Prefs::SetInt(keys::kTotalScore, Add
 std::string Constants::GetVehicleControl() { return Prefs::GetString(keys::kVehicleControl, "buttons"); }
 void Constants::SetVehicleControl(std::string_view newVal) { Prefs::SetString(keys::kVehicleControl, newVal); }
 
+bool Constants::FirstLevelPlayed() { return Prefs::GetInt(keys::kFirstLevelPlayed, 0) != 0; }
+
+void Constants::SetFirstLevelPlayed() { Prefs::SetInt(keys::kFirstLevelPlayed, 1); }
+
 }  // namespace limo

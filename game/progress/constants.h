@@ -61,6 +61,12 @@ class Constants {
   /// "tilt" as the button scheme.
   static std::string GetVehicleControl();
   static void SetVehicleControl(std::string_view newVal);
+
+  /// "FirstLevelPlayed": saved once the player's first level has ended (the result
+  /// screen of the first ride ever); until then no full-screen advertisement
+  /// interrupts a new player.
+  static bool FirstLevelPlayed();
+  static void SetFirstLevelPlayed();
 };
 
 }  // namespace limo

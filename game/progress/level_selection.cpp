@@ -72,6 +72,8 @@ void LevelSelection::Reflect(engine::TypeBuilder<LevelSelection>& t) {
       .Field("LevelUIPanel", &LevelSelection::LevelUIPanel)
       .Field("playBtn", &LevelSelection::playBtn)
       .Field("levelNumber", &LevelSelection::levelNumber)
+      .Field("starLit", &LevelSelection::starLit)
+      .Field("starUnlit", &LevelSelection::starUnlit)
       .Method("CheckToUpdateLevelsUnlock", &LevelSelection::CheckToUpdateLevelsUnlock)
       .Method("LevelsClick", &LevelSelection::LevelsClick)
       .Method("LevelObjectiveDescription", &LevelSelection::LevelObjectiveDescription)
@@ -103,6 +105,16 @@ void LevelSelection::CheckToUpdateLevelsUnlock() {
   for (int i = 0; i < unlocked; ++i) {
     if (levelList[i]) DrawLevelButton(*levelList[i], true, image(LocalCounter));
     LocalCounter = (LocalCounter + 1) % kLockedImage;
+  }
+  for (std::size_t i = 0; i < levelwiseStars.size(); ++i) {
+    const int level = static_cast<int>(i) + 1;
+    const int saved = level <= unlocked ? GetTotalStarsInEachLevel(level) : 0;
+    const std::vector<engine::Ref<engine::GameObject>>& row = levelwiseStars[i].totalStar;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (!row[k]) continue;
+      row[k]->SetActive(level <= unlocked);
+      if (auto* star = row[k]->GetComponent<engine::Image>()) star->color = static_cast<int>(k) < saved ? starLit : starUnlit;
+    }
   }
 }
 

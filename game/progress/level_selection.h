@@ -75,7 +75,12 @@ class LevelSelection : public engine::Behaviour {
   std::vector<std::shared_ptr<engine::Sprite>> LevelImgList;
   /// Which unlocked image comes next.
   int LocalCounter = 0;
+  /// Per level, its three star objects: shown on an unlocked level, the stars saved for
+  /// it in `starLit` (their Image's colour) and the rest in `starUnlit`; hidden on a
+  /// locked one.
   std::vector<Stars> levelwiseStars;
+  engine::Color starLit{1.0f, 0.82f, 0.23f, 1.0f};
+  engine::Color starUnlit{0.1f, 0.16f, 0.24f, 0.7f};
   /// Objectives per level in mission mode 1 (levels 1 to 10); the other modes list none.
   std::vector<int> EasyModeNoOfTask{4, 5, 4, 5, 4, 5, 4, 5, 4, 5};
   /// The objective rows of the description panel.
@@ -95,7 +100,8 @@ class LevelSelection : public engine::Behaviour {
   /// Redraws the buttons, then finds the hub and the sound controller.
   void Start() override;
 
-  /// Redraws the ten buttons from the selected mode's unlocked count.
+  /// Redraws the ten buttons from the selected mode's unlocked count, with the stars
+  /// saved for each unlocked level.
   void CheckToUpdateLevelsUnlock();
   /// Selects level `val` (1 to 10).
   void LevelsClick(int val);

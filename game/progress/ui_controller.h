@@ -37,6 +37,10 @@ class UIController : public engine::Behaviour {
   /// Cash paid for a rewarded video watched to its end.
   static constexpr int kVideoReward = 100;
 
+  /// A level as the player counts it: "Night · Level 5" for level 5 of mission mode 2
+  /// (the modes are Day, Night and Rain); "Level 5" alone outside those modes.
+  static std::string LevelTitle(int missionMode, int level);
+
   /// The balances, as plain numbers.
   engine::Ref<engine::Text> totalCash;
   engine::Ref<engine::Text> totalScore;

@@ -40,6 +40,12 @@ void CrashPopUP::OnEnable() {
   const bool rideInProgress = levelManager && levelManager->currlevel;
   SetShown(CareerModeBtns, rideInProgress);
   SetShown(freeModeBtns, !rideInProgress);
+  // Say what CONTINUE gives: a repaired car and the clock as it will stand.
+  if (rideInProgress && TimeManage::instance) {
+    const int seconds = static_cast<int>(TimeManage::instance->resumedTime());
+    MsgChange(seconds > 0 ? "Carry on with a repaired car and " + std::to_string(seconds) + " seconds on the clock?"
+                          : "Carry on with a repaired car? No time is left on the clock.");
+  }
 }
 
 void CrashPopUP::RestartGame() {

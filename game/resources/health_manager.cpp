@@ -29,10 +29,15 @@ void HealthManager::Reflect(engine::TypeBuilder<HealthManager>& t) {
       .Field("totalHeath", &HealthManager::totalHeath)
       .Field("smoke", &HealthManager::smoke)
       .Field("currentHeath", &HealthManager::currentHeath)
+      .Field("flashColor", &HealthManager::flashColor)
+      .Field("flashSeconds", &HealthManager::flashSeconds)
       .Method("ResetHealth", &HealthManager::ResetHealth);
 }
 
-void HealthManager::Start() { ResetHealth(); }
+void HealthManager::Start() {
+  if (HeathImage) barColor_ = HeathImage->color;
+  ResetHealth();
+}
 
 float HealthManager::SetHeath(const engine::Collision& coll) {
   currentHeath -= 1.0f;
@@ -51,7 +56,22 @@ float HealthManager::SetHeath(const engine::Collision& coll) {
 
   if (currentHeath <= 0) currentHeath = 0;
   ShowHealth();
+  if (!flashing_) StartCoroutine(Flash());
   return currentHeath;
+}
+
+engine::Task HealthManager::Flash() {
+  /// Seconds of each half blink.
+  constexpr float kBlink = 0.08f;
+  flashing_ = true;
+  for (float shown = 0; shown < flashSeconds && HeathImage; shown += 2 * kBlink) {
+    HeathImage->color = flashColor;
+    co_await engine::WaitForSeconds{kBlink};
+    if (!HeathImage) break;
+    HeathImage->color = barColor_;
+    co_await engine::WaitForSeconds{kBlink};
+  }
+  flashing_ = false;
 }
 
 void HealthManager::ResetHealth() {

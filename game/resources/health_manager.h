@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -36,13 +37,17 @@ class HealthManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> smoke;
   /// Hit points left, 0 … totalHeath.
   float currentHeath = 1.0f;
+  /// The colour the health bar flashes in for `flashSeconds` after each hit.
+  engine::Color flashColor = engine::Color::White();
+  float flashSeconds = 0.5f;
 
   /// Full health before the first frame.
   void Start() override;
 
   /// Counts one hit from the object struck in `coll` and returns the hit points left
   /// (0 when wrecked). The struck object is untagged for 1.5 s; a pedestrian (an
-  /// animator whose controller is "Civilian") wrecks the vehicle at once.
+  /// animator whose controller is "Civilian") wrecks the vehicle at once. The bar
+  /// flashes.
   float SetHeath(const engine::Collision& coll);
   /// Full health: smoke hidden, bar full, "100 %".
   void ResetHealth();
@@ -52,6 +57,11 @@ class HealthManager : public engine::Behaviour {
 
  private:
   void ShowHealth();
+  /// Blinks the bar between `flashColor` and its own colour for `flashSeconds`.
+  engine::Task Flash();
+  /// The bar's own colour, taken before the first frame.
+  engine::Color barColor_ = engine::Color::White();
+  bool flashing_ = false;
 };
 
 }  // namespace limo

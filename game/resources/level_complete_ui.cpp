@@ -1,10 +1,14 @@
 #include "game/resources/level_complete_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/integration_manager.h"
+#include "game/gameplay/scene_refs.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
@@ -22,6 +26,12 @@ void LevelCompleteUI::Reflect(engine::TypeBuilder<LevelCompleteUI>& t) {
       .Field("starBonus", &LevelCompleteUI::starBonus)
       .Field("ringBonus", &LevelCompleteUI::ringBonus)
       .Field("totalBonus", &LevelCompleteUI::totalBonus)
+      .Field("stars", &LevelCompleteUI::stars)
+      .Field("starLit", &LevelCompleteUI::starLit)
+      .Field("starUnlit", &LevelCompleteUI::starUnlit)
+      .Field("nextLevelBtn", &LevelCompleteUI::nextLevelBtn)
+      .Field("loadingPanel", &LevelCompleteUI::loadingPanel)
+      .Method("NextLevel", &LevelCompleteUI::NextLevel)
       .Method("UpdateUI", &LevelCompleteUI::UpdateUI)
       .Method("NextPressed", &LevelCompleteUI::NextPressed);
 }
@@ -37,6 +47,11 @@ void LevelCompleteUI::Start() {
     LevelSelection::SetTotalStarsInEachLevel(UIController::LevelStar);
   }
   UpdateUI();
+  const int earned = std::min(UIController::LevelStar, static_cast<int>(stars.size()));
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    if (stars[i]) stars[i]->color = static_cast<int>(i) < earned ? starLit : starUnlit;
+  }
+  SetShown(nextLevelBtn, UIController::SelectedLevel < LevelSelection::kLevelCount);
 }
 
 void LevelCompleteUI::UpdateUI() {
@@ -61,6 +76,15 @@ void LevelCompleteUI::UpdateUI() {
 void LevelCompleteUI::NextPressed() {
   world()->time().timeScale = 1.0f;
   Home();
+}
+
+void LevelCompleteUI::NextLevel() {
+  if (UIController::SelectedLevel >= LevelSelection::kLevelCount) return;
+  ++UIController::SelectedLevel;
+  if (IntegrationManager::Instance) IntegrationManager::Instance->GameEvent(EventName::OnNextButton);
+  // The loading panel counts frames and waits scaled seconds before it loads.
+  world()->time().timeScale = 1.0f;
+  SetShown(loadingPanel, true);
 }
 
 }  // namespace limo

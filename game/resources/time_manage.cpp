@@ -4,8 +4,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/vehicle_controller.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/player_controller.h"
+#include "game/gameplay/scene_refs.h"
+#include "game/gameplay/ui_manager.h"
+#include "game/progress/constants.h"
 #include "game/resources/label_text.h"
 
 namespace limo {
@@ -18,6 +22,8 @@ constexpr float kTick = 1.0f;
 constexpr float kResumeThreshold = 10.0f;
 /// ...and then to the limit minus this many.
 constexpr float kResumePenalty = 20.0f;
+/// Scaled seconds "GO!" stays up once the clock has started.
+constexpr float kGoShown = 0.8f;
 
 }  // namespace
 
@@ -30,12 +36,15 @@ void TimeManage::Reflect(engine::TypeBuilder<TimeManage>& t) {
       .Field("timeObject", &TimeManage::timeObject)
       .Field("pl", &TimeManage::pl)
       .Field("timeCounterText", &TimeManage::timeCounterText)
+      .Field("countIn", &TimeManage::countIn)
+      .Field("countInLabel", &TimeManage::countInLabel)
       .Method("StartTime", &TimeManage::StartTime)
       .Method("PauseTime", &TimeManage::PauseTime)
       .Method("ResumeTime", &TimeManage::ResumeTime)
       .Method("RestTime", &TimeManage::RestTime)
       .Method("StopTime", &TimeManage::StopTime)
-      .Method("updateUI", &TimeManage::updateUI);
+      .Method("updateUI", &TimeManage::updateUI)
+      .Method("HideCountIn", &TimeManage::HideCountIn);
 }
 
 void TimeManage::Awake() {
@@ -53,14 +62,56 @@ void TimeManage::StartTime(float newTotalTime) {
   if (timeObject) timeObject->SetActive(true);
   if (!timeCounterText) timeCounterText = FindLabel();
   updateUI();
+  if (newTotalTime != 0 && countIn > 0 && !countedIn_ && Constants::gameMode == GameMode::Career) {
+    countedIn_ = true;
+    StartCoroutine(CountIn());
+    return;
+  }
   StartCoroutine(TimeCount());
+}
+
+void TimeManage::HoldCar(bool hold) {
+  if (!pl) pl = world()->FindObjectOfType<PlayerController>();
+  if (pl) {
+    if (auto* car = pl->gameObject().GetComponent<engine::VehicleController>()) car->canControl = !hold;
+  }
+  UIManager* ui = world()->FindObjectOfType<UIManager>();
+  if (hold || ui == nullptr || !ui->VehicleControlsPanel || !ui->VehicleControlsPanel->activeSelf()) return;
+  // The held car dropped its inputs: hidden and shown again, the pedals' keys let go and
+  // press anew, so that a key held through the count drives off at GO.
+  ui->VehicleControlsPanel->SetActive(false);
+  ui->VehicleControlsPanel->SetActive(true);
+}
+
+engine::Task TimeManage::CountIn() {
+  countingIn_ = true;
+  HoldCar(true);
+  if (countInLabel) countInLabel->gameObject().SetActive(true);
+  for (int left = countIn; left > 0; --left) {
+    if (countInLabel) countInLabel->SetText(std::to_string(left));
+    co_await engine::WaitForSeconds{kTick};
+  }
+  if (countInLabel) countInLabel->SetText("GO!");
+  countingIn_ = false;
+  HoldCar(false);
+  StartCoroutine(TimeCount());
+  // By name, so that a countdown stopped at once (a crash at GO) still clears "GO!".
+  Invoke(&TimeManage::HideCountIn, kGoShown);
+}
+
+void TimeManage::HideCountIn() {
+  if (countInLabel) countInLabel->gameObject().SetActive(false);
 }
 
 void TimeManage::PauseTime() { StopAllCoroutines(); }
 
 void TimeManage::ResumeTime() {
-  if (remainingTime < kResumeThreshold) remainingTime = totalTime - kResumePenalty;
+  remainingTime = resumedTime();
   StartTime(0);
+}
+
+float TimeManage::resumedTime() const {
+  return remainingTime < kResumeThreshold ? totalTime - kResumePenalty : remainingTime;
 }
 
 void TimeManage::RestTime(float newTime) {

@@ -1,5 +1,6 @@
 #include "game/vehicle/vehicle_camera.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -10,6 +11,7 @@
 #include "game/vehicle/police_lights.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -46,6 +48,12 @@ void VehicleCamera::Reflect(engine::TypeBuilder<VehicleCamera>& t) {
       .Field("isAnimate", &VehicleCamera::isAnimate)
       .Field("isEndingPoint", &VehicleCamera::isEndingPoint)
       .Field("myCam", &VehicleCamera::myCam)
+      .Field("steerRelease", &VehicleCamera::steerRelease)
+      .Field("steerGrip", &VehicleCamera::steerGrip)
+      .Field("shakeMetres", &VehicleCamera::shakeMetres)
+      .Field("shakeSeconds", &VehicleCamera::shakeSeconds)
+      .Method("SteerButton", &VehicleCamera::SteerButton)
+      .Method("Shake", &VehicleCamera::Shake)
       .Method("CarAccelForward", &VehicleCamera::CarAccelForward)
       .Method("CarAccelBack", &VehicleCamera::CarAccelBack)
       .Method("CarSteer", &VehicleCamera::CarSteer)
@@ -78,8 +86,15 @@ void VehicleCamera::CarSteer(float amount) {
   if (carScript) carScript->steerInput = amount;
 }
 
+void VehicleCamera::SteerButton(float amount) {
+  steerTarget_ = engine::Clamp(amount, -1.0f, 1.0f);
+  buttonSteering_ = true;
+}
+
 void VehicleCamera::CarSteerGyro() {
-  if (world() != nullptr) CarSteer(engine::Input::Of(*world()).acceleration().x);
+  if (world() == nullptr) return;
+  buttonSteering_ = false;
+  CarSteer(engine::Input::Of(*world()).acceleration().x);
 }
 
 void VehicleCamera::CarHandBrake(bool HBrakeing) {
@@ -91,6 +106,8 @@ void VehicleCamera::CarShift(bool Shifting) {
 }
 
 void VehicleCamera::CameraSwitch() { AdvanceSwitch(); }
+
+void VehicleCamera::Shake() { shakeLeft_ = shakeSeconds; }
 
 void VehicleCamera::PoliceLightSwitch() {
   PoliceLights* lights = target ? target->GetComponentInChildren<PoliceLights>() : nullptr;
@@ -167,6 +184,63 @@ void VehicleCamera::Start() {
   SetButtonsPosition();
 }
 
+namespace {
+
+/// Under this the eased steering is taken as centred.
+constexpr float kSteerSettled = 0.01f;
+
+/// Metres between the mean front and mean rear wheel of `car` (front: ahead of its origin).
+float Wheelbase(const engine::VehicleController& car) {
+  float front = 0.0f, rear = 0.0f;
+  int fronts = 0, rears = 0;
+  for (const engine::WheelCollider* w : car.wheels()) {
+    const float z = car.transform().InverseTransformPoint(w->transform().position()).z;
+    if (z > 0.0f) {
+      front += z;
+      ++fronts;
+    } else {
+      rear += z;
+      ++rears;
+    }
+  }
+  return fronts > 0 && rears > 0 ? front / fronts - rear / rears : 0.0f;
+}
+
+}  // namespace
+
+float VehicleCamera::SpeedLock() const {
+  const engine::VehicleController& car = *carScript;
+  const float v = std::fabs(car.forwardSpeed());
+  if (wheelbase_ <= 0.0f || v < 1.0f) return 1.0f;
+  // The controller's own lock at this speed, and the front-wheel angle at which a turn
+  // of radius wheelbase / tan(angle) asks `steerGrip` of the tyres.
+  const float range = engine::Lerp(car.maxSteerAngle, car.highSpeedSteerAngle,
+                                   engine::Clamp01(car.speed / std::max(car.highSpeed, 1.0f)));
+  const float gripAngle = std::atan(steerGrip * wheelbase_ / (v * v)) * engine::kRadToDeg;
+  return range > 0.0f ? engine::Clamp01(gripAngle / range) : 1.0f;
+}
+
+void VehicleCamera::FixedUpdate() {
+  if (!buttonSteering_ || !carScript) return;
+  if (!carScript->canControl) {
+    // Taken from the player: a button held now is let go silently with its panel, so
+    // the ease starts again from the centre when the car is handed back.
+    steerTarget_ = steerEased_ = 0.0f;
+    return;
+  }
+  if (wheelbase_ <= 0.0f) wheelbase_ = Wheelbase(*carScript);
+  const float target = steerTarget_ * SpeedLock();
+  const bool easingIn = std::fabs(target) > std::fabs(steerEased_) && target * steerEased_ >= 0.0f;
+  if (easingIn) {
+    steerEased_ = engine::MoveTowards(steerEased_, target, engine::VehicleController::kSteerStep);
+  } else {
+    const float dt = engine::Time::fixedDeltaTime();
+    steerEased_ = target + (steerEased_ - target) * std::exp(-dt / std::max(steerRelease, 1e-3f));
+    if (std::fabs(steerEased_ - target) < kSteerSettled) steerEased_ = target;
+  }
+  CarSteer(steerEased_);
+}
+
 void VehicleCamera::Update() {
   const float dt = world()->time().deltaTime;
   if (v_Control == vehicleConrtrol::TiltControl) CarSteerGyro();
@@ -233,7 +307,15 @@ void VehicleCamera::Chase(float dt) {
   transform().SetEulerAngles({pitch, yaw, 0.0f});
   const engine::Vec3 direction = transform().rotation() * -engine::Vec3::Forward();
   const engine::Vec3 pivot = target->transform().position() + engine::Vec3::Up() * height;
-  transform().SetPosition(pivot + direction * AdjustLineOfSight(pivot, direction));
+  engine::Vec3 place = pivot + direction * AdjustLineOfSight(pivot, direction);
+  if (shakeLeft_ > 0.0f && shakeSeconds > 0.0f) {
+    // A fast wobble across and up the view, dying away: the same knock shakes alike.
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    const float strength = shakeMetres * shakeLeft_ / shakeSeconds;
+    const float phase = shakeLeft_ * 60.0f;
+    place += (transform().right() * std::sin(phase * 1.3f) + engine::Vec3::Up() * std::sin(phase * 1.9f)) * strength;
+  }
+  transform().SetPosition(place);
 }
 
 }  // namespace limo

@@ -12,6 +12,14 @@
 //   chase       `Switch` 0: smoothed pitch and yaw behind the vehicle, pulled in front of
 //               whatever in `lineOfSightMask` stands between it and the vehicle.
 // Tilt steering runs before all of them, every frame, while the tilt scheme is chosen.
+//
+// The steering buttons (and their keys) go through SteerButton, not CarSteer: each
+// physics step the cockpit eases the steering input towards the button's -1 / 0 / +1 —
+// in at the controller's own rate, out along an exponential of `steerRelease` seconds
+// so that a short tap still turns the car and a long one lets go without a kick — and
+// cuts the lock with speed so that full steering asks no more than `steerGrip` of
+// sideways acceleration (m/s²) at the speed driven. The ease pauses while the vehicle
+// is taken from the player, and starts again from the centre when it is handed back.
 // Without its vehicle (found once at start: the object of the scene's PlayerController)
 // the per-frame work stops after tilt steering.
 #pragma once
@@ -103,6 +111,13 @@ class VehicleCamera : public engine::Behaviour {
   bool isEndingPoint = false;
   /// The camera whose field of view eases during the orbit.
   engine::Ref<engine::Camera> myCam;
+  /// Time constant of the button steering's return to the centre, seconds.
+  float steerRelease = 0.08f;
+  /// Sideways acceleration full button steering may ask for at speed, m/s².
+  float steerGrip = 15.0f;
+  /// A knock's shake of the chase camera: metres at its start, dying away over seconds.
+  float shakeMetres = 0.35f;
+  float shakeSeconds = 0.45f;
 
   /// Sets the controller's forward pedal input (positive while held, 0 on release).
   void CarAccelForward(float amount);
@@ -110,6 +125,11 @@ class VehicleCamera : public engine::Behaviour {
   void CarAccelBack(float amount);
   /// Sets the controller's steering input, -1 left … +1 right.
   void CarSteer(float amount);
+  /// A steering button held (-1 left, +1 right) or let go (0): the steering input eases
+  /// towards it each physics step (see above).
+  void SteerButton(float amount);
+  /// The steering the buttons ask for now, -1 … +1.
+  float steerButtonTarget() const { return steerTarget_; }
   /// Sets the steering input to the accelerometer's x reading in g, unscaled and unclamped.
   void CarSteerGyro();
   /// Sets the controller's hand-brake flag.
@@ -118,6 +138,8 @@ class VehicleCamera : public engine::Behaviour {
   void CarShift(bool Shifting);
   /// Advances the camera view: chase, fixed point 1 … N, chase again.
   void CameraSwitch();
+  /// Shakes the chase camera for `shakeSeconds` (a knock on the car).
+  void Shake();
   /// Toggles the police lights in the vehicle's hierarchy; nothing when it has none.
   void PoliceLightSwitch();
   /// Puts a stuck or overturned vehicle back on its wheels (upright, facing the camera's
@@ -134,13 +156,27 @@ class VehicleCamera : public engine::Behaviour {
 
   void OnEnable() override;
   void Start() override;
+  void FixedUpdate() override;
   void Update() override;
 
  private:
+  /// The share of full lock the buttons may use at the vehicle's speed, 0 … 1.
+  float SpeedLock() const;
+
   void AdvanceSwitch();
   void Orbit(float dt);
   void FollowFixedPoint(float dt);
   void Chase(float dt);
+
+  /// What the steering buttons ask for, and the eased input written from it.
+  float steerTarget_ = 0.0f;
+  float steerEased_ = 0.0f;
+  /// The buttons have steered since the last tilt reading: the ease owns the input.
+  bool buttonSteering_ = false;
+  /// Metres between the vehicle's front and rear axles (0 until found).
+  float wheelbase_ = 0.0f;
+  /// Seconds of shake left.
+  float shakeLeft_ = 0.0f;
 };
 
 }  // namespace limo

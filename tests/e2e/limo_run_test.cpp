@@ -363,15 +363,20 @@ engine::InputRecording KeyboardDrive(const char* scene = "GamePlaynew") {
     if (drive.frames.size() <= frame) drive.frames.resize(frame + 1, engine::RecordedFrame{1.0f / 60.0f, {}});
     drive.frames[frame].events.push_back(event);
   };
+  // The first gameplay asks how to steer (B: the buttons), then counts 3-2-1-GO with W
+  // already held.
   at(0, InputEvent::KeyDown(Key::W));
-  at(40, InputEvent::KeyDown(Key::D));
-  at(70, InputEvent::KeyUp(Key::D));
-  at(120, InputEvent::KeyUp(Key::W));
-  at(120, InputEvent::KeyDown(Key::S));
-  at(150, InputEvent::KeyUp(Key::S));
-  at(200, InputEvent::KeyDown(Key::W));
-  at(260, InputEvent::KeyUp(Key::W));
-  at(300, InputEvent::KeyDown(Key::A));
+  at(1, InputEvent::KeyDown(Key::B));
+  at(3, InputEvent::KeyUp(Key::B));
+  constexpr std::size_t kGo = 200;
+  at(kGo + 40, InputEvent::KeyDown(Key::D));
+  at(kGo + 70, InputEvent::KeyUp(Key::D));
+  at(kGo + 120, InputEvent::KeyUp(Key::W));
+  at(kGo + 120, InputEvent::KeyDown(Key::S));
+  at(kGo + 150, InputEvent::KeyUp(Key::S));
+  at(kGo + 200, InputEvent::KeyDown(Key::W));
+  at(kGo + 260, InputEvent::KeyUp(Key::W));
+  at(kGo + 300, InputEvent::KeyDown(Key::A));
   return drive;
 }
 

@@ -150,5 +150,28 @@ TEST_F(KeyShortcutTest, HidingAHeldButtonLetsGoSilently) {
   EXPECT_EQ(pedals->clicks, 0);
 }
 
+// A pedal's key held while its panel was hidden presses it again when the panel comes
+// back; a plain shortcut waits for the key to go down anew.
+TEST_F(KeyShortcutTest, AKeyHeldWhileHiddenPressesAgainOnlyWhenAskedTo) {
+  for (bool pressWhileHeld : {false, true}) {
+    SCOPED_TRACE(pressWhileHeld ? "press while held" : "plain");
+    shortcut->pressWhileHeld = pressWhileHeld;
+    Frame();
+    Feed(InputEvent::KeyDown(Key::W));
+    Frame();
+    gasButton->SetActive(false);
+    Frame();
+    pedals->gas = 0;
+    gasButton->SetActive(true);
+    Frame();
+    EXPECT_FLOAT_EQ(pedals->gas, pressWhileHeld ? 1 : 0);
+    EXPECT_EQ(button->isPressed(), pressWhileHeld);
+    Feed(InputEvent::KeyUp(Key::W));
+    Frame();
+    EXPECT_FLOAT_EQ(pedals->gas, 0);
+    EXPECT_FALSE(button->isPressed());
+  }
+}
+
 }  // namespace
 }  // namespace ui_key_shortcut_test

@@ -3,6 +3,7 @@
 #include "game/progress/names.h"
 
 #include <string>
+#include <utility>
 
 #include "tools/citygen/city_plan.h"
 
@@ -159,16 +160,30 @@ Piece StarEffect() {
   return {"Star_Effect", "The sparks of a collected star, copied where the star was.", root};
 }
 
-/// A striped road-works barrier: an obstacle that costs a hit of health.
+/// A striped road-works barrier: an obstacle that costs a hit of health. Two white
+/// boards with red blocks on both faces and an amber lamp at each end, bright enough to
+/// read against the grey road by day and, lit a little, at night.
 Piece RoadBarrier() {
   const V3 s = kBarrierSize;
+  /// Blocks along a board, alternately red and white.
+  constexpr int kBlocks = 6;
   SceneObject root = SceneObject::Named("Road_Barrier").Tag(limo::tags::kHurdles).Component(
       "BoxCollider", BoxFields(s, {0, s.y / 2, 0}));
-  root.Child(Shape("Board", "Cube", "Barrier", {0, 0.8, 0}, {s.x, 0.36, 0.08}));
-  root.Child(Shape("Stripe", "Cube", "BarrierStripe", {0, 0.8, 0.045}, {s.x * 0.9, 0.14, 0.01}));
+  const double blockWidth = s.x / kBlocks;
+  for (const auto& [name, height] : {std::pair<const char*, double>{"Board", 0.82}, {"Rail", 0.42}}) {
+    root.Child(Shape(name, "Cube", "BarrierWhite", {0, height, 0}, {s.x, 0.3, 0.08}));
+    for (int k = 0; k < kBlocks; k += 2) {
+      const double x = -s.x / 2 + blockWidth * (k + 0.5);
+      for (const double face : {-0.045, 0.045}) {
+        root.Child(Shape(std::string(name) + " Stripe " + std::to_string(k / 2 + 1) + (face < 0 ? " Back" : " Front"),
+                         "Cube", "BarrierRed", {x, height, face}, {blockWidth, 0.3, 0.01}));
+      }
+    }
+  }
   root.Child(Shape("Leg Left", "Cube", "MetalDark", {-s.x / 2 + 0.15, 0.4, 0}, {0.08, 0.8, s.z}));
   root.Child(Shape("Leg Right", "Cube", "MetalDark", {s.x / 2 - 0.15, 0.4, 0}, {0.08, 0.8, s.z}));
-  root.Child(Shape("Lamp", "Cube", "LampAmber", {0, 1.05, 0}, {0.14, 0.1, 0.14}));
+  root.Child(Shape("Lamp Left", "Cube", "LampAmber", {-s.x / 2 + 0.15, 1.05, 0}, {0.16, 0.12, 0.16}));
+  root.Child(Shape("Lamp Right", "Cube", "LampAmber", {s.x / 2 - 0.15, 1.05, 0}, {0.16, 0.12, 0.16}));
   return {"Road_Barrier", "A road-works barrier (tag \"Hurdles\"): hitting it costs one point of health.", root};
 }
 

@@ -17,6 +17,8 @@ const std::vector<MaterialLook>& Materials() {
       {"ParkPath", "#c8b48c", ""},
       {"Barrier", "#c9c4b8", ""},
       {"BarrierStripe", "#c23b2c", ""},
+      {"BarrierWhite", "#f6f4ee", "#262624"},
+      {"BarrierRed", "#e8321e", "#3a0a04"},
       {"Roof", "#55575c", ""},
       {"Glass", "#2c3e55", "#05080c"},
       // Panes that glow at night (the gameplay scene's weather look lights them).

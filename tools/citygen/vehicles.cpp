@@ -17,8 +17,13 @@ constexpr double kTyreWidth = 0.3;
 constexpr double kSkidMarkStart = 0.1;
 constexpr double kSkidMarkLength = 1.2;
 constexpr double kSkidMarkHeight = 0.006;
-/// Stiffness of the anti-roll bars, newtons per unit of travel difference.
-constexpr double kAntiRoll = 5000;
+/// Stiffness of the anti-roll bars, newtons per unit of travel difference: stiff enough
+/// to keep the body flat on the grip a junction turn at 35 km/h uses.
+constexpr double kAntiRoll = 8000;
+/// Speed (controller units) at which the steering lock has come down to its high-speed
+/// angle. Far beyond the top speed: the cockpit cuts button steering by the grip the
+/// speed needs, so the lock itself only narrows slowly.
+constexpr double kSteerFadeSpeed = 300;
 
 struct Cabin {
   double width, length, centreZ;
@@ -152,12 +157,12 @@ const std::vector<std::string>& StickerParts() {
 
 const std::vector<LimoModel>& Limousines() {
   static const std::vector<LimoModel> all = {
-      {"Limo_Black", "The classic: balanced, rear-wheel drive.", "LimoBlackBody", 6.6, 4.2, 2.0, 2400, 680, 160, 1.7,
-       42000, 4800, 34, "Rear"},
+      {"Limo_Black", "The classic: balanced, rear-wheel drive.", "LimoBlackBody", 6.6, 4.2, 2.0, 2400, 680, 160, 2.7,
+       42000, 4800, 44, "Rear"},
       {"Limo_White", "The stretch: longest and heaviest, soft and slow to turn, rear-wheel drive.", "LimoWhiteBody", 7.8,
-       5.3, 2.05, 2900, 760, 145, 1.55, 48000, 5400, 31, "Rear"},
+       5.3, 2.05, 2900, 760, 145, 2.6, 48000, 5400, 43, "Rear"},
       {"Limo_Police", "The police escort: light, strong and grippy, all-wheel drive, with lights and siren.",
-       "LimoPoliceBody", 6.2, 3.9, 2.0, 2200, 820, 185, 1.9, 46000, 5200, 36, "All", true},
+       "LimoPoliceBody", 6.2, 3.9, 2.0, 2200, 820, 185, 3.0, 46000, 5200, 46, "All", true},
   };
   return all;
 }
@@ -176,7 +181,8 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                                            {"maxReverseSpeed", 35},
                                            {"brakeTorque", 2 * s.mass},
                                            {"maxSteerAngle", s.maxSteer},
-                                           {"highSpeedSteerAngle", 8}});
+                                           {"highSpeedSteerAngle", 8},
+                                           {"highSpeed", kSteerFadeSpeed}});
   root.Component("PlayerController", Json{{"starParticlesEffect", Json{{"template", "Star_Effect"}}}});
   root.Component("HealthManager", Json{{"totalHeath", 5}, {"currentHeath", 5}, {"smoke", Ref(n + "/Smoke")}});
   // One anti-roll bar per axle, left wheel first.

@@ -27,7 +27,9 @@ struct LimoModel {
   double torque;
   /// Top speed in the controller's speed units (m/s × 2.7).
   double maxSpeed;
-  /// Tyre grip: largest road force over the wheel's load.
+  /// Tyre grip: largest road force over the wheel's load. With `maxSteer`, what lets a
+  /// player hold the turn key through a junction at 35 km/h and come out in the
+  /// right-hand lane (about 2.6 and 43 degrees for a 5.3 m wheelbase).
   double grip;
   /// Suspension: newtons per metre, and per metre per second.
   double spring, damper;

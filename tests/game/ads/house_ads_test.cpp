@@ -23,6 +23,7 @@
 #include "game/ads/house_ad_network.h"
 #include "game/ads/house_ad_panel.h"
 #include "game/ads/integration_manager.h"
+#include "game/progress/constants.h"
 #include "support/test_world.h"
 
 namespace {
@@ -42,6 +43,9 @@ std::string TitleOf(const limo::HouseAdPanel& panel) {
 
 class HouseAds : public ::testing::Test {
  protected:
+  /// A player who has played a level: interstitials may show.
+  HouseAds() { limo::Constants::SetFirstLevelPlayed(); }
+
   /// An initialised network whose ads of `kind` are ready.
   void Ready(AdKind kind) {
     net.Initialise({});
@@ -57,6 +61,23 @@ class HouseAds : public ::testing::Test {
   std::vector<AdResult> results;
   std::function<void(AdResult)> record = [this](AdResult r) { results.push_back(r); };
 };
+
+// A new player's first level comes before any interstitial: none is ready, however long
+// it was asked for, until that level has ended; the rewarded video the player asks for
+// is ready all along.
+TEST(HouseAdsForANewPlayer, NoInterstitialBeforeTheFirstLevelHasEnded) {
+  limo::testing::TestWorld w;
+  limo::HouseAdNetwork net{*w->CreateObject("Advertising"), {.loadSeconds = 1}};
+  net.Initialise({});
+  net.Load(AdKind::Interstitial);
+  net.Load(AdKind::RewardedVideo);
+  w.Seconds(5);
+  EXPECT_FALSE(net.IsReady(AdKind::Interstitial));
+  EXPECT_FALSE(net.Show(AdKind::Interstitial, {}));
+  EXPECT_TRUE(net.IsReady(AdKind::RewardedVideo));
+  limo::Constants::SetFirstLevelPlayed();
+  EXPECT_TRUE(net.IsReady(AdKind::Interstitial));
+}
 
 TEST_F(HouseAds, AnAdIsReadyItsLoadTimeAfterItIsAskedForEvenWhileTheGameIsPaused) {
   net.Load(AdKind::Interstitial);
@@ -205,6 +226,7 @@ TEST_F(FirstScene, AHouseVideoPaysOnlyWhenItRanToItsEnd) {
 }
 
 TEST_F(FirstScene, TheBridgeAndTheAdOnScreenOutliveTheSceneLoadThatFollows) {
+  limo::Constants::SetFirstLevelPlayed();
   w.Seconds(settings->houseAdLoadSeconds + limo::IntegrationManager::kReadyCheckSeconds);
   bridge->GameEvent(limo::EventName::OnLoading);
   auto* house = dynamic_cast<limo::HouseAdNetwork*>(bridge->network(limo::adRequest::VideoNetwork));

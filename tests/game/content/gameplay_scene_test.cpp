@@ -46,6 +46,7 @@
 #include "game/progress/constants.h"
 #include "game/progress/names.h"
 #include "game/resources/health_manager.h"
+#include "game/resources/level_complete_ui.h"
 #include "game/resources/refill_tank_manager.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
@@ -74,8 +75,9 @@ class GameplayScene : public ::testing::Test {
   ~GameplayScene() override { engine::AssetLibrary::Get().SetContentRoot(previousAssetRoot_); }
 
   /// Loads level 1 of `mission` in career mode, driving `vehicle`; `firstGameplay` leaves the saved
-  /// "ControlsPopUpOnceShow" unset, so the steering choice opens by itself.
-  void Load(bool firstGameplay = false) {
+  /// "ControlsPopUpOnceShow" unset, so the steering choice opens by itself. Returns past
+  /// the level's count-in unless `countIn` asks to see it.
+  void Load(bool firstGameplay = false, bool countIn = false) {
     limo::Constants::gameMode = mode;
     limo::UIController::SelectedMissionMode = mission;
     limo::UIController::SelectedLevel = 1;
@@ -90,6 +92,14 @@ class GameplayScene : public ::testing::Test {
     cockpit = w->FindObjectOfType<limo::VehicleCamera>();
     ASSERT_NE(cockpit, nullptr);
     ASSERT_NE(cockpit->carScript.get(), nullptr) << "the cockpit found no vehicle";
+    if (countIn) return;
+    // Past the level's 3-2-1-GO, as a player is when the drive begins (a steering
+    // choice holds it).
+    for (int frame = 0; frame < 60 * 5 && limo::TimeManage::instance && limo::TimeManage::instance->countingIn() &&
+                        w->time().timeScale > 0;
+         ++frame) {
+      w.Frames(1);
+    }
   }
 
   /// A root object of the scene by name, active or not.
@@ -259,9 +269,9 @@ TEST_P(MissionWeather, SetsTheSkyTheRainAndTheLevelNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MissionWeather,
-                         ::testing::Values(Weather{1, "SkySunny", false, "Level 1", false, false},
-                                           Weather{2, "SkyNight", false, "Level 11", true, true},
-                                           Weather{3, "SkyRainy", true, "Level 21", true, false}),
+                         ::testing::Values(Weather{1, "SkySunny", false, "Day \u00b7 Level 1", false, false},
+                                           Weather{2, "SkyNight", false, "Night \u00b7 Level 1", true, true},
+                                           Weather{3, "SkyRainy", true, "Rain \u00b7 Level 1", true, false}),
                          [](const ::testing::TestParamInfo<Weather>& param) {
                            return "Mission" + std::to_string(param.param.mission);
                          });
@@ -430,6 +440,8 @@ struct DrivingControl {
   /// The controller input the control writes, as a number (true is 1).
   float (*input)(const engine::VehicleController&);
   float held;
+  /// Frames the input takes to get there (the cockpit eases the steering in and out).
+  int frames = 0;
 };
 
 void PrintTo(const DrivingControl& c, std::ostream* os) { *os << c.button; }
@@ -444,12 +456,16 @@ TEST_P(DrivingControls, TheButtonAndItsKeyDriveTheCockpitAlike) {
   const engine::VehicleController& car = *cockpit->carScript;
   const std::string path = std::string("Controls/") + c.button;
   FingerDown(path);
+  w.Frames(c.frames);
   EXPECT_FLOAT_EQ(c.input(car), c.held) << "finger held";
   FingerUp(path);
+  w.Frames(c.frames);
   EXPECT_FLOAT_EQ(c.input(car), 0) << "finger lifted";
   Key(c.key, true);
+  w.Frames(c.frames);
   EXPECT_FLOAT_EQ(c.input(car), c.held) << "key held";
   Key(c.key, false);
+  w.Frames(c.frames);
   EXPECT_FLOAT_EQ(c.input(car), 0) << "key let go";
 }
 
@@ -460,10 +476,10 @@ INSTANTIATE_TEST_SUITE_P(
         DrivingControl{"Gas", Key::Up, [](const engine::VehicleController& v) { return v.gasInput; }, 1},
         DrivingControl{"Brake", Key::S, [](const engine::VehicleController& v) { return v.brakeInput; }, -1},
         DrivingControl{"Brake", Key::Down, [](const engine::VehicleController& v) { return v.brakeInput; }, -1},
-        DrivingControl{"Steer Left", Key::A, [](const engine::VehicleController& v) { return v.steerInput; }, -1},
-        DrivingControl{"Steer Left", Key::Left, [](const engine::VehicleController& v) { return v.steerInput; }, -1},
-        DrivingControl{"Steer Right", Key::D, [](const engine::VehicleController& v) { return v.steerInput; }, 1},
-        DrivingControl{"Steer Right", Key::Right, [](const engine::VehicleController& v) { return v.steerInput; }, 1},
+        DrivingControl{"Steer Left", Key::A, [](const engine::VehicleController& v) { return v.steerInput; }, -1, 30},
+        DrivingControl{"Steer Left", Key::Left, [](const engine::VehicleController& v) { return v.steerInput; }, -1, 30},
+        DrivingControl{"Steer Right", Key::D, [](const engine::VehicleController& v) { return v.steerInput; }, 1, 30},
+        DrivingControl{"Steer Right", Key::Right, [](const engine::VehicleController& v) { return v.steerInput; }, 1, 30},
         DrivingControl{"Hand Brake", Key::Space,
                        [](const engine::VehicleController& v) { return v.handbrakeInput ? 1.0f : 0.0f; }, 1},
         DrivingControl{"Boost", Key::LeftShift,
@@ -473,6 +489,33 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, ' ');
       return name;
     });
+
+// W held through a pick-up, while the ride holds the car and hides the controls, drives
+// on as soon as the car is handed back; D held through it steers again from the centre.
+TEST_F(GameplayScene, KeysHeldWhileTheCarWasTakenWorkAgainWhenItIsHandedBack) {
+  Load();
+  const engine::VehicleController& car = *cockpit->carScript;
+  Key(Key::W, true);
+  Key(Key::D, true);
+  w.Frames(30);
+  ASSERT_FLOAT_EQ(car.gasInput, 1);
+  ASSERT_GT(car.steerInput, 0.5f);
+  auto* player = w->FindObjectOfType<limo::PlayerController>();
+  player->DisablePlayerControls();
+  w.Frames(30);
+  EXPECT_FLOAT_EQ(car.gasInput, 0);
+  EXPECT_FLOAT_EQ(car.steerInput, 0);
+  w->FindObjectOfType<limo::UIManager>()->EnableCarControlls();
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(car.gasInput, 1) << "W must be pressed again to drive on";
+  w.Frames(30);
+  EXPECT_GT(car.steerInput, 0.5f);
+  Key(Key::W, false);
+  Key(Key::D, false);
+  w.Frames(30);
+  EXPECT_FLOAT_EQ(car.gasInput, 0);
+  EXPECT_FLOAT_EQ(car.steerInput, 0);
+}
 
 // The cockpit reads C itself, so the camera button carries no shortcut: one press of
 // either is one step through the views.
@@ -505,6 +548,27 @@ TEST_F(GameplayScene, PauseStopsTheGameAndResumeCarriesOn) {
   Key(Key::Enter, false);
   EXPECT_FALSE(Ui("Pause")->activeSelf());
   EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
+// Escape pauses a drive and resumes it; over the level-complete screen it does nothing,
+// so the game cannot be set going beneath the results.
+TEST_F(GameplayScene, EscapePausesADriveAndResumesIt) {
+  Load();
+  Key(Key::Escape, true);
+  Key(Key::Escape, false);
+  EXPECT_TRUE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  Key(Key::Escape, true);
+  Key(Key::Escape, false);
+  EXPECT_FALSE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+
+  Root("InGame_UI")->GetComponent<limo::UIManager>()->LevelComplete();
+  w.Frames(1);
+  Key(Key::Escape, true);
+  Key(Key::Escape, false);
+  EXPECT_FALSE(Ui("Pause")->activeSelf()) << "paused under the results";
+  EXPECT_TRUE(Ui("Level Complete")->activeSelf());
 }
 
 struct ResultScreen {
@@ -582,7 +646,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelButton{"Pause", &limo::UIManager::GamePause, "Main Menu", "MainMenu"},
                       PanelButton{"Game Over", &limo::UIManager::GameOver, "Retry", "GamePlaynew"},
                       PanelButton{"Game Over", &limo::UIManager::GameOver, "Main Menu", "MainMenu"},
-                      PanelButton{"Level Complete", &limo::UIManager::LevelComplete, "Next", "MainMenu"},
                       PanelButton{"Level Complete", &limo::UIManager::LevelComplete, "Replay", "GamePlaynew"},
                       PanelButton{"Level Complete", &limo::UIManager::LevelComplete, "Main Menu", "MainMenu"}),
     [](const ::testing::TestParamInfo<PanelButton>& param) {
@@ -590,6 +653,49 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, ' ');
       return name;
     });
+
+// NEXT LEVEL on the level-complete panel: the loading panel comes up over it and its
+// continue loads level 2 of the same mission mode with the same limousine. The panel
+// shows the stars the level earned (a clean finish: two) and the first result screen
+// lets advertisements in from then on.
+TEST_F(GameplayScene, NextLevelLoadsTheNextLevelThroughTheLoadingPanel) {
+  mission = 2;
+  vehicle = 2;
+  Load();
+  EXPECT_FALSE(limo::Constants::FirstLevelPlayed());
+  w->FindObjectOfType<limo::UIManager>()->LevelComplete();
+  w.Frames(1);
+  EXPECT_TRUE(limo::Constants::FirstLevelPlayed());
+  const engine::Color lit = Ui("Level Complete")->GetComponent<limo::LevelCompleteUI>()->starLit;
+  std::vector<bool> shown;
+  for (const char* star : {"Star 1", "Star 2", "Star 3"}) {
+    shown.push_back(Ui(std::string("Level Complete/Window/Stars/") + star)->GetComponent<engine::Image>()->color == lit);
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
+
+  Tap("Level Complete/Window/Next Level");
+  ASSERT_TRUE(Ui("Loading")->activeInHierarchy());
+  EXPECT_EQ(Ui("Loading/Level")->GetComponent<engine::Text>()->text, "Night \u00b7 Level 2");
+  w.Frames(110);
+  Tap("Loading/Continue");
+  w.Seconds(0.2f);
+  ASSERT_EQ(w.log().Count("loaded scene \"GamePlaynew\""), 2) << "the next level never loaded";
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  ASSERT_NE(setup->currlevel.get(), nullptr);
+  EXPECT_EQ(setup->currlevel->gameObject().name, "Level 2");
+  EXPECT_EQ(limo::UIController::SelectedMissionMode, 2);
+  EXPECT_TRUE(Root("Limo_Police")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
+// After the last level of a mission mode there is no next one to offer.
+TEST_F(GameplayScene, TheLastLevelOffersNoNextLevel) {
+  Load();
+  limo::UIController::SelectedLevel = 10;
+  w->FindObjectOfType<limo::UIManager>()->LevelComplete();
+  w.Frames(1);
+  EXPECT_FALSE(Ui("Level Complete/Window/Next Level")->activeSelf());
+}
 
 // The faces of the driving buttons show as the settings say: auto once the screen has
 // been touched, on always, off never. Hidden, they still drive from their keys, and
@@ -922,6 +1028,31 @@ TEST_F(GameplayScene, HelpStopsTheGameUntilItIsClosed) {
   EXPECT_FLOAT_EQ(w->time().timeScale, 1);
 }
 
+// 3, 2, 1, GO!: the clock and the car wait for it; W held through the count drives off
+// at GO.
+TEST_F(GameplayScene, ALevelStartsWithACountInBeforeTheClock) {
+  Load(/*firstGameplay=*/false, /*countIn=*/true);
+  const auto* count = Ui("Count In")->GetComponent<engine::Text>();
+  const auto* clock = Ui("Timer/Label")->GetComponent<engine::Text>();
+  const std::string limit = clock->text;
+  ASSERT_TRUE(Ui("Count In")->activeInHierarchy());
+  EXPECT_EQ(count->text, "3");
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(Key::W));
+  const engine::Vec3 start = cockpit->target->transform().position();
+  std::vector<std::string> shown{count->text};
+  for (int frame = 0; frame < 60 * 4 && count->text != "GO!"; ++frame) {
+    w.Frames(1);
+    if (count->text != shown.back()) shown.push_back(count->text);
+    ASSERT_EQ(clock->text, limit) << "the clock ran during the count";
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "GO!"}));
+  EXPECT_LT((cockpit->target->transform().position() - start).Length(), 0.5f) << "the car left before GO";
+  w.Seconds(1.05f);
+  EXPECT_FLOAT_EQ(cockpit->carScript->gasInput, 1) << "W held through the count does not drive";
+  EXPECT_NE(clock->text, limit);
+  EXPECT_FALSE(Ui("Count In")->activeInHierarchy());
+}
+
 TEST_F(GameplayScene, TheTimerLabelCountsDownTheLevelsTimeAndHoldsWhilePaused) {
   Load();
   ASSERT_TRUE(limo::TimeManage::instance);
@@ -977,6 +1108,17 @@ TEST_F(GameplayScene, TheFirstGameplayAsksHowToSteerOnce) {
   }
   ASSERT_NE(copy, nullptr) << "no steering choice on the first gameplay";
   EXPECT_FALSE(Ui("Control Settings")->activeSelf()) << "the scene's own panel stays hidden";
+
+  // The game waits for the answer: no clock running down under the choice, no car
+  // rolling away.
+  auto* clock = Ui("Timer/Label")->GetComponent<engine::Text>();
+  const std::string shownAtStart = clock->text;
+  const engine::Vec3 carAt = cockpit->target->transform().position();
+  w.Seconds(5);
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  EXPECT_EQ(clock->text, shownAtStart);
+  EXPECT_EQ(cockpit->target->transform().position(), carAt);
+
   auto* tilt = copy->Find("Window/Tilt")->GetComponent<engine::RectTransform>();
   const engine::Vec2 at = tilt->canvas()->CanvasToScreen(tilt->canvasRect().center());
   engine::EventSystem::Of(w.world()).PointerDown(w.world(), 0, at);
@@ -985,6 +1127,10 @@ TEST_F(GameplayScene, TheFirstGameplayAsksHowToSteerOnce) {
   EXPECT_FALSE(copy->activeSelf());
   EXPECT_EQ(limo::Constants::GetVehicleControl(), "tilt");
   EXPECT_EQ(engine::Prefs::GetInt("ControlsPopUpOnceShow", 0), 1);
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1) << "the game goes on once answered";
+  w.Seconds(4.1f);
+  EXPECT_NE(clock->text, shownAtStart) << "the clock runs after the count-in";
 }
 
 std::string Read(const fs::path& file) {

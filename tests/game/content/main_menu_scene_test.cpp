@@ -41,6 +41,7 @@
 #include "game/menus/vehicle_selection.h"
 #include "game/progress/coin_keys.h"
 #include "game/progress/constants.h"
+#include "game/progress/level_selection.h"
 #include "game/progress/lucky_race.h"
 #include "game/progress/ui_controller.h"
 #include "support/test_world.h"
@@ -219,7 +220,7 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
 
   ASSERT_TRUE(Shown("Canvas/Loading"));
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection"));
-  EXPECT_EQ(TextOf("Canvas/Loading/Level"), "level # 1");
+  EXPECT_EQ(TextOf("Canvas/Loading/Level"), "Day \u00b7 Level 1");
   EXPECT_FALSE(Shown("Canvas/Loading/Continue"));
   w.Frames(110);
   ASSERT_TRUE(Shown("Canvas/Loading/Continue")) << "the bar never filled";
@@ -234,6 +235,49 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_EQ(setup->currlevel->gameObject().name, "Level 1");
   EXPECT_TRUE(Object("Limo_Black")->activeSelf());
   EXPECT_FALSE(Object("Limo_White")->activeSelf());
+}
+
+// A second start with the day's gift due: the gift opens alone, and the rate prompt
+// only once the gift has closed.
+TEST_F(MainMenuScene, TheRatePromptWaitsUntilTheGiftHasClosed) {
+  w.store().SetInt("isPlayedOnce", 1);
+  Load("MainMenu");
+  w.Seconds(1.1f);
+  ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
+  EXPECT_FALSE(Shown("Rate Prompt/Prompt")) << "the prompt opened over the gift";
+  w.Seconds(3);
+  EXPECT_FALSE(Shown("Rate Prompt/Prompt")) << "the prompt opened over the gift";
+  Tap("Canvas/Daily Bonus/Box/Close");
+  w.Seconds(0.5f);
+  EXPECT_TRUE(Shown("Rate Prompt/Prompt"));
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
+}
+
+// The level list shows each open level's stars, lit as many as it has earned; a locked
+// level shows none.
+TEST_F(MainMenuScene, TheLevelListShowsTheStarsEachLevelEarned) {
+  GiftNotDue();
+  w.store().SetInt(limo::LevelSelection::UnlockKey(1), 2);
+  w.store().SetInt(limo::LevelSelection::StarsKey(1, 1), 2);
+  Load("MainMenu");
+  Tap("Canvas/Hub/Play");
+  w.Seconds(0.5f);
+  Tap("Canvas/Modes/Day");
+  w.Seconds(0.5f);
+  ASSERT_TRUE(Shown("Canvas/Levels"));
+  auto* list = Object("Canvas/Levels")->GetComponent<limo::LevelSelection>();
+  auto lit = [&](int level, int star) {
+    GameObject* o = Object("Canvas/Levels/List/Level " + std::to_string(level) + "/Star " + std::to_string(star));
+    return o->GetComponent<engine::Image>()->color == list->starLit;
+  };
+  for (int star = 1; star <= 3; ++star) {
+    SCOPED_TRACE("star " + std::to_string(star));
+    EXPECT_TRUE(Shown("Canvas/Levels/List/Level 1/Star " + std::to_string(star)));
+    EXPECT_EQ(lit(1, star), star <= 2);
+    EXPECT_TRUE(Shown("Canvas/Levels/List/Level 2/Star " + std::to_string(star)));
+    EXPECT_FALSE(lit(2, star));
+    EXPECT_FALSE(Shown("Canvas/Levels/List/Level 3/Star " + std::to_string(star)));
+  }
 }
 
 // Free ride from the hub: no mission mode and no level to choose, straight to the
@@ -551,6 +595,7 @@ TEST_P(WithoutAPointer, FromTheSplashIntoLevelOne) {
   EXPECT_EQ(Focused(), "(nothing)") << "no menu focus over the driving controls";
   EXPECT_EQ(Complaints(), "");
   if (!d.controller) return;
+  w.Seconds(3.2f);  // 3-2-1-GO holds the car
 
   auto* car = Object("Limo_Black")->GetComponent<engine::VehicleController>();
   ASSERT_NE(car, nullptr);
@@ -567,11 +612,8 @@ TEST_P(WithoutAPointer, FromTheSplashIntoLevelOne) {
   Tap(start);
   EXPECT_TRUE(Shown("InGame_UI/Pause"));
   EXPECT_FLOAT_EQ(w->time().timeScale, 0);
-  // The pause shows the house advertisement over the pause panel: A closes it, and the
-  // panel's RESUME has the focus.
-  w.Frames(5);
-  EXPECT_EQ(Focused(), "Advertising/HouseAd Interstitial/Close");
-  Tap(d.confirm);
+  // No advertisement in a new player's first level: the pause panel's RESUME has the
+  // focus at once.
   w.Frames(5);
   EXPECT_EQ(Focused(), "InGame_UI/Pause/Window/Resume");
   Tap(start);

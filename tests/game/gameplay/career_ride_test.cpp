@@ -268,9 +268,12 @@ TEST_F(CareerRide, CrashOnTheRoadThenContinueAndFinish) {
   EXPECT_FALSE(level.controller->canControl);
   EXPECT_FALSE(level.vehiclesBtn->activeSelf());
   EXPECT_TRUE(level.cockpit->isEndingPoint);
-  ASSERT_EQ(Effects().size(), heardBefore + 2);
-  EXPECT_EQ(Effects()[heardBefore], "crash");
-  EXPECT_EQ(Effects()[heardBefore + 1].rfind("crashes", 0), 0u) << Effects()[heardBefore + 1];
+  // Each knock before the last sounds a crash; the wreck sounds the crash and a
+  // random crash.
+  const std::vector<std::string> heard = Effects();
+  ASSERT_GE(heard.size(), heardBefore + 2);
+  for (std::size_t i = heardBefore; i + 1 < heard.size(); ++i) EXPECT_EQ(heard[i], "crash") << i;
+  EXPECT_EQ(heard.back().rfind("crashes", 0), 0u) << heard.back();
 
   // The countdown halts; the pop-up follows 4 seconds later, with the ride's buttons.
   const std::string halted = level.timerLabel->text;

@@ -338,13 +338,14 @@ TEST_F(RouteArrowTest, HidesTheImageWhileThereIsNowhereToGo) {
   EXPECT_FALSE(image->enabled());
 }
 
-TEST_F(RouteArrowTest, ShowsTheLevelNumberAcrossMissionModes) {
+TEST_F(RouteArrowTest, ShowsTheMissionModeAndTheLevelWithinIt) {
   struct Case {
     int missionMode;
     int level;
     const char* text;
   };
-  const Case cases[] = {{1, 1, "Level 1"}, {2, 3, "Level 13"}, {3, 10, "Level 30"}, {5, 1, ""}};
+  const Case cases[] = {{1, 1, "Day \u00b7 Level 1"}, {2, 3, "Night \u00b7 Level 3"},
+                          {3, 10, "Rain \u00b7 Level 10"}, {5, 1, ""}};
   for (const Case& c : cases) {
     UIController::SelectedMissionMode = c.missionMode;
     UIController::SelectedLevel = c.level;

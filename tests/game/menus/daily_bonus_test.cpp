@@ -189,6 +189,8 @@ TEST_F(DailyBonusTest, ADamagedSavedTimeMakesTheGiftDueInsteadOfKeepingItAway) {
 }
 
 TEST_F(DailyBonusTest, TheCoinSoundKeepsToTheSoundSwitch) {
+  // Not a first gameplay: its steering choice would hold the game, the gift with it.
+  w.store().SetInt("ControlsPopUpOnceShow", 1);
   limo::testing::BuildUiScene(w.world());
   auto coins = [&] { return limo::testing::TimesHeard(w.world(), "coins"); };
   StartMenu();

@@ -182,7 +182,7 @@ TEST_F(MenuHubTest, AVideoWatchedToItsEndPaysOneHundredCashAtOnce) {
   UntilVideoReady();
   hub->FreeCashBtnClicked();
   EXPECT_EQ(dialog.heading->text, "Watch Ad");
-  EXPECT_EQ(dialog.question->text, "Watch ad to get extra cash to Unlock all levels and trucks ?");
+  EXPECT_EQ(dialog.question->text, "Watch a short video for 100 extra cash?");
   EXPECT_EQ(Clicks(), 1);
   dialog.yes->Click();
   ASSERT_NE(Video(), nullptr) << "yes shows the video";

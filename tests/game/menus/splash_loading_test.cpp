@@ -111,7 +111,7 @@ TEST_F(LoadingPanelTest, ShowsTheModesDecorationAndTheLevelNumber) {
     const bool free = mode == limo::GameMode::Free;
     EXPECT_EQ(panel->freemode->activeSelf(), free);
     EXPECT_EQ(panel->careerMode->activeSelf(), !free);
-    EXPECT_EQ(panel->levelNo->text, "level # 7");
+    EXPECT_EQ(panel->levelNo->text, "Day \u00b7 Level 7");
   }
 }
 

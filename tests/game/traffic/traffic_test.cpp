@@ -205,6 +205,8 @@ TEST_F(TrafficGeneratorTest, WithoutPathsTemplatesOrSettingsThereIsNoTrafficAndN
 class TrafficSensorTest : public ::testing::Test {
  protected:
   TrafficSensorTest() {
+    // Not a first gameplay: its steering choice would hold the game.
+    w.store().SetInt("ControlsPopUpOnceShow", 1);
     ui = limo::testing::BuildUiScene(w.world());
     GameObject* road = w->CreateObject("Road");
     auto* path = road->AddComponent<engine::WaypointPath>();

@@ -354,6 +354,8 @@ class LimousineInTheGameplayScene : public ::testing::TestWithParam<int> {
   GameObject* Load(int level, int vehicle) {
     UIController::SelectedLevel = level;
     engine::Prefs::SetInt("SelectedVehicle", vehicle);
+    // Not a first gameplay: its steering choice would hold the game.
+    engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
     auto& scenes = engine::SceneManager::Of(w.world());
     scenes.SetContentRoot(kContent);
     std::string error;
