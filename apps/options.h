@@ -10,7 +10,7 @@ namespace limo {
 inline constexpr const char* kUsage =
     "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
     "            [--mission M] [--level N] [--screenshot PATH] [--fullscreen] [--size WxH]\n"
-    "            [--autopilot] [--until-end] [--record FILE] [--replay FILE]\n"
+    "            [--autopilot] [--until-end] [--record FILE] [--replay FILE] [--monkey SEED]\n"
     "       limo --check-content [--content DIR]\n"
     "       limo --version\n"
     "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
@@ -44,6 +44,9 @@ struct Options {
   /// Input recording written at the end of the run / played back from the start.
   std::string recordPath;
   std::string replayPath;
+  /// Soak mode: random input drawn from this seed plays the game (--monkey SEED).
+  bool monkey = false;
+  std::uint64_t monkeySeed = 0;
   /// Check every scene and template and exit.
   bool checkContent = false;
   bool showVersion = false;
