@@ -42,6 +42,11 @@ void Component::CallMethod(std::string_view method, const MethodArg& arg) {
   m->call(*this, converted);
 }
 
+std::string_view Component::NameOfMethod(std::string_view pointerKey) const {
+  if (const MethodInfo* m = type().FindMethodByPointer(pointerKey)) return m->name;
+  return "(a method not registered with its type)";
+}
+
 void Component::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, 0); }
 
 void Component::InvokeRepeating(std::string_view method, float delay, float period) {

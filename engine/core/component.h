@@ -66,8 +66,31 @@ class Component : public Object {
   /// Cancels every scheduled call on this component.
   void CancelInvoke();
   bool IsInvoking(std::string_view method) const;
+  /// The same calls for C++ code, naming a registered method of this component's type by
+  /// its member pointer (`Invoke(&Fuse::Blow, 2)`), so that a misspelt name fails to
+  /// compile.
+  template <class C, class R>
+  void Invoke(R (C::*method)(), float delay) {
+    Invoke(NameOfMethod(MethodPointerKey(method)), delay);
+  }
+  template <class C, class R>
+  void InvokeRepeating(R (C::*method)(), float delay, float period) {
+    InvokeRepeating(NameOfMethod(MethodPointerKey(method)), delay, period);
+  }
+  template <class C, class R>
+  void CancelInvoke(R (C::*method)()) {
+    CancelInvoke(NameOfMethod(MethodPointerKey(method)));
+  }
+  template <class C, class R>
+  bool IsInvoking(R (C::*method)()) const {
+    return IsInvoking(NameOfMethod(MethodPointerKey(method)));
+  }
 
  private:
+  // The registered name of the method with this pointer key; a name no method has (so
+  // that the call is refused with a message) when the type never registered it.
+  std::string_view NameOfMethod(std::string_view pointerKey) const;
+
   friend class World;
   friend class GameObject;
   friend class Behaviour;

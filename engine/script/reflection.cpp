@@ -62,6 +62,15 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
   return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethodByPointer(std::string_view pointerKey) const {
+  for (const TypeInfo* t = this; t != nullptr; t = t->base) {
+    for (const auto& [name, method] : t->methods) {
+      if (method.pointerKey == pointerKey) return &method;
+    }
+  }
+  return nullptr;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t != nullptr; t = t->base) {
     if (t == &other) return true;

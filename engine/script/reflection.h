@@ -186,9 +186,20 @@ using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Re
 struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
+  /// The registered member pointer's bytes (see MethodPointerKey), to find the method's
+  /// name from C++ code that names the method by its pointer.
+  std::string pointerKey;
   /// Calls the method; the argument has already been checked against `arg`.
   std::function<void(Component&, const MethodArg&)> call;
 };
+
+/// The bytes of a member function pointer: equal for the same method named the same way,
+/// whichever class's scope names it (an inherited method's pointer has its base's type).
+template <class M>
+  requires std::is_member_function_pointer_v<M>
+std::string MethodPointerKey(M method) {
+  return std::string(reinterpret_cast<const char*>(&method), sizeof(method));
+}
 
 /// Converts `arg` for a method taking `kind`: the same kind passes, an int widens to a
 /// float, nothing else converts. Returns false when it does not fit.
@@ -229,6 +240,9 @@ struct TypeInfo {
   void VisitFields(Component& c, FieldVisitor& v) const;
   /// The method of this name here or on a base type, or null.
   const MethodInfo* FindMethod(std::string_view methodName) const;
+  /// The method registered with this member pointer (MethodPointerKey) here or on a base
+  /// type, or null.
+  const MethodInfo* FindMethodByPointer(std::string_view pointerKey) const;
   /// True when this type is `other` or derives from it.
   bool IsA(const TypeInfo& other) const;
 };
@@ -289,7 +303,7 @@ class TypeBuilder {
   template <class R, class C>
     requires std::is_base_of_v<C, T>
   TypeBuilder& Method(std::string_view name, R (C::*method)()) {
-    info_.methods[std::string(name)] = MethodInfo{std::string(name), ArgKind::None,
+    info_.methods[std::string(name)] = MethodInfo{std::string(name), ArgKind::None, MethodPointerKey(method),
         [method](Component& c, const MethodArg&) { (static_cast<T&>(c).*method)(); }};
     return *this;
   }
@@ -297,7 +311,7 @@ class TypeBuilder {
   template <class R, class C, class A>
     requires std::is_base_of_v<C, T>
   TypeBuilder& Method(std::string_view name, R (C::*method)(A)) {
-    info_.methods[std::string(name)] = MethodInfo{std::string(name), detail::ArgKindOf<A>(),
+    info_.methods[std::string(name)] = MethodInfo{std::string(name), detail::ArgKindOf<A>(), MethodPointerKey(method),
         [method](Component& c, const MethodArg& arg) {
           (static_cast<T&>(c).*method)(detail::ArgValue<A>(arg));
         }};

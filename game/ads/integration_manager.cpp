@@ -95,7 +95,7 @@ bool IntegrationManager::ShowInterstitial(adRequest code) {
     case adRequest::VideoNetwork:
       if (n->initialised() && std::exchange(loaded_[Slot(AdKind::Interstitial)], false) &&
           n->Show(AdKind::Interstitial, {})) {
-        Invoke("ReloadInterstitial", kInterstitialReloadSeconds);
+        Invoke(&IntegrationManager::ReloadInterstitial, kInterstitialReloadSeconds);
         return true;
       }
       WaitForPlacement(AdKind::Interstitial);

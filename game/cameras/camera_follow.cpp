@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -14,12 +15,12 @@ void CameraFollow::Reflect(engine::TypeBuilder<CameraFollow>& t) {
 
 void CameraFollow::Start() {
   // Without a target to measure from, the camera would sit inside the vehicle.
-  if (!targetTrans) targetTrans = world()->FindWithTag("Player");
+  if (!targetTrans) targetTrans = world()->FindWithTag(tags::kPlayer);
   if (targetTrans) offset = targetTrans->transform().position() - transform().position();
 }
 
 void CameraFollow::LateUpdate() {
-  targetTrans = world()->FindWithTag("Player");
+  targetTrans = world()->FindWithTag(tags::kPlayer);
   if (!targetTrans) return;
   engine::Transform& target = targetTrans->transform();
   const engine::Input& input = engine::Input::Of(*world());

@@ -16,7 +16,7 @@ void makeMapObject::OnEnable() {
     engine::LogWarning("makeMapObject on '" + self.name + "': its first child has no image to tint");
     return;
   }
-  Invoke("ShowItem", kShowDelay);
+  Invoke(&makeMapObject::ShowItem, kShowDelay);
 }
 
 void makeMapObject::ShowItem() {

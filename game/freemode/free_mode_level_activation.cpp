@@ -13,6 +13,7 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/scene_refs.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -60,12 +61,12 @@ void FreeModeLevelActivation::Start() {
     if (gameObject().childCount() > kContentChild) gameObject().child(kContentChild)->SetActive(false);
     return;
   }
-  CarIndex = engine::Prefs::GetInt("SelectedVehicle", 0);
+  CarIndex = engine::Prefs::GetInt(keys::kSelectedVehicle, 0);
   FreeModeLevels();
   engine::Random& random = world()->random();
   const int first = random.Range(kFirstCallMin, kFirstCallMax);
   const int period = random.Range(kCallPeriodMin, kCallPeriodMax);
-  InvokeRepeating("Call", static_cast<float>(first), static_cast<float>(period));
+  InvokeRepeating(&FreeModeLevelActivation::Call, static_cast<float>(first), static_cast<float>(period));
 }
 
 void FreeModeLevelActivation::FreeModeLevels() {
@@ -103,11 +104,11 @@ void FreeModeLevelActivation::PickCall() {
 }
 
 void FreeModeLevelActivation::ResetCallTime(int start, int end) {
-  CancelInvoke("Call");
+  CancelInvoke(&FreeModeLevelActivation::Call);
   engine::Random& random = world()->random();
   const int first = random.Range(start - kRescheduleBelow, start + kRescheduleAbove);
   const int period = random.Range(end - kRescheduleBelow, end + kRescheduleAbove);
-  InvokeRepeating("Call", static_cast<float>(first), static_cast<float>(period));
+  InvokeRepeating(&FreeModeLevelActivation::Call, static_cast<float>(first), static_cast<float>(period));
   SetShown(message, false);
 }
 

@@ -12,6 +12,7 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/scene_refs.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/names.h"
 #include "game/resources/refill_tank_manager.h"
 
 namespace limo {
@@ -38,7 +39,7 @@ void FreeModeLevelSelection::DisplayFreeModeSelection(levelLimoSimulator_FreeMod
   currentLevel = levelFreeMode;
 
   const bool takeable =
-      levelFreeMode != nullptr && engine::Prefs::GetInt("SelectedVehicle", 0) >= levelFreeMode->miniMumCarNumber;
+      levelFreeMode != nullptr && engine::Prefs::GetInt(keys::kSelectedVehicle, 0) >= levelFreeMode->miniMumCarNumber;
   if (takeable) {
     const int offer = world()->random().Range(kRewardMin, kRewardMax);
     auto* ride = levelFreeMode->Level ? levelFreeMode->Level->GetComponent<levelLimoSimulator>() : nullptr;

@@ -32,6 +32,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "game/gameplay/route_arrow.h"
+#include "game/progress/names.h"
 
 namespace engine {
 class Rigidbody;
@@ -63,7 +64,7 @@ class Autopilot : public engine::Behaviour {
   /// Shortest look-ahead of the obstacle rays, metres (longer at speed).
   float lookAhead = 10.0f;
   /// Objects with these tags are steered round.
-  std::vector<std::string> avoidTags{"Hurdles", "TrafficVehicle"};
+  std::vector<std::string> avoidTags{std::string(tags::kHurdles), std::string(tags::kTrafficVehicle)};
   /// Seconds of pressing on at walking pace before it backs off.
   float stuckSeconds = 1.5f;
   /// Seconds without getting 1 metre nearer to the goal before it backs off.

@@ -7,6 +7,7 @@
 #include "game/ads/integration_manager.h"
 #include "game/audio/sound_controller.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -33,7 +34,7 @@ void BaseUI::Replay() {
 void BaseUI::Home() {
   if (soundController) soundController->ButtonSoundPlay();
   world()->time().timeScale = 1.0f;
-  engine::SceneManager::Of(*world()).LoadScene("MainMenu");
+  engine::SceneManager::Of(*world()).LoadScene(scenes::kMainMenu);
 }
 
 void BaseUI::Resume() {

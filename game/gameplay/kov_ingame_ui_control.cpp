@@ -47,7 +47,7 @@ void Kov_IngameUiControl::GameFinishMenuActive() {
   if (finishDone_) return;
   finishDone_ = true;
   if (SoundControllerSuper::Static) SoundControllerSuper::Static->playSoundFromName("claps");
-  Invoke("GameFinish", kFinishDelay);
+  Invoke(&Kov_IngameUiControl::GameFinish, kFinishDelay);
 }
 
 void Kov_IngameUiControl::GameFinish() {
@@ -70,7 +70,7 @@ void Kov_IngameUiControl::GameFinish() {
   engine::Prefs::SetInt(w.sceneName, 1);
   if (SoundControllerSuper::Static) SoundControllerSuper::Static->muteSounds();
   isMenuActive = true;
-  Invoke("FreezeTime", kFinishPauseDelay);
+  Invoke(&Kov_IngameUiControl::FreezeTime, kFinishPauseDelay);
 }
 
 void Kov_IngameUiControl::gameend() {
@@ -78,7 +78,7 @@ void Kov_IngameUiControl::gameend() {
   SetShown(pausemenuparent, false);
   if (SoundControllerSuper::Static) SoundControllerSuper::Static->muteSounds();
   isMenuActive = true;
-  Invoke("FreezeTime", kEndPauseDelay);
+  Invoke(&Kov_IngameUiControl::FreezeTime, kEndPauseDelay);
 }
 
 void Kov_IngameUiControl::FreezeTime() { world()->time().timeScale = 0.0f; }

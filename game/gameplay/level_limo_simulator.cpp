@@ -10,6 +10,7 @@
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "game/resources/time_manage.h"
 #include "game/vehicle/vehicle_camera.h"
 
@@ -186,7 +187,7 @@ engine::Task levelLimoSimulator::OutOfTheCar(GameObject* passengerObject) {
     }
     Vec3 goal = PositionOr(passengersEndDestination, initial);
     if (WalkStep(*passenger, initial, goal, step)) {
-      passenger->tag = "Hurdles";
+      passenger->tag = tags::kHurdles;
       PassengerArrived();
       co_return;
     }

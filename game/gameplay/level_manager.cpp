@@ -12,6 +12,7 @@
 #include "engine/store/store.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
 
 namespace limo {
@@ -64,7 +65,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::CarEnable() {
-  CarIndex = engine::Prefs::GetInt("SelectedVehicle", 0);
+  CarIndex = engine::Prefs::GetInt(keys::kSelectedVehicle, 0);
   if (!InRange(CarsList, CarIndex)) {
     engine::LogWarning("LevelManager: saved vehicle " + std::to_string(CarIndex) + " is not in CarsList (" +
                        std::to_string(CarsList.size()) + " vehicles); vehicle 0 is used");

@@ -18,6 +18,7 @@
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/scene_refs.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/health_manager.h"
 #include "game/resources/refill_pop_up.h"
@@ -87,22 +88,22 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
   }
   if (engine::Animator* pedestrian = PedestrianAnimator(trigger)) pedestrian->SetEnabled(true);
 
-  if (trigger.CompareTag("TargetTask")) {
+  if (trigger.CompareTag(tags::kTargetTask)) {
     PickUpReached(trigger);
-  } else if (trigger.CompareTag("FreeModeTask")) {
+  } else if (trigger.CompareTag(tags::kFreeModeTask)) {
     DisablePlayerControls();
     if (FreeModeLevelSelection::instance) {
       FreeModeLevelSelection::instance->DisplayFreeModeSelection(trigger.GetComponent<levelLimoSimulator_FreeMode>(), false);
     }
-  } else if (trigger.CompareTag("FinalDestination")) {
+  } else if (trigger.CompareTag(tags::kFinalDestination)) {
     DestinationReached();
-  } else if (trigger.CompareTag("Fuel")) {
+  } else if (trigger.CompareTag(tags::kFuel)) {
     if (RefillPopUp::instance) RefillPopUp::instance->FuelFinish(&trigger);
-  } else if (trigger.CompareTag("GreenPointer")) {
+  } else if (trigger.CompareTag(tags::kGreenPointer)) {
     ++UIManager::RingCrossingCounter;
     world()->Destroy(&trigger);
     if (soundController) soundController->GreenRingSoundPlay();
-  } else if (trigger.CompareTag("Star")) {
+  } else if (trigger.CompareTag(tags::kStar)) {
     StarCollected(trigger);
   }
 }
@@ -112,7 +113,7 @@ void PlayerController::OnTriggerExit(engine::Collider& other) {
 }
 
 void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
-  if (UIManager::isInvinsible || !collision.gameObject().CompareTag("Hurdles")) return;
+  if (UIManager::isInvinsible || !collision.gameObject().CompareTag(tags::kHurdles)) return;
   auto* health = gameObject().GetComponent<HealthManager>();
   if (health == nullptr) {
     engine::LogWarning("PlayerController on '" + name() + "': no HealthManager, the obstacle costs nothing");
@@ -123,7 +124,7 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
 
 void PlayerController::DisablePlayerControls() {
   if (ui_manager) ui_manager->TaskTimerShow();
-  if (GameObject* collisionChild = ChildNamed(&gameObject(), "Collision")) collisionChild->SetActive(false);
+  if (GameObject* collisionChild = ChildNamed(&gameObject(), objects::kCollision)) collisionChild->SetActive(false);
   if (vehicleCamera) {
     vehicleCamera->CarAccelForward(0);
     vehicleCamera->CarAccelBack(0);
@@ -170,7 +171,7 @@ void PlayerController::PickUpReached(GameObject& trigger) {
   if (ride != nullptr) ride->StartPointReached();
   trigger.SetActive(false);
   GameObject* parent = trigger.parent();
-  if (GameObject* finish = ChildNamed(parent != nullptr ? parent->parent() : nullptr, "FinalDestination")) {
+  if (GameObject* finish = ChildNamed(parent != nullptr ? parent->parent() : nullptr, objects::kFinalDestination)) {
     finish->SetActive(true);
   } else {
     engine::LogWarning("PlayerController: the pick-up '" + trigger.name +

@@ -11,6 +11,7 @@
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -54,10 +55,10 @@ RouteGoal FindRouteGoal(engine::World& world, const LevelManager* levels, engine
     if (point != nullptr) return Goal(RouteGoal::Kind::RoutePoint, point);
   }
   engine::GameObject* ride = levels != nullptr && levels->currlevel ? &levels->currlevel->gameObject() : nullptr;
-  if (engine::GameObject* pickUp = FindRideTrigger(world, ride, "TargetTask")) {
+  if (engine::GameObject* pickUp = FindRideTrigger(world, ride, tags::kTargetTask)) {
     return Goal(RouteGoal::Kind::PickUp, pickUp);
   }
-  if (engine::GameObject* destination = FindRideTrigger(world, ride, "FinalDestination")) {
+  if (engine::GameObject* destination = FindRideTrigger(world, ride, tags::kFinalDestination)) {
     return Goal(RouteGoal::Kind::Destination, destination);
   }
   return {};

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/gameplay/kov_ingame_ui_control.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -16,7 +17,7 @@ void Startpoint::Reflect(engine::TypeBuilder<Startpoint>& t) {
 
 void Startpoint::Start() {
   Static = this;
-  StartPoin = world()->FindWithTag("StartPoint");
+  StartPoin = world()->FindWithTag(tags::kStartPoint);
 }
 
 void Startpoint::OnTriggerEnter(engine::Collider& other) {

@@ -16,6 +16,7 @@
 #include "game/gameplay/scene_refs.h"
 #include "game/menus/rate_us_popup.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "game/vehicle/vehicle_camera.h"
 
 namespace limo {
@@ -87,14 +88,14 @@ void UIManager::Awake() {
 void UIManager::Start() {
   soundController = world()->FindObjectOfType<SoundController>();
   if (soundController) soundController->IngameMusicPlay();
-  if (engine::Prefs::GetInt("isPlayerDieOnce", 0) == 0) isPlayerDieOnce = false;
+  if (engine::Prefs::GetInt(keys::kIsPlayerDieOnce, 0) == 0) isPlayerDieOnce = false;
   isStarCollect = false;
   RingCrossingCounter = 0;
   ControlsSettingsPopUp();
 }
 
 void UIManager::ControlsSettingsPopUp() {
-  if (engine::Prefs::GetInt("ControlsPopUpOnceShow", 0) != 0) return;
+  if (engine::Prefs::GetInt(keys::kControlsPopUpOnceShow, 0) != 0) return;
   if (!controlSettings) {
     engine::LogWarning("UIManager: no control-settings panel to show on the first gameplay");
     return;
@@ -102,7 +103,7 @@ void UIManager::ControlsSettingsPopUp() {
   // The scene keeps the panel hidden until asked for; the copy is shown at once.
   engine::GameObject* copy = world()->Instantiate(*controlSettings, &gameObject());
   copy->SetActive(true);
-  engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
+  engine::Prefs::SetInt(keys::kControlsPopUpOnceShow, 1);
 }
 
 void UIManager::EnableCarControlls() {
@@ -110,7 +111,7 @@ void UIManager::EnableCarControlls() {
     engine::GameObject& vehicle = player->gameObject();
     vehicle.transform().SetPosition(vehicle.transform().position() + engine::Vec3{0, kHandBackLift, 0});
     if (auto* body = vehicle.GetComponent<engine::Rigidbody>()) body->isKinematic = false;
-    if (engine::GameObject* collision = vehicle.Find("Collision")) collision->SetActive(true);
+    if (engine::GameObject* collision = vehicle.Find(objects::kCollision)) collision->SetActive(true);
     vehicle.SetParent(nullptr);
     if (auto* controller = vehicle.GetComponent<engine::VehicleController>()) controller->canControl = true;
   }
@@ -125,7 +126,7 @@ bool UIManager::failureShown() const {
 
 void UIManager::TaskTimerShow() { SetShown(VehicleControlsPanel, false); }
 
-void UIManager::VideoPopUpDelay() { Invoke("WatchVideoPopUpShow", kCrashPopUpDelay); }
+void UIManager::VideoPopUpDelay() { Invoke(&UIManager::WatchVideoPopUpShow, kCrashPopUpDelay); }
 
 void UIManager::WatchVideoPopUpShow() {
   SetShown(crashPopUp, true);
@@ -146,7 +147,7 @@ void UIManager::GameOver() {
   // The vehicle may have been activated after this manager was created.
   if (!vehicleCamera) vehicleCamera = world()->FindObjectOfType<VehicleCamera>();
   if (vehicleCamera) vehicleCamera->CameraSwitch();
-  engine::Prefs::SetInt("isPlayerDieOnce", 0);
+  engine::Prefs::SetInt(keys::kIsPlayerDieOnce, 0);
   isPlayerDieOnce = true;
   if (RateUS_Popup::instance) RateUS_Popup::instance->CheckRateUS();
   SendEvent(EventName::OnGameFail);

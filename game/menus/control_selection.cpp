@@ -45,7 +45,7 @@ void ControlSelection::ChooseMode(int mode) {
   ShowLoading();
   // The second click is heard on the effect player's other channel while the first plays.
   PlayMenuClick();
-  Invoke("LategamePlay", kLoadDelay);
+  Invoke(&ControlSelection::LategamePlay, kLoadDelay);
   engine::Prefs::SetInt(coin_keys::kSelectionMode, mode);
 }
 

@@ -12,13 +12,13 @@
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
 
 namespace limo {
 
 namespace {
 constexpr std::string_view kHasLogin = "HasLogin";
-constexpr std::string_view kLoginDayTime = "LoginDayTime";
 constexpr std::string_view kGiftsCollected = "CurrentGiftCollected";
 /// A gift is due once more than this has passed since the last one.
 constexpr std::chrono::hours kWait{24};
@@ -71,8 +71,8 @@ void CheckDailyBonuns::Start() {
   bool due = true;
   if (!engine::Prefs::HasKey(kHasLogin)) {
     engine::LogDebug("user has login first time");
-    engine::Prefs::SetString(kLoginDayTime, TimeText(current));
-  } else if (std::optional<Clock::time_point> last = ParseTime(engine::Prefs::GetString(kLoginDayTime))) {
+    engine::Prefs::SetString(keys::kLoginDayTime, TimeText(current));
+  } else if (std::optional<Clock::time_point> last = ParseTime(engine::Prefs::GetString(keys::kLoginDayTime))) {
     const auto since = current - *last;
     engine::LogDebug("pprevious time is :  " + TimeText(*last));
     engine::LogDebug("time difference is : " +
@@ -81,12 +81,12 @@ void CheckDailyBonuns::Start() {
     if (due) engine::LogDebug("it is login after 24 hours");
   } else {
     // A damaged date must not keep the gifts away for good: the gift is due.
-    engine::LogWarning("daily bonus: the saved time '" + engine::Prefs::GetString(kLoginDayTime) +
+    engine::LogWarning("daily bonus: the saved time '" + engine::Prefs::GetString(keys::kLoginDayTime) +
                        "' is not a date; the gift is due");
   }
   if (due) {
-    Invoke("ShowDailyBonusPopUp", kOpenDelay);
-    Invoke("ShowRewardButton", kOpenDelay);
+    Invoke(&CheckDailyBonuns::ShowDailyBonusPopUp, kOpenDelay);
+    Invoke(&CheckDailyBonuns::ShowRewardButton, kOpenDelay);
   }
   uiController = world()->FindObjectOfType<UIController>();
 }
@@ -119,7 +119,7 @@ void CheckDailyBonuns::RewardCollected(int reward) {
   if (uiController && uiController->totalCash) uiController->totalCash->SetText(std::to_string(Constants::GetTotalCash()));
 }
 
-void CheckDailyBonuns::ResetTime() { engine::Prefs::SetString(kLoginDayTime, TimeText(now())); }
+void CheckDailyBonuns::ResetTime() { engine::Prefs::SetString(keys::kLoginDayTime, TimeText(now())); }
 
 LIMO_REGISTER(DailyBonusUiController)
 void DailyBonusUiController::Reflect(engine::TypeBuilder<DailyBonusUiController>& t) {

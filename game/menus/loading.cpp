@@ -8,6 +8,7 @@
 #include "game/gameplay/scene_refs.h"
 #include "game/menus/level_selection_screen.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
 
 namespace limo {
@@ -58,7 +59,7 @@ void Loading::ContinueBtnClicked() {
 
 engine::Task Loading::WaitForDelay() {
   co_await engine::WaitForSeconds{kContinueDelay};
-  engine::SceneManager::Of(*world()).LoadScene("GamePlaynew");
+  engine::SceneManager::Of(*world()).LoadScene(scenes::kGamePlay);
   engine::LogDebug("WaitForDelay Scene Loading Update");
 }
 

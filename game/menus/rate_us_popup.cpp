@@ -35,7 +35,7 @@ void RateUS_Popup::Awake() {
   }
   instance = this;
   world()->MarkSurvivesLoad(&gameObject());
-  Invoke("Defaultpopup", kStartPromptDelay);
+  Invoke(&RateUS_Popup::Defaultpopup, kStartPromptDelay);
 }
 
 void RateUS_Popup::Defaultpopup() {

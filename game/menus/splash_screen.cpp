@@ -6,6 +6,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/animator.h"
 #include "game/audio/sound_controller.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -15,7 +16,7 @@ void SpalshScreen::Reflect(engine::TypeBuilder<SpalshScreen>& t) {
 }
 
 void SpalshScreen::Start() {
-  Invoke("loadMenuLevel", kShowSeconds);
+  Invoke(&SpalshScreen::loadMenuLevel, kShowSeconds);
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
 }
 
@@ -25,7 +26,7 @@ void SpalshScreen::Update() {
   if (input.GetKey(engine::Key::Escape)) world()->Quit();
 }
 
-void SpalshScreen::loadMenuLevel() { engine::SceneManager::Of(*world()).LoadScene("Mainmenu"); }
+void SpalshScreen::loadMenuLevel() { engine::SceneManager::Of(*world()).LoadScene(scenes::kMainMenu); }
 
 LIMO_REGISTER(SplashUI)
 void SplashUI::Reflect(engine::TypeBuilder<SplashUI>& t) {
@@ -42,7 +43,7 @@ void SplashUI::Start() {
 
 void SplashUI::SceneChange() {
   if (isSceneClicked) return;
-  engine::SceneManager::Of(*world()).LoadScene("MainMenu");
+  engine::SceneManager::Of(*world()).LoadScene(scenes::kMainMenu);
   if (Loading_txt) {
     if (auto* animator = Loading_txt->gameObject().GetComponent<engine::Animator>()) animator->SetEnabled(false);
     Loading_txt->color = initialColor;

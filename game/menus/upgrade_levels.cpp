@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "game/menus/menu_click.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -13,7 +14,7 @@ void Upgradelevels::Reflect(engine::TypeBuilder<Upgradelevels>& t) {
 
 void Upgradelevels::OnbuttonClick(const std::string& buttonname) {
   if (buttonname == "Home") {
-    engine::SceneManager::Of(*world()).LoadSceneAsync("MainMenu");
+    engine::SceneManager::Of(*world()).LoadSceneAsync(scenes::kMainMenu);
     PlayMenuClick();
   } else if (buttonname == "Exit") {
     PlayMenuClick();

@@ -15,6 +15,7 @@
 #include "game/audio/sound_controller.h"
 #include "game/gameplay/scene_refs.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
 
 namespace limo {
@@ -130,9 +131,9 @@ void VehicleSelection::ShowVehicle() {
   ColorEnable();
 }
 
-void VehicleSelection::SetSelectedVehicle(int index) { engine::Prefs::SetInt("SelectedVehicle", index); }
+void VehicleSelection::SetSelectedVehicle(int index) { engine::Prefs::SetInt(keys::kSelectedVehicle, index); }
 
-void VehicleSelection::SetSelectedVehicleColor(int index) { engine::Prefs::SetInt("SelectedVehicleColor", index); }
+void VehicleSelection::SetSelectedVehicleColor(int index) { engine::Prefs::SetInt(keys::kSelectedVehicleColor, index); }
 
 void VehicleSelection::StatsShow() {
   for (const auto& stats : StatsList) SetShown(stats, false);

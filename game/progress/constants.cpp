@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/store/store.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -11,22 +12,22 @@ using engine::Prefs;
 GameMode Constants::gameMode = GameMode::Career;
 bool Constants::ShowAddAfterSplash = true;
 
-bool Constants::isSoundOn() { return Prefs::GetInt("sound", 0) == 0; }
-bool Constants::isMusicOn() { return Prefs::GetInt("music", 0) == 0; }
-void Constants::setSound(int val) { Prefs::SetInt("sound", val); }
-void Constants::setMusic(int val) { Prefs::SetInt("music", val); }
+bool Constants::isSoundOn() { return Prefs::GetInt(keys::kSound, 0) == 0; }
+bool Constants::isMusicOn() { return Prefs::GetInt(keys::kMusic, 0) == 0; }
+void Constants::setSound(int val) { Prefs::SetInt(keys::kSound, val); }
+void Constants::setMusic(int val) { Prefs::SetInt(keys::kMusic, val); }
 
-int Constants::GetTotalCash() { return Prefs::GetInt("TotalCash", 0); }
-void Constants::SetTotalCash(int newVal) { Prefs::SetInt("TotalCash", AddWithoutWrap(GetTotalCash(), newVal)); }
+int Constants::GetTotalCash() { return Prefs::GetInt(keys::kTotalCash, 0); }
+void Constants::SetTotalCash(int newVal) { Prefs::SetInt(keys::kTotalCash, AddWithoutWrap(GetTotalCash(), newVal)); }
 void Constants::ConsumeTotalCash(int consumeCash) {
   const std::int64_t left = static_cast<std::int64_t>(GetTotalCash()) - consumeCash;
-  Prefs::SetInt("TotalCash", static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max())));
+  Prefs::SetInt(keys::kTotalCash, static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max())));
 }
 
-int Constants::GetTotalScore() { return Prefs::GetInt("TotalScore", 0); }
-void Constants::SetTotalScore(int newVal) { Prefs::SetInt("TotalScore", AddWithoutWrap(GetTotalScore(), newVal)); }
+int Constants::GetTotalScore() { return Prefs::GetInt(keys::kTotalScore, 0); }
+void Constants::SetTotalScore(int newVal) { Prefs::SetInt(keys::kTotalScore, AddWithoutWrap(GetTotalScore(), newVal)); }
 
-std::string Constants::GetVehicleControl() { return Prefs::GetString("VehicleControl", "buttons"); }
-void Constants::SetVehicleControl(std::string_view newVal) { Prefs::SetString("VehicleControl", newVal); }
+std::string Constants::GetVehicleControl() { return Prefs::GetString(keys::kVehicleControl, "buttons"); }
+void Constants::SetVehicleControl(std::string_view newVal) { Prefs::SetString(keys::kVehicleControl, newVal); }
 
 }  // namespace limo

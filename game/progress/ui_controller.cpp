@@ -14,6 +14,7 @@
 #include "game/menus/rate_us_popup.h"
 #include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -74,10 +75,10 @@ void UIController::Start() {
   soundController = world()->FindObjectOfType<SoundController>();
   if (soundController) soundController->MenuMusicPlay();
   TotalScoreUIUpdate();
-  engine::Prefs::SetInt("isPlayerDieOnce", 0);
+  engine::Prefs::SetInt(keys::kIsPlayerDieOnce, 0);
 }
 
-void UIController::OnApplicationQuit() { engine::Prefs::SetString("NowDate", std::to_string(LocalTicks())); }
+void UIController::OnApplicationQuit() { engine::Prefs::SetString(keys::kNowDate, std::to_string(LocalTicks())); }
 
 void UIController::modeSelection(int selectedMode) {
   Constants::gameMode = selectedMode != 0 ? GameMode::Free : GameMode::Career;

@@ -109,7 +109,7 @@ void CrashPopUP::HandVehicleBack() {
   }
   if (uiManager) uiManager->EnableCarControlls();
   if (auto* health = world()->FindObjectOfType<HealthManager>()) health->ResetHealth();
-  Invoke("makeMortal", kInvincibleSeconds);
+  Invoke(&CrashPopUP::makeMortal, kInvincibleSeconds);
 }
 
 }  // namespace limo

@@ -6,6 +6,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/progress/names.h"
 #include "game/resources/label_text.h"
 
 namespace limo {
@@ -14,7 +15,7 @@ namespace {
 
 /// The animation set of pedestrians: hitting one wrecks the vehicle at once.
 constexpr std::string_view kPedestrianController = "Civilian";
-constexpr std::string_view kObstacleTag = "Hurdles";
+constexpr std::string_view kObstacleTag = tags::kHurdles;
 
 /// A percentage as the label shows it: "87.5 %".
 std::string PercentText(float percent) { return FloatText(percent) + " %"; }

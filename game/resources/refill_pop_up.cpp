@@ -103,7 +103,7 @@ void RefillPopUp::Open() {
 
 void RefillPopUp::Close() {
   gameObject().SetActive(false);
-  Invoke("activePumpImage", kPumpHiddenSeconds);
+  Invoke(&RefillPopUp::activePumpImage, kPumpHiddenSeconds);
   if (auto* ui = world()->FindObjectOfType<UIManager>()) ui->EnableCarControlls();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/audio/sound_controller.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -15,7 +16,7 @@ void TrafficController::Reflect(engine::TypeBuilder<TrafficController>& t) {
 }
 
 bool TrafficController::Halts(const engine::Collider& other) {
-  return other.gameObject().CompareTag("Player") || other.gameObject().CompareTag("TrafficVehicle");
+  return other.gameObject().CompareTag(tags::kPlayer) || other.gameObject().CompareTag(tags::kTrafficVehicle);
 }
 
 void TrafficController::Start() {
@@ -37,7 +38,7 @@ void TrafficController::OnTriggerEnter(engine::Collider& other) {
 void TrafficController::OnTriggerExit(engine::Collider& other) {
   if (!Halts(other)) return;
   engine::LogDebug(" Traffic exit collision with Player");
-  Invoke("Delay", kDriveOnDelay);
+  Invoke(&TrafficController::Delay, kDriveOnDelay);
 }
 
 void TrafficController::Delay() {

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -25,7 +26,7 @@ float AntiRollWheels::Travel(const engine::WheelCollider& wheel) {
 }
 
 void AntiRollWheels::Start() {
-  engine::GameObject* player = world()->FindWithTag("Player");
+  engine::GameObject* player = world()->FindWithTag(tags::kPlayer);
   carRigidBody = player != nullptr ? player->GetComponent<engine::Rigidbody>() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -16,7 +17,7 @@ void CarTweek::Reflect(engine::TypeBuilder<CarTweek>& t) {
 }
 
 void CarTweek::Start() {
-  engine::GameObject* player = world()->FindWithTag("Player");
+  engine::GameObject* player = world()->FindWithTag(tags::kPlayer);
   carRigidBody = player != nullptr ? player->GetComponent<engine::Rigidbody>() : nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
@@ -18,7 +19,7 @@ void IsWheelsOnGround::Reflect(engine::TypeBuilder<IsWheelsOnGround>& t) {
       .Field("isstartpointonce", &IsWheelsOnGround::isstartpointonce);
 }
 
-void IsWheelsOnGround::Start() { StartPoin = world()->FindWithTag("StartPoint"); }
+void IsWheelsOnGround::Start() { StartPoin = world()->FindWithTag(tags::kStartPoint); }
 
 void IsWheelsOnGround::Update() {
   if (!StartPoin || !HasFourWheels()) return;

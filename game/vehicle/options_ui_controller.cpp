@@ -5,13 +5,9 @@
 #include "engine/store/store.h"
 #include "game/audio/sound_controller.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 
 namespace limo {
-
-namespace {
-constexpr std::string_view kMusicKey = "music";
-constexpr std::string_view kSoundKey = "sound";
-}  // namespace
 
 LIMO_REGISTER(OptionsUIController)
 void OptionsUIController::Reflect(engine::TypeBuilder<OptionsUIController>& t) {
@@ -38,9 +34,9 @@ void OptionsUIController::Start() {
 }
 
 void OptionsUIController::setBtns() {
-  if (!engine::Prefs::HasKey(kMusicKey)) Constants::setMusic(0);
+  if (!engine::Prefs::HasKey(keys::kMusic)) Constants::setMusic(0);
   Show(music_Img, Constants::isMusicOn() ? btnOn_Img : btnOff_Img);
-  if (!engine::Prefs::HasKey(kSoundKey)) Constants::setSound(0);
+  if (!engine::Prefs::HasKey(keys::kSound)) Constants::setSound(0);
   Show(sound_Img, Constants::isSoundOn() ? btnOn_Img : btnOff_Img);
 }
 

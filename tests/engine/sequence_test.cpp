@@ -46,6 +46,7 @@ class Sequencer : public engine::Behaviour {
   void Tick() { ++ticks; }
   void Take(int v) { lastArg = v; }
   void DeactivateSelf() { gameObject().SetActive(false); }
+  void Unregistered() {}
 };
 
 LIMO_REGISTER(Sequencer)
@@ -160,6 +161,21 @@ TEST_F(SequenceTest, RepeatingCallsKeepTheirPeriodUntilCancelled) {
   EXPECT_FALSE(s->IsInvoking("Tick"));
   w.Seconds(1.0f);
   EXPECT_EQ(s->ticks, 4);
+}
+
+// C++ code names the method by its member pointer; the schedule is the one by name, so
+// that a call scheduled one way is seen and cancelled the other.
+TEST_F(SequenceTest, CallsNamedByMemberPointerAreTheCallsOfTheRegisteredName) {
+  s->InvokeRepeating(&Sequencer::Tick, 0.1f, 0.25f);
+  EXPECT_TRUE(s->IsInvoking("Tick"));
+  w.Seconds(0.5f);
+  EXPECT_EQ(s->ticks, 2);
+  s->CancelInvoke(&Sequencer::Tick);
+  EXPECT_FALSE(s->IsInvoking(&Sequencer::Tick));
+
+  s->Invoke(&Sequencer::Unregistered, 0);
+  EXPECT_TRUE(w.log().Contains("not registered"));
+  EXPECT_FALSE(s->IsInvoking(&Sequencer::Unregistered));
 }
 
 TEST_F(SequenceTest, CallsByNameHoldAtTimeScaleZeroAndDieWithTheirComponent) {

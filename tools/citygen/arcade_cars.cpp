@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/progress/names.h"
+
 namespace citygen {
 namespace {
 
@@ -160,7 +162,7 @@ std::vector<MaterialLook> ArcadeMaterials() {
 
 SceneObject ArcadeCarTemplate(const ArcadeModel& m) {
   const std::string& n = m.name;
-  SceneObject root = SceneObject::Named(n).Tag("Player");
+  SceneObject root = SceneObject::Named(n).Tag(limo::tags::kPlayer);
   root.Component("Rigidbody", Json{{"mass", kMass}, {"angularDrag", 0.4}, {"centerOfMass", ToJson({0, 0.3, 0})}});
   root.Component("VehicleController", Json{{"touchMode", true},
                                            {"maxEngineTorque", m.torque},
@@ -188,7 +190,7 @@ SceneObject ArcadeCarTemplate(const ArcadeModel& m) {
   Json input = Json::object();
   if (m.wing) input["wing"] = ComponentRef(n + "/Wing/Plate", "wingControl");
   root.Component("ArcadeCarInput", input);
-  root.Child(SceneObject::Named("Collision").Tag("Player").Component(
+  root.Child(SceneObject::Named(std::string(limo::objects::kCollision)).Tag(limo::tags::kPlayer).Component(
       "BoxCollider", BoxFields({m.width, m.bodyHeight + 0.35, m.length}, {0, 0.7, 0})));
   // A car on its roof (or sunk into a pit) brings this into the course's reset volumes.
   root.Child(SceneObject::Named("Container").Position({0, 0.55 + m.bodyHeight / 2 + 0.45, 0}).Component(

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/progress/names.h"
 #include "tools/citygen/city_plan.h"
 #include "tools/citygen/level_props.h"
 #include "tools/citygen/level_traffic.h"
@@ -82,11 +83,11 @@ SceneObject Level(const LevelPlan& plan, int number) {
   const V3 triggerBox = {0, kRideTrigger.y / 2, 0};
   const V3 acrossRoad = {-kLaneOffset, triggerBox.y, 0};
   SceneObject pickUpTrigger = Placement("PickUp Trigger", RoutePosition(plan, plan.pickUp), pickUpYaw)
-                                  .Tag("TargetTask")
+                                  .Tag(limo::tags::kTargetTask)
                                   .Component("BoxCollider", BoxFields(kRideTrigger, acrossRoad, true));
   pickUpTrigger.Child(SceneObject::Placed("PickUp_Beacon").Name("PickUp Marker").Active(false));
-  SceneObject destination = Placement("FinalDestination", RoutePosition(plan, plan.destination), dropYaw)
-                                .Tag("FinalDestination")
+  SceneObject destination = Placement(std::string(limo::objects::kFinalDestination), RoutePosition(plan, plan.destination), dropYaw)
+                                .Tag(limo::tags::kFinalDestination)
                                 .Active(false)
                                 .Component("BoxCollider", BoxFields(kRideTrigger, acrossRoad, true));
   destination.Child(SceneObject::Placed("DropOff_Beacon").Name("Destination Marker").Active(false));
@@ -105,7 +106,7 @@ SceneObject Level(const LevelPlan& plan, int number) {
   level.Child(Placement("Passengers End", Raised(RoutePosition(plan, walkEnd, kEndLateral), kKerbHeight)));
   // Where a vehicle stuck off the ground is put back: the level's start, at the height
   // its root rests at on its wheels, so that they touch the road at once.
-  level.Child(Placement("Start Point", RoutePosition(plan, {0, plan.startMetres}), LegYaw(plan, 0)).Tag("StartPoint"));
+  level.Child(Placement("Start Point", RoutePosition(plan, {0, plan.startMetres}), LegYaw(plan, 0)).Tag(limo::tags::kStartPoint));
 
   Json passengers = Json::array();
   for (int k = 0; k < plan.passengers; ++k) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/progress/names.h"
 #include "tools/citygen/city_plan.h"
 
 namespace citygen {
@@ -65,7 +66,7 @@ Piece ParkBlock() {
 /// The shell of a building scaled to its footprint and height: the root's scale is
 /// (width, height, depth) in metres, so every child here is in fractions of them.
 SceneObject BuildingShell(const std::string& name) {
-  SceneObject root = Collider(SceneObject::Named(name), {1, 1, 1}, {0, 0.5, 0});
+  SceneObject root = Collider(SceneObject::Named(name).Layer(kBuildingsLayer), {1, 1, 1}, {0, 0.5, 0});
   root.Child(Shape("Body", "Cube", "BuildingGrey", {0, 0.5, 0}, {1, 1, 1}));
   root.Child(Shape("Roof", "Cube", "Roof", {0, 1.0, 0}, {1.02, 0.015, 1.02}));
   return root;
@@ -205,7 +206,7 @@ Piece FuelStation() {
 /// The pump: a trigger tagged "Fuel" over the island and the bays either side of it.
 /// Driving into it opens the refill offer, which hides the whole pump for a while.
 Piece FuelPump() {
-  SceneObject root = SceneObject::Named("Fuel_Pump").Tag("Fuel");
+  SceneObject root = SceneObject::Named("Fuel_Pump").Tag(limo::tags::kFuel);
   root.Component("BoxCollider", BoxFields(kFuelPumpTrigger, {0, kFuelPumpTrigger.y / 2, 0}, true));
   for (int k = 0; k < 2; ++k) {
     double z = k == 0 ? -1.5 : 1.5;

@@ -31,6 +31,9 @@ inline constexpr double kKerbHeight = 0.15;
 /// The layer of small props (benches, bins, hydrants, lane dashes): the gameplay camera
 /// stops drawing it a little way off, where they would be a few pixels.
 inline constexpr int kPropsLayer = 8;
+/// The layer of the buildings' colliders: the gameplay camera's line of sight
+/// (`lineOfSightMask` 512) pulls the chase camera in front of them.
+inline constexpr int kBuildingsLayer = 9;
 inline constexpr double kPavementWidth = 3;
 inline constexpr double kLot = (kSlab - 2 * kPavementWidth) / 2;
 /// Centre line of the outermost roads, and the inner face of the bounding walls.

@@ -1,5 +1,7 @@
 #include "tools/citygen/level_props.h"
 
+#include "game/progress/names.h"
+
 #include <string>
 
 #include "tools/citygen/city_plan.h"
@@ -88,7 +90,7 @@ Piece Passenger() {
 /// The solid box is what the car can hit ("Hurdles": a pedestrian hit wrecks the car).
 /// Each placement gives its Pedestrian the route round its block.
 Piece PedestrianFigure(const std::string& name, const Outfit& outfit) {
-  SceneObject root = SceneObject::Named(name).Tag("Hurdles");
+  SceneObject root = SceneObject::Named(name).Tag(limo::tags::kHurdles);
   root.Component(
       "Animator",
       Json{{"enabled", false},
@@ -119,7 +121,7 @@ Piece PedestrianFigure(const std::string& name, const Outfit& outfit) {
 /// A green arch over one lane; driving through it counts a ring and removes it.
 Piece GreenRing() {
   SceneObject root = SceneObject::Named("Green_Ring")
-                         .Tag("GreenPointer")
+                         .Tag(limo::tags::kGreenPointer)
                          .Component("BoxCollider", BoxFields(kRingTrigger, {0, kRingTrigger.y / 2, 0}, true));
   const double half = kRingTrigger.x / 2;
   root.Child(MeshShape("Post Left", "Cylinder_Low", "RingGreen", {-half, 1.9, 0}, {0.22, 1.9, 0.22}));
@@ -130,7 +132,7 @@ Piece GreenRing() {
 
 /// A gold star over the road inside its group: collecting it removes the whole group.
 Piece StarPickup() {
-  SceneObject star = SceneObject::Named("Star").Tag("Star").Position({0, 1.4, 0}).Component(
+  SceneObject star = SceneObject::Named("Star").Tag(limo::tags::kStar).Position({0, 1.4, 0}).Component(
       "BoxCollider", BoxFields(kStarTrigger, {}, true));
   star.Child(Shape("Point Upright", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, 0}));
   star.Child(Shape("Point Left", "Cube", "StarGold", {}, {0.3, 1.3, 0.3}, {0, 0, 72}));
@@ -141,10 +143,26 @@ Piece StarPickup() {
   return {"Star_Pickup", "The level's star (tag \"Star\" on its child): collected, it pays the star bonus.", root};
 }
 
+/// The burst of gold sparks where a star is collected: the car's contacts place a copy.
+Piece StarEffect() {
+  SceneObject root = SceneObject::Named("Star_Effect").Component("ParticleSystem", Json{{"looping", false},
+                                                                                         {"duration", 1},
+                                                                                         {"emissionRate", 0},
+                                                                                         {"burstCount", 40},
+                                                                                         {"startLifetime", 0.9},
+                                                                                         {"startSpeed", 5},
+                                                                                         {"startSize", 0.3},
+                                                                                         {"startColor", "#ffd030ff"},
+                                                                                         {"gravityModifier", 0.5},
+                                                                                         {"shape", "Sphere"},
+                                                                                         {"shapeRadius", 0.5}});
+  return {"Star_Effect", "The sparks of a collected star, copied where the star was.", root};
+}
+
 /// A striped road-works barrier: an obstacle that costs a hit of health.
 Piece RoadBarrier() {
   const V3 s = kBarrierSize;
-  SceneObject root = SceneObject::Named("Road_Barrier").Tag("Hurdles").Component(
+  SceneObject root = SceneObject::Named("Road_Barrier").Tag(limo::tags::kHurdles).Component(
       "BoxCollider", BoxFields(s, {0, s.y / 2, 0}));
   root.Child(Shape("Board", "Cube", "Barrier", {0, 0.8, 0}, {s.x, 0.36, 0.08}));
   root.Child(Shape("Stripe", "Cube", "BarrierStripe", {0, 0.8, 0.045}, {s.x * 0.9, 0.14, 0.01}));
@@ -172,6 +190,7 @@ std::vector<Piece> LevelProps() {
           PedestrianFigure("Female", {"DressRed", "Skin", true}),
           GreenRing(),
           StarPickup(),
+          StarEffect(),
           RoadBarrier(),
           {"PickUp_Beacon", "The beacon over a ride's pick-up (shown while it waits).", Beacon("PickUp_Beacon", "PickUpGlow")},
           {"DropOff_Beacon", "The beacon over a ride's destination (shown once the passengers are in).",

@@ -25,8 +25,8 @@ SceneObject& SceneObject::Name(std::string name) {
   name_ = std::move(name);
   return *this;
 }
-SceneObject& SceneObject::Tag(std::string tag) {
-  tag_ = std::move(tag);
+SceneObject& SceneObject::Tag(std::string_view tag) {
+  tag_ = std::string(tag);
   return *this;
 }
 SceneObject& SceneObject::Layer(int layer) {

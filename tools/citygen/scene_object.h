@@ -26,7 +26,7 @@ class SceneObject {
   static SceneObject Placed(std::string templateName);
 
   SceneObject& Name(std::string name);
-  SceneObject& Tag(std::string tag);
+  SceneObject& Tag(std::string_view tag);
   SceneObject& Layer(int layer);
   SceneObject& Active(bool active);
   /// Metres, relative to the parent; [0, 0, 0] is left out.

@@ -1,5 +1,6 @@
 #include "tools/citygen/traffic_vehicles.h"
 
+#include "game/progress/names.h"
 #include "tools/citygen/city_pieces.h"
 
 namespace citygen {
@@ -61,7 +62,7 @@ const std::vector<TrafficModel>& TrafficModels() {
 }
 
 SceneObject TrafficVehicleTemplate(const TrafficModel& m) {
-  SceneObject root = SceneObject::Named(m.name).Tag("TrafficVehicle");
+  SceneObject root = SceneObject::Named(m.name).Tag(limo::tags::kTrafficVehicle);
   root.Component("Rigidbody", Json{{"isKinematic", true}, {"useGravity", false}});
   root.Component("BoxCollider", BoxFields({m.width, m.roof - 0.25, m.length}, {0, 0.25 + (m.roof - 0.25) / 2, 0}));
   // The traffic generator hands it its path and speed; it turns through a corner in

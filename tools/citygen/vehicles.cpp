@@ -1,5 +1,6 @@
 #include "tools/citygen/vehicles.h"
 
+#include "game/progress/names.h"
 #include "tools/citygen/city_pieces.h"
 #include "tools/citygen/materials.h"
 
@@ -152,7 +153,7 @@ const std::vector<LimoModel>& Limousines() {
 
 SceneObject LimousineTemplate(const LimoModel& s) {
   const std::string& n = s.name;
-  SceneObject root = SceneObject::Named(n).Tag("Player");
+  SceneObject root = SceneObject::Named(n).Tag(limo::tags::kPlayer);
   root.Component("Rigidbody", Json{{"mass", s.mass}, {"angularDrag", 0.3}, {"centerOfMass", ToJson({0, 0.35, 0})}});
   Json points = Json::array();
   for (const char* p : {"Bonnet", "High Chase", "Kerb Side"}) points.push_back(Ref(n + "/Camera Points/" + p));
@@ -165,8 +166,8 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                                            {"brakeTorque", 2 * s.mass},
                                            {"maxSteerAngle", s.maxSteer},
                                            {"highSpeedSteerAngle", 8}});
-  root.Component("PlayerController");
-  root.Component("HealthManager", Json{{"totalHeath", 5}, {"currentHeath", 5}});
+  root.Component("PlayerController", Json{{"starParticlesEffect", Json{{"template", "Star_Effect"}}}});
+  root.Component("HealthManager", Json{{"totalHeath", 5}, {"currentHeath", 5}, {"smoke", Ref(n + "/Smoke")}});
   // One anti-roll bar per axle, left wheel first.
   for (const char* axle : {"F", "R"}) {
     const std::string wheel = n + "/Wheel " + axle;
@@ -176,7 +177,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
   }
   // The contacts switch this child off while the car is frozen; its tag is what traffic
   // sensors and triggers see of the car.
-  root.Child(SceneObject::Named("Collision").Tag("Player").Component(
+  root.Child(SceneObject::Named(std::string(limo::objects::kCollision)).Tag(limo::tags::kPlayer).Component(
       "BoxCollider", BoxFields({s.width, 1.15, s.length + 0.2}, {0, 1.0, 0})));
   root.Child(Body(s));
   for (const WheelPlace& w : Wheels(s)) {
@@ -191,10 +192,35 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                               {"visual", Ref(n + "/" + w.name + " Model")}}));
   }
   for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w));
+  // Grey smoke rising from under the bonnet, shown on the last point of health.
+  root.Child(SceneObject::Named("Smoke")
+                 .Active(false)
+                 .Position({0, 1.2, s.length / 2 - 0.9})
+                 .Rotation({-90, 0, 0})
+                 .Component("ParticleSystem", Json{{"looping", true},
+                                                   {"emissionRate", 14},
+                                                   {"maxParticles", 60},
+                                                   {"startLifetime", 2.2},
+                                                   {"startSpeed", 1.6},
+                                                   {"startSize", 1.1},
+                                                   {"startColor", "#5a5a5ab0"},
+                                                   {"shape", "Cone"},
+                                                   {"shapeRadius", 0.4},
+                                                   {"coneAngle", 18},
+                                                   {"simulationSpace", "World"}}));
   root.Child(GroundWatch(s));
   root.Child(CameraPoints(s));
   root.Child(SceneObject::Named("Engine Sound").Component(
       "AudioSource", Json{{"clip", "EngineLoop"}, {"volume", 0.55}, {"loop", true}, {"playOnAwake", true}}));
+  for (const auto& [name, clip] : {std::pair{"Boost Sound", "Nitro"}, std::pair{"Skid Sound", "Skid"}}) {
+    root.Child(SceneObject::Named(name).Component(
+        "AudioSource", Json{{"clip", clip}, {"volume", 0.7}, {"loop", true}, {"playOnAwake", false}}));
+  }
+  root.Component("VehicleSounds", Json{{"engineStart", "EngineStart"},
+                                       {"door", "DoorOpen"},
+                                       {"engineSource", ComponentRef(n + "/Engine Sound", "AudioSource")},
+                                       {"boostSource", ComponentRef(n + "/Boost Sound", "AudioSource")},
+                                       {"skidSource", ComponentRef(n + "/Skid Sound", "AudioSource")}});
   // The paints the menus sell, in their order: a machine-readable list, never drawn.
   SceneObject colours = SceneObject::Named("Body Colours").Active(false);
   int k = 0;

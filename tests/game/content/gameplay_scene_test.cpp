@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -24,6 +25,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/skybox.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/animator.h"
@@ -44,6 +46,7 @@
 #include "game/resources/time_manage.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
+#include "game/support/ui_scene.h"
 #include "tools/imagegen/icons.h"
 
 namespace {
@@ -303,6 +306,64 @@ TEST_F(GameplayScene, PedestriansWalkNearTheCarAndOneRunDownWrecksIt) {
   EXPECT_EQ(car->GetComponent<limo::HealthManager>()->currentHeath, 0);
   EXPECT_TRUE(Ui("Crashed")->activeSelf());
   EXPECT_TRUE(body->isKinematic) << "the wreck is frozen";
+  EXPECT_TRUE(car->Find("Smoke")->activeInHierarchy()) << "and smokes";
+}
+
+// The star the car drives through bursts into sparks where it was.
+TEST_F(GameplayScene, ACollectedStarLeavesItsSparks) {
+  Load();
+  GameObject* star = Root("Career_Levels")->Find("Level 1/Star Group/Star");
+  ASSERT_NE(star, nullptr);
+  const engine::Vec3 where = star->transform().position();
+  Root("Limo_Black")->GetComponent<limo::PlayerController>()->OnTriggerEnter(*star->GetComponent<engine::BoxCollider>());
+  w.Frames(2);
+  GameObject* sparks = Root("Star_Effect");
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_LT(engine::Distance(sparks->transform().position(), where), 0.01f);
+  EXPECT_GT(sparks->GetComponent<engine::ParticleSystem>()->particleCount(), 10);
+}
+
+// The car's sounds in the real scene: the engine starts as the car comes out, the boost
+// and the skid play while they last, a door as a passenger gets in, a tick for each of
+// the ride's last seconds; and none of them once the sound is switched off.
+TEST_F(GameplayScene, TheCarsSoundsPlayWhereTheyBelong) {
+  Load();
+  auto heard = [&](std::string_view clip) { return limo::testing::TimesHeard(w.world(), clip); };
+  GameObject* car = Root("Limo_Black");
+  auto* body = car->GetComponent<engine::Rigidbody>();
+  EXPECT_EQ(heard("EngineStart"), 1);
+
+  cockpit->CarAccelForward(1);
+  cockpit->CarShift(true);
+  w.Seconds(0.5f);
+  EXPECT_EQ(heard("Nitro"), 1);
+  EXPECT_TRUE(car->Find("Boost Sound")->GetComponent<engine::AudioSource>()->isPlaying());
+  cockpit->CarShift(false);
+  cockpit->CarAccelForward(0);
+  w.Frames(2);
+  EXPECT_FALSE(car->Find("Boost Sound")->GetComponent<engine::AudioSource>()->isPlaying());
+
+  body->velocity = car->transform().right() * 8;
+  w.Frames(2);
+  EXPECT_EQ(heard("Skid"), 1);
+
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  setup->currlevel->passengers[0]->SetActive(false);
+  w.Frames(1);
+  EXPECT_EQ(heard("DoorOpen"), 1);
+
+  limo::TimeManage::instance->remainingTime = 11;
+  for (int frame = 0; frame < 600 && limo::TimeManage::instance->remainingTime > 7; ++frame) w.Frames(1);
+  w.Frames(1);
+  EXPECT_EQ(heard("Countdown_Tick"), 4) << "10, 9, 8 and 7 tick; 11 does not";
+
+  engine::Prefs::SetInt("sound", 1);
+  setup->currlevel->passengers[0]->SetActive(true);
+  body->velocity = car->transform().right() * 8;
+  w.Seconds(1.1f);
+  EXPECT_EQ(heard("DoorOpen"), 1);
+  EXPECT_EQ(heard("Countdown_Tick"), 4);
+  EXPECT_FALSE(car->Find("Skid Sound")->GetComponent<engine::AudioSource>()->isPlaying());
 }
 
 TEST_F(GameplayScene, TheSirenButtonSwitchesThePoliceLimousinesLights) {

@@ -13,7 +13,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/material.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
+#include "game/menus/car_selection.h"
 #include "game/menus/coin_daily_reward.h"
 #include "game/menus/control_selection.h"
 #include "game/menus/daily_bonus.h"
@@ -493,7 +496,12 @@ TEST_F(RacesMenuScene, RaceTwoOpensOnceRaceOneIsFinished) {
   BackKey();
   EXPECT_TRUE(ShownIn("Main"));
   EXPECT_FALSE(ShownIn("Levels"));
-  EXPECT_EQ(w.log().Count("quit"), 0);
+  EXPECT_FALSE(w->quitRequested());
+  TapIn("Main/Side Buttons/Credits");
+  ASSERT_TRUE(ShownIn("Credits"));
+  EXPECT_FALSE(ShownIn("Main"));
+  TapIn("Credits/Back");
+  EXPECT_TRUE(ShownIn("Main"));
   TapIn("Main/Side Buttons/Career");
   EXPECT_TRUE(Shown("Canvas/Hub"));
   EXPECT_FALSE(Shown(kRaces));
@@ -511,6 +519,42 @@ TEST_F(RacesMenuScene, BackFromARaceTheMenuOpensOnTheRaces) {
     EXPECT_EQ(Shown("Canvas/Hub"), !fromRace);
     EXPECT_EQ(limo::MainMenuScreens::currentScreen, limo::MenuScreens::mainmenu);
   }
+}
+
+// The showroom's buttons are blocks of its stage, hit by a ray from its camera: a click
+// on the "next" block shows the next car; a purchase without the coins says why.
+TEST_F(RacesMenuScene, TheShowroomBrowsesWithItsBlocks) {
+  RewardCollected();
+  limo::carSelection::carIndex = 0;
+  Load("MainMenu");
+  Tap("Canvas/Hub/Races");
+  TapIn("Main/Play");
+  TapIn("Vehicle Shop/Showroom");
+  ASSERT_TRUE(ShownIn("Showroom"));
+  EXPECT_FALSE(ShownIn("Vehicle Shop"));
+  const auto click = [&](std::string_view block) {
+    auto* camera = Object(In("Showroom/Stage/Camera"))->GetComponent<engine::Camera>();
+    GameObject* target = Object(In("Showroom/Stage/" + std::string(block)));
+    const engine::Vec3 screen = camera->WorldToScreenPoint(target->transform().position());
+    const engine::Vec2 pixels{screen.x, static_cast<float>(engine::Screen::height()) - screen.y};
+    engine::Input& input = engine::Input::Of(w.world());
+    input.Feed(engine::InputEvent::MouseMove(pixels));
+    input.Feed(engine::InputEvent::MouseDown(0, pixels));
+    w.Frames(1);
+    input.Feed(engine::InputEvent::MouseUp(0, pixels));
+    w.Frames(1);
+  };
+  click("next");
+  EXPECT_EQ(limo::carSelection::carIndex, 1);
+  EXPECT_EQ(TextIn("Showroom/Model"), "MODEL : Eagle");
+  EXPECT_TRUE(ShownIn("Showroom/Stage/Cars/Car 1"));
+  EXPECT_FALSE(ShownIn("Showroom/Stage/Cars/Car 0"));
+  ASSERT_TRUE(ShownIn("Showroom/Stage/buycar"));
+  click("buycar");
+  EXPECT_TRUE(ShownIn("No Coins"));
+  EXPECT_FALSE(ShownIn("Showroom"));
+  limo::carSelection::carIndex = 0;
+  EXPECT_EQ(Complaints(), "");
 }
 
 // The daily reward opens on the first visit of a day and pays once; the upgrade store
@@ -550,6 +594,13 @@ TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
   ASSERT_TRUE(ShownIn("Store"));
   TapIn("Store/Back");
   EXPECT_TRUE(ShownIn("Main"));
+  // The store's BACK leaves the current screen as the store, so the first back key only
+  // settles on the main screen; the next one, there, quits the game.
+  BackKey();
+  EXPECT_TRUE(ShownIn("Main"));
+  EXPECT_FALSE(w->quitRequested());
+  BackKey();
+  EXPECT_TRUE(w->quitRequested()) << "the back key on the races' main screen quits the game";
   EXPECT_EQ(Complaints(), "");
 }
 
