@@ -207,7 +207,7 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   std::unique_ptr<limo::Soak> soak;  // made once the starting scene is known
   app.afterFrame = [&](engine::World& world) {
     if (!started) return false;
-    if (options.monkey && !soak) soak = std::make_unique<limo::Soak>(options.monkeySeed, scene, app.frames);
+    if (options.monkey && !soak) soak = std::make_unique<limo::Soak>(options.monkeySeed, scene);
     if (soak) soak->AfterFrame(world);
     if (options.autopilot) driveWithAutopilot(world);
     if (!options.untilEnd) return true;

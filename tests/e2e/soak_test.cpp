@@ -1,7 +1,8 @@
 // The soak mode on the real game: `limo --headless --monkey SEED` plays each kind of
 // scene with random keys, clicks on the buttons on screen, touches, tilts, a controller
 // and focus losses, under the sanitisers (leaks included), and must end without an error
-// line, a sanitiser report or a heap that grows through the second half of the run.
+// line, a sanitiser report or a scene whose heap grows from its second visit to its last
+// (the first visit of each scene fills caches of templates and assets that stay).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -82,14 +83,17 @@ TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
     EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log.substr(0, 6000);
   }
   std::smatch m;
-  const std::regex report(R"(monkey: seed 14, frames (\d+), clicks (\d+).* heap ([0-9.]+) MB at frame \d+, ([0-9.]+) MB at the end)");
-  ASSERT_TRUE(std::regex_search(out, m, report)) << out;
-  std::printf("%s: %s", c.name, m[0].str().c_str());
-  std::printf("\n");
+  ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(monkey: seed 14, frames (\d+), clicks (\d+)[^\n]*)"))) << out;
+  std::printf("%s: %s\n", c.name, m[0].str().c_str());
   EXPECT_EQ(std::stoi(m[1]), kFrames);
   EXPECT_GT(std::stoi(m[2]), 0) << "the monkey found buttons to press";
-  const double half = std::stod(m[3]), end = std::stod(m[4]);
-  EXPECT_LE(end, half * 1.10 + 0.5) << "the heap grew through the second half of the run";
+  const std::string line = m[0];
+  const std::regex visits(R"(([A-Za-z0-9_]+) \d+ visits ([0-9.]+) ([0-9.]+) ([0-9.]+) MB)");
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), visits); it != std::sregex_iterator(); ++it) {
+    const double second = std::stod((*it)[3]), last = std::stod((*it)[4]);
+    EXPECT_LE(last, second * 1.05 + 0.5) << (*it)[0] << ": the scene holds more on its last visit than on its second";
+  }
+  EXPECT_NE(line.find(" visit"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Soak, ::testing::ValuesIn(kCases),
