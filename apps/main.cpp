@@ -12,6 +12,7 @@
 #include "apps/prefs_command.h"
 #include "apps/soak.h"
 #include "engine/app/app.h"
+#include "engine/app/content_root.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -28,6 +29,7 @@
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
+#include "game/vehicle/display_settings.h"
 
 namespace {
 
@@ -43,11 +45,12 @@ std::unique_ptr<engine::Store> OpenStore(const std::string& savePath) {
   return store;
 }
 
-// --content, else $LIMO_CONTENT, else the content folder of the source tree it was built from.
 std::filesystem::path ContentRoot(const limo::Options& options) {
-  if (!options.contentDir.empty()) return options.contentDir;
-  if (const char* env = std::getenv("LIMO_CONTENT"); env != nullptr && *env != '\0') return env;
-  return LIMO_CONTENT_DIR;
+  return engine::FindContentRoot({.option = options.contentDir,
+                                  .environment = std::getenv("LIMO_CONTENT"),
+                                  .program = engine::RunningProgram(),
+                                  .installedRelative = LIMO_INSTALLED_CONTENT,
+                                  .builtIn = LIMO_CONTENT_DIR});
 }
 
 // What a recording was recorded on, as the run about to start sees it. A replay must
@@ -157,7 +160,9 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   // A screenshot asked for on the command line shows the view at the chosen scale, not
   // at one picked by how busy the machine was.
   app.autoRenderScale = options.screenshotPath.empty();
-  app.fullScreen = options.fullScreen;
+  // The window opens as the player left it; --fullscreen fills the display for this run.
+  app.fullScreen = options.fullScreen || limo::DisplaySettings::fullScreen();
+  app.vsync = limo::DisplaySettings::vsync();
   if (options.width > 0) {
     app.width = options.width;
     app.height = options.height;
@@ -179,6 +184,7 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
     }
   };
   app.setup = [&](engine::World& world) {
+    limo::DisplaySettings::Apply(options.fullScreen);
     auto& scenes = engine::SceneManager::Of(world);
     if (scene.empty() && scenes.index().size() > 0) scene = scenes.index().At(0)->name;
     if (scene.empty()) return;
@@ -265,7 +271,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showHelp) {
-    std::printf("%s", limo::kUsage);
+    std::printf("%s", limo::HelpText().c_str());
     return 0;
   }
   std::filesystem::path content = ContentRoot(options);

@@ -1,5 +1,6 @@
 #include "apps/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace limo {
@@ -12,6 +13,20 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 
 }  // namespace
+
+std::string HelpText() {
+  std::string text = kUsage;
+  text += "\noptions:\n";
+  for (const OptionHelp& option : kOptionHelp) {
+    std::string head = std::string("  ") + option.name;
+    if (*option.value != '\0') head += std::string(" ") + option.value;
+    head.resize(std::max<std::size_t>(head.size() + 2, 22), ' ');
+    text += head + option.help + "\n";
+  }
+  text += "\nlimo prefs lists, reads, sets or clears the saved settings and progress.\n"
+          "Keys: arrows or Tab move between buttons, Enter presses, Escape goes back, F11 full screen.\n";
+  return text;
+}
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {

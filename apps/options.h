@@ -15,6 +15,41 @@ inline constexpr const char* kUsage =
     "       limo --version\n"
     "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
 
+/// One option as --help and the manual page describe it.
+struct OptionHelp {
+  /// "--frames"; a short form follows after ", " ("--help, -h").
+  const char* name;
+  /// The value it takes ("N"), or "" for a switch.
+  const char* value;
+  const char* help;
+};
+
+/// Every option the parser takes, in the order --help lists them.
+inline constexpr OptionHelp kOptionHelp[] = {
+    {"--headless", "", "Run without a window or sound, with frames of exactly 1/60 s."},
+    {"--frames", "N", "Run N frames, then exit (default: until the game quits)."},
+    {"--seed", "N", "Seed of the run's random numbers, to make a run repeatable (default 1)."},
+    {"--save", "PATH", "Saved-settings file (default $XDG_DATA_HOME/limo/settings.db, else ~/.local/share/limo/); "
+                       ":memory: saves nothing."},
+    {"--content", "DIR", "Content folder (default $LIMO_CONTENT, else the installed share/limo)."},
+    {"--scene", "NAME", "Start in this scene (Splash, MainMenu, GamePlaynew, Level1 ... Level9)."},
+    {"--mission", "M", "Career mission mode, 1 to 3."},
+    {"--level", "N", "Career level, 1 to 10."},
+    {"--screenshot", "PATH", "Write a PNG of the last frame (with --frames or --until-end)."},
+    {"--fullscreen", "", "Start full screen (F11 toggles; the settings screen keeps the choice)."},
+    {"--size", "WxH", "Size of the window's drawing area in pixels."},
+    {"--autopilot", "", "Let the game drive the player's vehicle along the level's route."},
+    {"--until-end", "", "Stop at the level-complete or game-over screen and print the end state."},
+    {"--record", "FILE", "Write the run's input, frame by frame, to FILE."},
+    {"--replay", "FILE", "Play a recorded input back and stop where it ends."},
+    {"--check-content", "", "Check every scene and template and exit."},
+    {"--version", "", "Print the version and exit."},
+    {"--help, -h", "", "Print this help and exit."},
+};
+
+/// The text of --help: usage, every option of kOptionHelp, the prefs command.
+std::string HelpText();
+
 struct Options {
   bool headless = false;
   /// Frames to run before exiting; -1 runs until the game quits.

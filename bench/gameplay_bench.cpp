@@ -5,7 +5,10 @@
 //   - GameplayWindowFrame: the frame time of level 1 at 1280 × 720 in a (hidden) window,
 //     under the day, night and rainy skies of mission modes 1, 2 and 3,
 //     the autopilot driving a returning player's first ten seconds, on whatever OpenGL
-//     the machine has (under Xvfb: Mesa's software renderer).
+//     the machine has (under Xvfb: Mesa's software renderer);
+//   - GameplayWindowFrameAtScale: the same drive in the day, with the 3D view drawn at
+//     50, 75 and 100 % of the window's resolution (the settings' 3D resolution); for
+//     the software renderer with two threads, run with LP_NUM_THREADS=2.
 // The scene load is outside the timings.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|GameplayWindow'
@@ -108,11 +111,11 @@ void BM_CareerLevelAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_CareerLevelAutopilot)->ArgName("level")->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-void BM_GameplayWindowFrame(benchmark::State& state) {
+void TimeGameplayFrames(benchmark::State& state, int mission) {
   limo::bench::BenchWindow window(state);
   if (!window.ok()) return;
   auto store = engine::MakeMemoryStore();
-  GameplayRun run(1, *store, static_cast<int>(state.range(0)));
+  GameplayRun run(1, *store, mission);
   // A returning player: the steering choice offered on the very first play is not up
   // over the view.
   engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
@@ -124,6 +127,23 @@ void BM_GameplayWindowFrame(benchmark::State& state) {
   }
   window.TimeFrames(state, run.world(), renderer);
 }
+
+void BM_GameplayWindowFrame(benchmark::State& state) { TimeGameplayFrames(state, static_cast<int>(state.range(0))); }
+
+void BM_GameplayWindowFrameAtScale(benchmark::State& state) {
+  engine::Screen::SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
+  TimeGameplayFrames(state, 1);
+  engine::Screen::SetRenderScale(1);
+}
+BENCHMARK(BM_GameplayWindowFrameAtScale)
+    ->ArgName("percent")
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+
 // A fixed number of frames, so that every run times the same drive (the first ten
 // seconds of the level).
 BENCHMARK(BM_GameplayWindowFrame)

@@ -46,7 +46,8 @@ struct AppOptions {
   /// Windowed: let the renderer lower the 3D view's resolution while frames run over
   /// their budget (Screen::SetAutoRenderScale).
   bool autoRenderScale = false;
-  /// Stop stepping while the window has lost the focus.
+  /// Stop stepping while the window has lost the focus, when the player's setting
+  /// (Screen::pauseWithoutFocus) also says so; tools that must not stop turn it off.
   bool pauseWithoutFocus = true;
   std::string title = "Limo";
   /// The saved-settings store handed to the world; owned by the caller, may be null.

@@ -33,6 +33,27 @@ Key KeyFromSdl(SDL_Keycode code) {
   }
 }
 
+std::optional<ControllerButton> ControllerButtonFromSdl(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return ControllerButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return ControllerButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return ControllerButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return ControllerButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return ControllerButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return ControllerButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START: return ControllerButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return ControllerButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return ControllerButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ControllerButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ControllerButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return ControllerButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ControllerButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ControllerButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ControllerButton::DPadRight;
+    default: return std::nullopt;
+  }
+}
+
 int SdlInputTranslator::FingerId(SDL_FingerID finger, bool lifting) {
   for (std::size_t i = 0; i < fingers_.size(); ++i) {
     if (used_[i] && fingers_[i] == finger) {
@@ -106,6 +127,13 @@ std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& event, 
       // SDL reads −32768 … 32767 on sticks and 0 … 32767 on triggers.
       float reading = std::clamp(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f, 1.0f);
       return InputEvent::ControllerAxisMoved(*axis, reading);
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      std::optional<ControllerButton> button = ControllerButtonFromSdl(event.cbutton.button);
+      if (!button) return std::nullopt;
+      return event.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::ControllerButtonDown(*button)
+                                                    : InputEvent::ControllerButtonUp(*button);
     }
     default:
       return std::nullopt;

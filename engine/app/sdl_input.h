@@ -1,6 +1,6 @@
 // Turns SDL's events into the engine's input events: keys by their label, the mouse as
 // the pointer, fingers as touches with small stable ids, in the window's drawable
-// pixels (origin top left, y down), and a game controller's sticks and triggers.
+// pixels (origin top left, y down), and a game controller's sticks, triggers and buttons.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@ namespace engine {
 
 /// The engine's key for an SDL key code, Key::None for keys the game does not know.
 Key KeyFromSdl(SDL_Keycode code);
+/// The engine's controller button for SDL's game-controller button, or nothing.
+std::optional<ControllerButton> ControllerButtonFromSdl(int button);
 
 class SdlInputTranslator {
  public:

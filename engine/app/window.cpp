@@ -17,7 +17,8 @@ Window::~Window() {
 
 bool Window::Open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no video: ") + SDL_GetError();
+    error = std::string("There is no display to open the game's window on (") + SDL_GetError() +
+            "): start it from a desktop session, or run it with --headless.";
     return false;
   }
   ownsVideo_ = true;
@@ -32,20 +33,20 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   if (window_ == nullptr) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("The game's window could not be opened (") + SDL_GetError() + ").";
     return false;
   }
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string("The graphics driver offers no OpenGL 3.3 context (") + SDL_GetError() +
+            "), which the game needs: install or update the driver.";
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  SetVSync(options.vsync);
   if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed; the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10);
+    error = "The graphics driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10) + ", and the game needs 3.3: install or update the driver.";
     return false;
   }
   return true;
@@ -75,7 +76,19 @@ Vec2 Window::pixelScale() const {
 
 bool Window::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void Window::ToggleFullScreen() { SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void Window::ToggleFullScreen() { SetFullScreen(!fullScreen()); }
+
+void Window::SetFullScreen(bool fullScreen) {
+  if (window_ != nullptr) SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::SetVSync(bool on) {
+  if (context_ == nullptr) return;
+  // Adaptive sync where the driver has it (a late frame shows at once instead of
+  // waiting a whole refresh), else plain sync.
+  if (on && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!on) SDL_GL_SetSwapInterval(0);
+}
 
 unsigned Window::id() const { return SDL_GetWindowID(window_); }
 

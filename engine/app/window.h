@@ -50,6 +50,8 @@ class Window final : public ScreenBackend {
 
   void SetResolution(int width, int height, bool fullScreen) override;
   void SetSleepTimeout(SleepTimeout timeout) override;
+  void SetFullScreen(bool fullScreen) override;
+  void SetVSync(bool on) override;
 
  private:
   SDL_Window* window_ = nullptr;

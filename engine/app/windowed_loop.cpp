@@ -43,13 +43,20 @@ class Controllers {
   void Handle(const SDL_Event& event, Input& input) {
     if (event.type == SDL_CONTROLLERDEVICEADDED && open_ == nullptr) {
       open_ = SDL_GameControllerOpen(event.cdevice.which);
-      if (open_ != nullptr) input.Feed(InputEvent::ControllerConnected());
+      if (open_ != nullptr) input.Feed(InputEvent::ControllerConnected(SDL_GameControllerHasRumble(open_) == SDL_TRUE));
     } else if (event.type == SDL_CONTROLLERDEVICEREMOVED && open_ != nullptr &&
                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open_)) == event.cdevice.which) {
       SDL_GameControllerClose(open_);
       open_ = nullptr;
       input.Feed(InputEvent::ControllerDisconnected());
     }
+  }
+
+  /// Passes the game's rumble request of this frame to the controller.
+  void Rumble(Input::RumbleRequest request) {
+    if (open_ == nullptr || request.strength <= 0) return;
+    const auto motor = static_cast<Uint16>(request.strength * 0xffff);
+    SDL_GameControllerRumble(open_, motor, motor, static_cast<Uint32>(request.seconds * 1000));
   }
 
  private:
@@ -76,7 +83,7 @@ int RunWindowed(const AppOptions& options) {
   if (!window.Open({.title = options.title, .width = options.width, .height = options.height,
                     .fullScreen = options.fullScreen, .vsync = options.vsync},
                    error)) {
-    LogError("window: " + error);
+    LogError(error);
     return 1;
   }
   Screen::SetBackend(&window);
@@ -123,7 +130,7 @@ int RunWindowed(const AppOptions& options) {
               break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
               input.Feed(InputEvent::FocusLost());
-              paused = options.pauseWithoutFocus;
+              paused = options.pauseWithoutFocus && Screen::pauseWithoutFocus();
               break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
               paused = false;
@@ -142,6 +149,7 @@ int RunWindowed(const AppOptions& options) {
         controllers.Handle(event, input);
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
           window.ToggleFullScreen();
+          Screen::ReportFullScreenToggled(window.fullScreen());
         }
         Vec2 drawable{static_cast<float>(window.drawableWidth()), static_cast<float>(window.drawableHeight())};
         if (auto translated = translator.Translate(event, window.pixelScale(), drawable)) input.Feed(*translated);
@@ -159,6 +167,7 @@ int RunWindowed(const AppOptions& options) {
       if (input.isReplaying()) seconds = input.replayFrameSeconds();
       if (wantShot && frame == options.frames - 1) Screenshot::Capture(options.screenshotPath);
       world.Step(seconds);
+      controllers.Rumble(input.TakeRumbleRequest());
       // 3. Show it.
       window.Swap();
       ++frame;

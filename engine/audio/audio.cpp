@@ -30,7 +30,7 @@ std::unique_ptr<AudioBackend> DefaultBackend() {
       LogInfo("audio: playing through the sound device");
       return mixer;
     }
-    LogWarning("audio: no sound device (" + error + "); playing silent");
+    LogWarning("No sound device could be opened (" + error + "): the game goes on without sound.");
   }
   return std::make_unique<SilentAudioBackend>();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/input/canvas_space.h"
@@ -15,6 +16,8 @@ constexpr float kAxisRate = 3.0f;
 constexpr float kMouseAxisPerPixel = 0.1f;
 // Stick readings smaller than this count as a centred stick for the named axes.
 constexpr float kStickDeadZone = 0.15f;
+// A stick or trigger pushed past this reading means the player is using the controller.
+constexpr float kControllerUseReading = 0.5f;
 
 std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
 }  // namespace
@@ -130,6 +133,34 @@ float Input::controllerAxis(ControllerAxis axis) const {
   return controllerConnected_ && i < controller_.size() ? controller_[i] : 0.0f;
 }
 
+float Input::StickResponse(float reading) {
+  const float magnitude = std::fabs(Clamp(reading, -1.0f, 1.0f));
+  if (magnitude <= kSteerDeadZone) return 0;
+  const float shaped = std::pow((magnitude - kSteerDeadZone) / (1 - kSteerDeadZone), kSteerExponent);
+  return reading < 0 ? -shaped : shaped;
+}
+
+bool Input::GetButton(ControllerButton button) const {
+  const auto i = static_cast<std::size_t>(button);
+  return i < kControllerButtonCount && (buttons_[i] & kHeld) != 0;
+}
+bool Input::GetButtonDown(ControllerButton button) const {
+  const auto i = static_cast<std::size_t>(button);
+  return i < kControllerButtonCount && (buttons_[i] & kDown) != 0;
+}
+bool Input::GetButtonUp(ControllerButton button) const {
+  const auto i = static_cast<std::size_t>(button);
+  return i < kControllerButtonCount && (buttons_[i] & kUp) != 0;
+}
+
+void Input::Rumble(float strength, float seconds) {
+  if (!controllerCanRumble()) return;
+  rumble_.strength = std::max(rumble_.strength, Clamp(strength, 0.0f, 1.0f));
+  rumble_.seconds = std::max(rumble_.seconds, std::max(seconds, 0.0f));
+}
+
+Input::RumbleRequest Input::TakeRumbleRequest() { return std::exchange(rumble_, RumbleRequest{}); }
+
 Vec3 Input::acceleration() const { return sensor_ ? *sensor_ : emulator_.reading(); }
 
 // --- Recording and replay ---
@@ -202,7 +233,10 @@ bool Input::Apply(const InputEvent& e) {
       if (keyChanged_[k]) return false;
       keys_[k] = down ? (kHeld | kDown) : kUp;
       keyChanged_[k] = true;
-      if (down) anyKeyDown_ = true;
+      if (down) {
+        anyKeyDown_ = true;
+        controllerInUse_ = false;
+      }
       return true;
     }
     case InputEventType::MouseMove:
@@ -222,6 +256,7 @@ bool Input::Apply(const InputEvent& e) {
       mouse_ = e.position;
       mouseButtons_[b] = down ? (kHeld | kDown) : kUp;
       mouseChanged_[b] = true;
+      if (down) controllerInUse_ = false;
       return true;
     }
     case InputEventType::TouchBegan: {
@@ -234,6 +269,8 @@ bool Input::Apply(const InputEvent& e) {
       }
       touches_.push_back(Touch{e.id, e.position, {}, {}, TouchPhase::Began});
       fingersChanged_.push_back(e.id);
+      touchSeen_ = true;
+      controllerInUse_ = false;
       return true;
     }
     case InputEventType::TouchMoved: {
@@ -262,14 +299,35 @@ bool Input::Apply(const InputEvent& e) {
       if (e.id >= 0 && static_cast<std::size_t>(e.id) < controller_.size()) {
         controllerConnected_ = true;
         controller_[static_cast<std::size_t>(e.id)] = Clamp(e.value, -1.0f, 1.0f);
+        // A resting stick drifts a little; only a deliberate push counts as use.
+        if (std::fabs(e.value) > kControllerUseReading) controllerInUse_ = true;
       }
       return true;
+    case InputEventType::ControllerButtonDown:
+    case InputEventType::ControllerButtonUp: {
+      if (e.id < 0 || static_cast<std::size_t>(e.id) >= kControllerButtonCount) return true;
+      const auto b = static_cast<std::size_t>(e.id);
+      const bool down = e.type == InputEventType::ControllerButtonDown;
+      if (((buttons_[b] & kHeld) != 0) == down) return true;
+      if (buttonChanged_[b]) return false;
+      buttons_[b] = down ? (kHeld | kDown) : kUp;
+      buttonChanged_[b] = true;
+      controllerConnected_ = true;
+      if (down) controllerInUse_ = true;
+      return true;
+    }
     case InputEventType::ControllerConnected:
       controllerConnected_ = true;
+      controllerRumble_ = e.value != 0;
       return true;
     case InputEventType::ControllerDisconnected:
       controllerConnected_ = false;
+      controllerRumble_ = false;
+      controllerInUse_ = false;
       controller_.fill(0);
+      for (std::size_t b = 0; b < kControllerButtonCount; ++b) {
+        if ((buttons_[b] & kHeld) != 0) buttons_[b] = kUp;
+      }
       return true;
     case InputEventType::FocusLost:
       return ReleaseEverything();
@@ -289,6 +347,8 @@ void Input::SampleFrame(World& world) {
   anyKeyDown_ = false;
   for (auto& b : mouseButtons_) b &= kHeld;
   mouseChanged_.fill(false);
+  for (auto& b : buttons_) b &= kHeld;
+  buttonChanged_.fill(false);
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });

@@ -116,6 +116,35 @@ class Input final : public WorldSystem {
   bool controllerConnected() const { return controllerConnected_; }
   /// The axis's latest reading (0 while no controller is connected).
   float controllerAxis(ControllerAxis axis) const;
+  /// The left stick's x shaped for steering: 0 inside the dead zone, then rising from 0
+  /// to ±1 along a curve that is gentle near the centre (−1 … +1).
+  float controllerSteer() const { return StickResponse(controllerAxis(ControllerAxis::LeftX)); }
+  /// True while / in the frame / in the frame after the controller button is held, went
+  /// down, was let go.
+  bool GetButton(ControllerButton button) const;
+  bool GetButtonDown(ControllerButton button) const;
+  bool GetButtonUp(ControllerButton button) const;
+  /// True from the player's last use of a controller (a button, a stick or trigger
+  /// pushed well past its rest) until their next key, click or touch: hints then name
+  /// the controller's buttons.
+  bool controllerInUse() const { return controllerInUse_; }
+  /// The connected controller can rumble.
+  bool controllerCanRumble() const { return controllerConnected_ && controllerRumble_; }
+  /// Asks the controller to rumble at `strength` (0 … 1) for `seconds`; a stronger or
+  /// longer request made in the same frame wins. Nothing happens without a rumbling
+  /// controller.
+  void Rumble(float strength, float seconds);
+  /// The platform takes the request made since it last asked (strength 0 when none).
+  struct RumbleRequest {
+    float strength = 0;
+    float seconds = 0;
+  };
+  RumbleRequest TakeRumbleRequest();
+
+  // --- Touch screen ---
+  /// True once the player has touched the screen in this run (on-screen controls that
+  /// show only for touch players appear from then on).
+  bool touchSeen() const { return touchSeen_; }
 
   // --- Accelerometer ---
   /// Acceleration in g along the device's axes: a real sensor's latest sample, else the
@@ -157,6 +186,15 @@ class Input final : public WorldSystem {
  private:
   enum : std::uint8_t { kHeld = 1, kDown = 2, kUp = 4 };
 
+ public:
+  /// The stick response: readings under `kSteerDeadZone` give 0; beyond it the rest of
+  /// the travel maps onto 0 … 1 raised to `kSteerExponent`, sign kept.
+  static constexpr float kSteerDeadZone = 0.12f;
+  static constexpr float kSteerExponent = 1.6f;
+  static float StickResponse(float reading);
+
+ private:
+
   // Applies one event; false when it would change a key, button or finger that already
   // changed this frame (the event must wait for the next frame).
   bool Apply(const InputEvent& event);
@@ -179,7 +217,13 @@ class Input final : public WorldSystem {
   std::vector<int> fingersChanged_;
   Vec2 screen_ = kDefaultScreen;
   bool controllerConnected_ = false;
+  bool controllerRumble_ = false;
+  bool controllerInUse_ = false;
+  bool touchSeen_ = false;
+  RumbleRequest rumble_;
   std::array<float, static_cast<std::size_t>(ControllerAxis::Count)> controller_{};
+  std::array<std::uint8_t, kControllerButtonCount> buttons_{};
+  std::array<bool, kControllerButtonCount> buttonChanged_{};
   AccelerometerEmulator emulator_;
   std::optional<Vec3> sensor_;
   float horizontal_ = 0;

@@ -26,6 +26,8 @@ constexpr TypeName kTypeNames[] = {
     {InputEventType::TouchCanceled, "touch_canceled"},
     {InputEventType::Resize, "resize"},
     {InputEventType::ControllerAxisMoved, "axis"},
+    {InputEventType::ControllerButtonDown, "button_down"},
+    {InputEventType::ControllerButtonUp, "button_up"},
     {InputEventType::ControllerConnected, "controller_connected"},
     {InputEventType::ControllerDisconnected, "controller_disconnected"},
     {InputEventType::FocusLost, "focus_lost"},
@@ -129,7 +131,16 @@ std::string FormatInputEvent(const InputEvent& e) {
       add(Num(e.position.y));
       add(Num(e.value));
       break;
+    case InputEventType::ControllerButtonDown:
+    case InputEventType::ControllerButtonUp: {
+      auto index = static_cast<std::size_t>(e.id);
+      add(index < kControllerButtonCount ? std::string(EnumNames<ControllerButton>::names[index]) : std::to_string(e.id));
+      break;
+    }
     case InputEventType::ControllerConnected:
+      // Old recordings have no rumble flag; it is written only when set.
+      if (e.value != 0) add("rumble");
+      break;
     case InputEventType::ControllerDisconnected:
     case InputEventType::FocusLost:
       break;
@@ -215,7 +226,26 @@ bool ParseInputEvent(std::string_view line, InputEvent& event, std::string& erro
         return false;
       }
       break;
+    case InputEventType::ControllerButtonDown:
+    case InputEventType::ControllerButtonUp: {
+      if (!expect(1, "a controller button name")) return false;
+      e.id = -1;
+      for (std::size_t i = 0; i < kControllerButtonCount; ++i) {
+        if (EnumNames<ControllerButton>::names[i] == w[1]) e.id = static_cast<int>(i);
+      }
+      if (e.id < 0) {
+        error = "unknown controller button '" + std::string(w[1]) + "'";
+        return false;
+      }
+      break;
+    }
     case InputEventType::ControllerConnected:
+      if (w.size() == 2 && w[1] == "rumble") {
+        e.value = 1;
+        break;
+      }
+      if (!expect(0, "nothing more, or 'rumble'")) return false;
+      break;
     case InputEventType::ControllerDisconnected:
     case InputEventType::FocusLost:
       if (!expect(0, "nothing more")) return false;

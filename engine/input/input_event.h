@@ -6,6 +6,7 @@
 // (as the window system reports them).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,23 @@ template <>
 struct EnumNames<ControllerAxis> {
   static constexpr std::string_view names[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
 };
+
+/// Buttons of a game controller, by their place on a common pad (A bottom, B right,
+/// X left, Y top of the right-hand diamond).
+enum class ControllerButton {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DPadUp, DPadDown, DPadLeft, DPadRight, Count
+};
+
+template <>
+struct EnumNames<ControllerButton> {
+  static constexpr std::string_view names[] = {"A",          "B",           "X",           "Y",
+                                               "Back",       "Guide",       "Start",       "LeftStick",
+                                               "RightStick", "LeftShoulder", "RightShoulder", "DPadUp",
+                                               "DPadDown",   "DPadLeft",    "DPadRight"};
+};
+
+inline constexpr std::size_t kControllerButtonCount = static_cast<std::size_t>(ControllerButton::Count);
 
 enum class InputEventType {
   KeyDown,
@@ -40,6 +58,10 @@ enum class InputEventType {
   Resize,
   /// Controller axis `id` (a ControllerAxis) now reads `value`.
   ControllerAxisMoved,
+  /// Controller button `id` (a ControllerButton) went down or up.
+  ControllerButtonDown,
+  ControllerButtonUp,
+  /// A controller was plugged in; `value` is 1 when it can rumble.
   ControllerConnected,
   ControllerDisconnected,
   /// The window lost the keyboard focus: every held key and mouse button is let go.
@@ -77,7 +99,15 @@ struct InputEvent {
   static InputEvent ControllerAxisMoved(ControllerAxis axis, float reading) {
     return {InputEventType::ControllerAxisMoved, Key::None, static_cast<int>(axis), {}, reading};
   }
-  static InputEvent ControllerConnected() { return {InputEventType::ControllerConnected, Key::None, 0, {}, 0}; }
+  static InputEvent ControllerButtonDown(ControllerButton b) {
+    return {InputEventType::ControllerButtonDown, Key::None, static_cast<int>(b), {}, 0};
+  }
+  static InputEvent ControllerButtonUp(ControllerButton b) {
+    return {InputEventType::ControllerButtonUp, Key::None, static_cast<int>(b), {}, 0};
+  }
+  static InputEvent ControllerConnected(bool canRumble = false) {
+    return {InputEventType::ControllerConnected, Key::None, 0, {}, canRumble ? 1.0f : 0.0f};
+  }
   static InputEvent ControllerDisconnected() { return {InputEventType::ControllerDisconnected, Key::None, 0, {}, 0}; }
   static InputEvent FocusLost() { return {InputEventType::FocusLost, Key::None, 0, {}, 0}; }
   static InputEvent Accelerometer(Vec3 g) {

@@ -12,6 +12,9 @@ struct ScreenState {
   SleepTimeout sleep = SleepTimeout::SystemSetting;
   float renderScale = Screen::kMaxRenderScale;
   bool autoRenderScale = false;
+  bool vsync = true;
+  bool pauseWithoutFocus = true;
+  void (*fullScreenListener)(bool) = nullptr;
   ScreenBackend* backend = nullptr;
 };
 
@@ -38,7 +41,29 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
   if (s.backend != nullptr) s.backend->SetResolution(s.width, s.height, fullScreen);
 }
 
-void Screen::SetFullScreen(bool fullScreen) { SetResolution(State().width, State().height, fullScreen); }
+void Screen::SetFullScreen(bool fullScreen) {
+  ScreenState& s = State();
+  s.fullScreen = fullScreen;
+  if (s.backend != nullptr) s.backend->SetFullScreen(fullScreen);
+}
+
+void Screen::SetFullScreenListener(void (*listener)(bool)) { State().fullScreenListener = listener; }
+
+void Screen::ReportFullScreenToggled(bool fullScreen) {
+  State().fullScreen = fullScreen;
+  if (State().fullScreenListener != nullptr) State().fullScreenListener(fullScreen);
+}
+
+bool Screen::vsync() { return State().vsync; }
+
+void Screen::SetVSync(bool on) {
+  ScreenState& s = State();
+  s.vsync = on;
+  if (s.backend != nullptr) s.backend->SetVSync(on);
+}
+
+bool Screen::pauseWithoutFocus() { return State().pauseWithoutFocus; }
+void Screen::SetPauseWithoutFocus(bool on) { State().pauseWithoutFocus = on; }
 
 float Screen::renderScale() { return State().renderScale; }
 

@@ -17,6 +17,10 @@ class ScreenBackend {
   virtual void SetResolution(int width, int height, bool fullScreen) = 0;
   /// Allows or forbids the display's screen saver.
   virtual void SetSleepTimeout(SleepTimeout timeout) = 0;
+  /// Fills the display, or returns to the window's own size and place.
+  virtual void SetFullScreen(bool fullScreen) = 0;
+  /// Waits for the display's refresh at each shown frame, or not.
+  virtual void SetVSync(bool on) = 0;
 };
 
 class Screen {
@@ -35,7 +39,19 @@ class Screen {
   /// Asks for a surface of `width` × `height` pixels (each at least 1); width() and
   /// height() report the request at once, and the window follows.
   static void SetResolution(int width, int height, bool fullScreen);
+  /// Fills the display, or goes back to a window of the size it had before.
   static void SetFullScreen(bool fullScreen);
+  /// Called when the player switches full screen with the window's own key (F11), with
+  /// the new state, so that the game can keep the choice; null for none.
+  static void SetFullScreenListener(void (*listener)(bool fullScreen));
+  /// Platform side: the player switched full screen with the window's key.
+  static void ReportFullScreenToggled(bool fullScreen);
+  /// Shown frames wait for the display's refresh (on by default).
+  static bool vsync();
+  static void SetVSync(bool on);
+  /// The game stops while its window has lost the focus (on by default).
+  static bool pauseWithoutFocus();
+  static void SetPauseWithoutFocus(bool on);
   /// Bounds of the 3D view's render scale.
   static constexpr float kMinRenderScale = 0.5f;
   static constexpr float kMaxRenderScale = 1.0f;

@@ -14,6 +14,8 @@ void Button::Reflect(TypeBuilder<Button>& t) {
       .Field("normalColor", &Button::normalColor)
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor)
+      .Field("defaultFocus", &Button::defaultFocus)
+      .Field("cancel", &Button::cancel)
       .Field("onClick", &Button::onClick)
       .Field("onPressed", &Button::onPressed)
       .Field("onReleased", &Button::onReleased)

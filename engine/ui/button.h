@@ -31,6 +31,12 @@ class Button final : public Behaviour {
   Color normalColor = Color::White();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  /// The keyboard and controller focus starts here when this button's screen shows (the
+  /// screen's main action: PLAY, CONTINUE, NEXT).
+  bool defaultFocus = false;
+  /// Escape and the controller's B press this button while it can be reached: the
+  /// screen's way back (BACK, CLOSE, NO).
+  bool cancel = false;
   /// Scene bindings: clicked, first press, last release.
   std::vector<MethodBinding> onClick;
   std::vector<MethodBinding> onPressed;

@@ -106,11 +106,13 @@ void EventSystem::BeginFrame(World& world) {
   if (input == nullptr) return;
   input->SampleFrame(world);
   ProcessInput(world, *input);
+  focus_.Update(world, *input, *this);
 }
 
 void EventSystem::SceneUnloaded(World&) {
   held_.clear();
   canvases_.Prune();
+  focus_.Clear();
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 // Button on that object or its nearest parent. Pointers are independent, one per finger,
 // so the player can hold the gas pedal and steer at once.
 //
+// Then the focus navigator (focus_navigator.h) moves the keyboard and controller focus.
+//
 // Tests may call PointerDown / PointerUp directly, or feed the Input.
 #pragma once
 
@@ -16,6 +18,7 @@
 
 #include "engine/core/ref_list.h"
 #include "engine/core/world.h"
+#include "engine/ui/focus_navigator.h"
 
 namespace engine {
 
@@ -43,6 +46,10 @@ class EventSystem final : public WorldSystem {
   /// The button held by pointer `id`, or null.
   Button* pressedBy(int id) const;
 
+  /// The keyboard and controller focus, moved after the pointers each frame.
+  FocusNavigator& focus() { return focus_; }
+  const FocusNavigator& focus() const { return focus_; }
+
   /// Every canvas that has awoken in this world, in the order they awoke (destroyed
   /// ones dropped); Canvas::InDrawOrder reads it instead of searching the world.
   RefList<Canvas>& canvases() { return canvases_; }
@@ -63,6 +70,7 @@ class EventSystem final : public WorldSystem {
 
   std::vector<Held> held_;
   RefList<Canvas> canvases_;
+  FocusNavigator focus_;
 };
 
 }  // namespace engine

@@ -4,23 +4,42 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
 LIMO_REGISTER(KeyShortcut)
 
-void KeyShortcut::Reflect(TypeBuilder<KeyShortcut>& t) { t.Field("keys", &KeyShortcut::keys); }
+void KeyShortcut::Reflect(TypeBuilder<KeyShortcut>& t) {
+  t.Field("keys", &KeyShortcut::keys)
+      .Field("buttons", &KeyShortcut::buttons)
+      .Field("reachableOnly", &KeyShortcut::reachableOnly);
+}
 
 void KeyShortcut::Update() {
   Button* button = gameObject().GetComponent<Button>();
   World* w = world();
   if (button == nullptr || w == nullptr) return;
   const Input& input = Input::Of(*w);
+  const EventSystem* events = w->GetSystem<EventSystem>();
   bool anyHeld = false;
   bool anyDown = false;
   for (Key k : keys) {
+    if (events != nullptr && events->focus().Owns(k)) continue;
     anyHeld = anyHeld || input.GetKey(k);
     anyDown = anyDown || input.GetKeyDown(k);
+  }
+  for (ControllerButton b : buttons) {
+    if (events != nullptr && events->focus().Owns(b)) continue;
+    anyHeld = anyHeld || input.GetButton(b);
+    anyDown = anyDown || input.GetButtonDown(b);
+  }
+  if (!holding_ && anyDown && reachableOnly && events != nullptr) {
+    const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    const Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
+    if (canvas == nullptr || events->ButtonAt(*w, canvas->CanvasToScreen(rt->canvasRect().center())) != button) return;
   }
   if (!holding_ && anyDown) {
     holding_ = button->Press(kKeyboardHolder);

@@ -1,11 +1,14 @@
-// Keyboard keys for an on-screen button: while one of `keys` is held the Button on the
-// same object is held, exactly as a finger would hold it, so its pressed, released and
-// clicked bindings stay the one description of what the button does.
+// Keyboard keys and controller buttons for an on-screen button: while one of `keys` or
+// `buttons` is held the Button on the same object is held, exactly as a finger would
+// hold it, so its pressed, released and clicked bindings stay the one description of
+// what the button does. Keys and buttons that the menu focus uses while it is shown
+// (Enter, Escape, arrows, Tab, A, B, the D-pad) are left to it.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/input/input_event.h"
 #include "engine/input/key.h"
 
 namespace engine {
@@ -19,6 +22,10 @@ class KeyShortcut final : public Behaviour {
 
   /// Any of these holds the button; it is let go when the last of them is let go.
   std::vector<Key> keys;
+  std::vector<ControllerButton> buttons;
+  /// Acts only while a pointer could press the button too (it is not covered by a panel
+  /// over it): for buttons that must not be reached beneath a pop-up, such as pause.
+  bool reachableOnly = false;
 
   /// True while the shortcut holds its button.
   bool isHolding() const { return holding_; }

@@ -1,5 +1,6 @@
 // The saved keys of the coin-priced flow (the coin shop, its races and their periphery
-// screens), named once here for the menus and the races alike.
+// screens) that are made from a number: a race, a vehicle, a day. The fixed keys are in
+// names.h with the game's other names.
 //
 // A race is the scene "Level1" … "Level9". Its finished flag is saved under the scene's
 // own name (non-zero once finished) and its best time, in seconds (0 = none yet), under
@@ -10,30 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/progress/names.h"
+
 namespace limo::coin_keys {
-
-/// Coin balance (integer, default 0).
-inline constexpr std::string_view kTotalCoins = "TotalCoins";
-/// Index of the vehicle chosen in the coin shop (integer, default 0).
-inline constexpr std::string_view kVehicleIndex = "VehicleIndex";
-/// The control choice before a race: 1 joystick, 2 buttons.
-inline constexpr std::string_view kSelectionMode = "selectionMode";
-/// Upgrade levels, 0 … 4, and the coin price of each one's next level.
-inline constexpr std::string_view kMagnetPower = "MagnetPower";
-inline constexpr std::string_view kMultiplier = "Multiplier";
-inline constexpr std::string_view kMagnetCost = "MagnetCost";
-inline constexpr std::string_view kMultiplierCost = "MultiplierCost";
-/// Days on which the coin flow's daily reward has been collected.
-inline constexpr std::string_view kAlreadyGivenDayCount = "AlreadyGivenDayCount";
-/// The value saved under a day's key (DayKey) once that day's reward was collected.
-inline constexpr std::string_view kAwarded = "Awarded";
-/// Prefix of a race's lucky-bonus flag (LuckyLevelKey).
-inline constexpr std::string_view kLuckyLevelStatus = "luckyLevelStatus";
-/// The view of the alternative chase camera.
-inline constexpr std::string_view kPlayerCam = "playerCam";
-
-/// Number of races, "Level1" … "Level9".
-inline constexpr int kRaceCount = 9;
 
 /// "Level" + n: the scene of race n, which is also the key of its finished flag.
 std::string RaceScene(int race);

@@ -1,15 +1,13 @@
 // The names the game's code and its content must agree on: saved keys, tags, object
 // names and scene names, each spelled once. The game's code and the content generator
 // (tools/citygen) use these constants; a typo in either is then a compile error rather
-// than a key, tag or look-up that silently matches nothing. The coin flow's keys are in
-// coin_keys.h, included here.
+// than a key, tag or look-up that silently matches nothing. Keys made from a number (a
+// race, a vehicle, a day) are made by the functions of coin_keys.h and level_selection.h.
 //
 // Constants only: the generator includes this header without linking the game.
 #pragma once
 
 #include <string_view>
-
-#include "game/progress/coin_keys.h"
 
 namespace limo {
 
@@ -35,6 +33,51 @@ inline constexpr std::string_view kNowDate = "NowDate";
 /// When the daily gift was last collected (UTC, ISO 8601).
 inline constexpr std::string_view kLoginDayTime = "LoginDayTime";
 }  // namespace keys
+
+/// Keys of the coin-priced flow: the coin shop, its races and their periphery screens.
+namespace coin_keys {
+/// Coin balance (integer, default 0).
+inline constexpr std::string_view kTotalCoins = "TotalCoins";
+/// Index of the vehicle chosen in the coin shop (integer, default 0).
+inline constexpr std::string_view kVehicleIndex = "VehicleIndex";
+/// The control choice before a race: 1 joystick, 2 buttons.
+inline constexpr std::string_view kSelectionMode = "selectionMode";
+/// Upgrade levels, 0 … 4, and the coin price of each one's next level.
+inline constexpr std::string_view kMagnetPower = "MagnetPower";
+inline constexpr std::string_view kMultiplier = "Multiplier";
+inline constexpr std::string_view kMagnetCost = "MagnetCost";
+inline constexpr std::string_view kMultiplierCost = "MultiplierCost";
+/// Days on which the coin flow's daily reward has been collected.
+inline constexpr std::string_view kAlreadyGivenDayCount = "AlreadyGivenDayCount";
+/// The value saved under a day's key (DayKey) once that day's reward was collected.
+inline constexpr std::string_view kAwarded = "Awarded";
+/// Prefix of a race's lucky-bonus flag (LuckyLevelKey).
+inline constexpr std::string_view kLuckyLevelStatus = "luckyLevelStatus";
+/// The view of the alternative chase camera.
+inline constexpr std::string_view kPlayerCam = "playerCam";
+
+/// Number of races, "Level1" … "Level9".
+inline constexpr int kRaceCount = 9;
+}  // namespace coin_keys
+
+/// Keys of the window and play settings of the settings screen: integers, a switch 1 on
+/// and 0 off.
+namespace display_keys {
+
+/// The game fills the display (default 0: a window).
+inline constexpr std::string_view kFullScreen = "FullScreen";
+/// Shown frames wait for the display's refresh (default 1).
+inline constexpr std::string_view kVSync = "VSync";
+/// The 3D view's resolution in per cent of the screen's, 50 … 100 in steps of 10
+/// (default 100); the interface is always drawn at the full resolution.
+inline constexpr std::string_view kRenderScale = "RenderScale";
+/// The game stops while its window has lost the focus (default 1).
+inline constexpr std::string_view kPauseWithoutFocus = "PauseWithoutFocus";
+/// The on-screen driving buttons: 0 auto (shown once the screen has been touched), 1
+/// always shown, 2 hidden (their key hints stay). Default 0.
+inline constexpr std::string_view kTouchControls = "TouchControls";
+
+}  // namespace display_keys
 
 /// Tags that the code compares or looks objects up by, and that content carries.
 namespace tags {

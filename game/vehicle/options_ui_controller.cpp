@@ -6,6 +6,7 @@
 #include "game/audio/sound_controller.h"
 #include "game/progress/constants.h"
 #include "game/progress/names.h"
+#include "game/vehicle/display_settings.h"
 
 namespace limo {
 
@@ -19,18 +20,30 @@ void OptionsUIController::Reflect(engine::TypeBuilder<OptionsUIController>& t) {
       .Field("checkboxOff", &OptionsUIController::checkboxOff)
       .Field("tilt_Img", &OptionsUIController::tilt_Img)
       .Field("button_Img", &OptionsUIController::button_Img)
+      .Field("fullScreen_Img", &OptionsUIController::fullScreen_Img)
+      .Field("vsync_Img", &OptionsUIController::vsync_Img)
+      .Field("pauseWithoutFocus_Img", &OptionsUIController::pauseWithoutFocus_Img)
+      .Field("renderScale_Text", &OptionsUIController::renderScale_Text)
+      .Field("touchControls_Text", &OptionsUIController::touchControls_Text)
       .Method("setBtns", &OptionsUIController::setBtns)
       .Method("VehicleControlsUpdateUI", &OptionsUIController::VehicleControlsUpdateUI)
       .Method("MusicClicked", &OptionsUIController::MusicClicked)
       .Method("SoundClicked", &OptionsUIController::SoundClicked)
       .Method("CheckBoxClicked", &OptionsUIController::CheckBoxClicked)
-      .Method("BackPressed", &OptionsUIController::BackPressed);
+      .Method("BackPressed", &OptionsUIController::BackPressed)
+      .Method("DisplaySettingsUpdateUI", &OptionsUIController::DisplaySettingsUpdateUI)
+      .Method("FullScreenClicked", &OptionsUIController::FullScreenClicked)
+      .Method("VSyncClicked", &OptionsUIController::VSyncClicked)
+      .Method("PauseWithoutFocusClicked", &OptionsUIController::PauseWithoutFocusClicked)
+      .Method("RenderScaleClicked", &OptionsUIController::RenderScaleClicked)
+      .Method("TouchControlsClicked", &OptionsUIController::TouchControlsClicked);
 }
 
 void OptionsUIController::Start() {
   setBtns();
   soundController = world()->FindObjectOfType<SoundController>();
   VehicleControlsUpdateUI();
+  DisplaySettingsUpdateUI();
 }
 
 void OptionsUIController::setBtns() {
@@ -77,6 +90,50 @@ void OptionsUIController::CheckBoxClicked(const std::string& val) {
 void OptionsUIController::BackPressed() {
   Click();
   engine::AssetLibrary::Get().ReleaseUnused();
+}
+
+void OptionsUIController::DisplaySettingsUpdateUI() {
+  Show(fullScreen_Img, DisplaySettings::fullScreen() ? btnOn_Img : btnOff_Img);
+  Show(vsync_Img, DisplaySettings::vsync() ? btnOn_Img : btnOff_Img);
+  Show(pauseWithoutFocus_Img, DisplaySettings::pauseWithoutFocus() ? btnOn_Img : btnOff_Img);
+  if (renderScale_Text) renderScale_Text->text = std::to_string(DisplaySettings::renderScalePercent()) + " %";
+  if (touchControls_Text) touchControls_Text->text = DisplaySettings::TouchControlsLabel(DisplaySettings::touchControls());
+}
+
+void OptionsUIController::FullScreenClicked() {
+  DisplaySettings::SetFullScreen(!DisplaySettings::fullScreen());
+  DisplaySettingsUpdateUI();
+  Click();
+}
+
+void OptionsUIController::VSyncClicked() {
+  DisplaySettings::SetVSync(!DisplaySettings::vsync());
+  DisplaySettingsUpdateUI();
+  Click();
+}
+
+void OptionsUIController::PauseWithoutFocusClicked() {
+  DisplaySettings::SetPauseWithoutFocus(!DisplaySettings::pauseWithoutFocus());
+  DisplaySettingsUpdateUI();
+  Click();
+}
+
+void OptionsUIController::RenderScaleClicked(int direction) {
+  const int step = direction > 0 ? DisplaySettings::kRenderScaleStep : direction < 0 ? -DisplaySettings::kRenderScaleStep : 0;
+  DisplaySettings::SetRenderScalePercent(DisplaySettings::renderScalePercent() + step);
+  DisplaySettingsUpdateUI();
+  Click();
+}
+
+void OptionsUIController::TouchControlsClicked() {
+  DisplaySettings::SetTouchControls(DisplaySettings::NextTouchControls(DisplaySettings::touchControls()));
+  DisplaySettingsUpdateUI();
+  Click();
+}
+
+void OptionsUIController::Update() {
+  // F11 saves its choice itself; the switch follows it here.
+  if (fullScreen_Img) Show(fullScreen_Img, DisplaySettings::fullScreen() ? btnOn_Img : btnOff_Img);
 }
 
 void OptionsUIController::Show(const engine::Ref<engine::Image>& image, const std::shared_ptr<engine::Sprite>& look) {

@@ -1,6 +1,10 @@
 // The settings screen: music and sound toggles and a pair of check boxes for tilt or
 // button steering, all saved at once. The cockpit is not told of a new scheme: it reads
 // the setting when it is next started or enabled.
+//
+// Beside them the window and play settings (DisplaySettings): full screen, vertical
+// sync, pausing without focus (switches), the 3D view's resolution (stepped by 10 %)
+// and the on-screen driving buttons (auto, on, off). Each is saved and applies at once.
 #pragma once
 
 #include <memory>
@@ -9,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
 
 namespace limo {
 
@@ -24,6 +29,10 @@ class OptionsUIController : public engine::Behaviour {
   /// The checked and unchecked looks of a check box.
   std::shared_ptr<engine::Sprite> checkboxOn, checkboxOff;
   engine::Ref<engine::Image> tilt_Img, button_Img;
+  /// The switches of the window settings.
+  engine::Ref<engine::Image> fullScreen_Img, vsync_Img, pauseWithoutFocus_Img;
+  /// Shows the 3D resolution ("80 %") and the on-screen buttons' mode ("AUTO").
+  engine::Ref<engine::Text> renderScale_Text, touchControls_Text;
   /// Found in the scene once before the first frame; without one the screen is silent.
   engine::Ref<SoundController> soundController;
 
@@ -40,6 +49,19 @@ class OptionsUIController : public engine::Behaviour {
   void CheckBoxClicked(const std::string& val);
   /// Click sound, and the memory of assets no longer in use is let go.
   void BackPressed();
+
+  /// Shows the saved window and play settings.
+  void DisplaySettingsUpdateUI();
+  void FullScreenClicked();
+  void VSyncClicked();
+  void PauseWithoutFocusClicked();
+  /// Raises (positive) or lowers the 3D resolution by one step of 10 %, within 50 … 100.
+  void RenderScaleClicked(int direction);
+  /// Auto → on → off → auto.
+  void TouchControlsClicked();
+
+  /// Follows a full-screen switch made with the window's key while the screen is open.
+  void Update() override;
 
  private:
   void Show(const engine::Ref<engine::Image>& image, const std::shared_ptr<engine::Sprite>& look);

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/police_lights.h"
+#include "game/vehicle/police_lights.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/camera.h"
@@ -93,7 +93,7 @@ void VehicleCamera::CarShift(bool Shifting) {
 void VehicleCamera::CameraSwitch() { AdvanceSwitch(); }
 
 void VehicleCamera::PoliceLightSwitch() {
-  engine::PoliceLights* lights = target ? target->GetComponentInChildren<engine::PoliceLights>() : nullptr;
+  PoliceLights* lights = target ? target->GetComponentInChildren<PoliceLights>() : nullptr;
   if (lights == nullptr) return;
   PLValue = PLValue == 0 ? 1 : 0;
   lights->SetLightsOn(PLValue == 1);

@@ -50,10 +50,12 @@ std::string ReadText(const fs::path& path) {
 
 class LimoRunTest : public ::testing::Test {
  protected:
-  /// Runs the binary with `args` (quoted for the shell) on this test's store.
-  LimoRun Limo(const std::string& args) const {
+  /// Runs the binary with `args` (quoted for the shell) on this test's store, under
+  /// `env` (an env(1) command line, or nothing).
+  LimoRun Limo(const std::string& args, const std::string& env = "") const {
     const fs::path err = dir_ / "stderr.txt";
-    const std::string command = std::string(LIMO_BINARY) + " --save '" + Save() + "' " + args + " 2>'" + err.string() + "'";
+    const std::string command =
+        env + " " + std::string(LIMO_BINARY) + " --save '" + Save() + "' " + args + " 2>'" + err.string() + "'";
     LimoRun run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 512> buf{};
@@ -314,6 +316,39 @@ TEST_F(LimoRunTest, TheAutopilotIsNotRecorded) {
 }
 
 // --- The window -----------------------------------------------------------------------
+
+// What a player's machine may lack: a display, OpenGL 3.3, a sound device. Each is
+// told in one sentence, and without sound the game goes on.
+struct Lack {
+  const char* what;
+  const char* env;
+  int status;
+  const char* sentence;
+};
+
+void PrintTo(const Lack& l, std::ostream* os) { *os << l.what; }
+
+class MachineLacks : public LimoRunTest, public ::testing::WithParamInterface<Lack> {};
+
+TEST_P(MachineLacks, TheGameSaysWhatInOneSentence) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const LimoRun run = Limo("--scene MainMenu --frames 30", GetParam().env);
+  EXPECT_EQ(run.status, GetParam().status) << run.err;
+  EXPECT_NE(run.err.find(GetParam().sentence), std::string::npos) << run.err;
+  int complaints = 0;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) {
+    complaints += line.rfind("[error] ", 0) == 0 || line.rfind("[warning] ", 0) == 0;
+  }
+  EXPECT_EQ(complaints, 1) << "one sentence, not a cascade:\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, MachineLacks,
+    ::testing::Values(Lack{"NoDisplay", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", 1, "There is no display to open"},
+                      Lack{"NoOpenGL33", "env MESA_GL_VERSION_OVERRIDE=3.0", 1, "the game needs"},
+                      Lack{"NoSound", "env SDL_AUDIODRIVER=no_such_driver", 0, "the game goes on without sound"}),
+    [](const ::testing::TestParamInfo<Lack>& p) { return std::string(p.param.what); });
 
 TEST_F(LimoRunTest, TheWindowDrawsAContentFoldersScene) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";

@@ -205,6 +205,29 @@ TEST_F(WindowLoopTest, LosingTheFocusPausesTheGameUntilItComesBack) {
   EXPECT_LT(longestFrame, 0.4f) << "the pause is not counted as frame time";
 }
 
+TEST_F(WindowLoopTest, WithThePlayersPauseSettingOffTheGameRunsOnWithoutFocus) {
+  options_.pauseWithoutFocus = true;
+  engine::Screen::SetPauseWithoutFocus(false);
+  options_.frames = 100000;
+  g_frame = 0;
+  g_frameAtResume = -1;
+  SDL_InitSubSystem(SDL_INIT_TIMER);
+  options_.afterFrame = [&](engine::World& world) {
+    g_frame = world.time().frameCount;
+    if (world.time().frameCount == 3) {
+      PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+      SDL_AddTimer(300, ResumeFocus, reinterpret_cast<void*>(static_cast<std::uintptr_t>(WindowId())));
+    }
+    // Two frames after the focus came back, to let its event through.
+    return g_frameAtResume.load() < 0 || g_frame.load() < g_frameAtResume.load() + 2;
+  };
+  const int code = engine::RunGame(options_);
+  engine::Screen::SetPauseWithoutFocus(true);
+  SDL_QuitSubSystem(SDL_INIT_TIMER);
+  ASSERT_EQ(code, 0);
+  EXPECT_GT(g_frameAtResume.load(), 3) << "frames ran while the window was without focus";
+}
+
 class ResolutionRequest : public engine::Behaviour {
   LIMO_COMPONENT(ResolutionRequest, engine::Behaviour);
 

@@ -213,7 +213,7 @@ TEST_P(BackendChoice, UseMixerPlaysThroughTheDeviceOrFallsBackToSilent) {
   limo::testing::TestWorld world;
   engine::Audio& audio = engine::Audio::Of(world.world());
   EXPECT_EQ(audio.backend().name(), GetParam().backend);
-  EXPECT_EQ(world.log().Contains("no sound device"), GetParam().warns);
+  EXPECT_EQ(world.log().Contains("No sound device"), GetParam().warns);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BackendChoice,

@@ -112,6 +112,9 @@ TEST(InputRecording, SavesAndLoadsFiles) {
   r.SetRunInfo("level", "4");
   r.frames.push_back({1.0f / 60.0f, {InputEvent::TouchCanceled(3, {0.1f, 1e-7f}), InputEvent::FocusLost()}});
   r.frames.push_back({0.25f, {InputEvent::Accelerometer({0.3f, -0.2f, -0.9f}), InputEvent::ControllerConnected()}});
+  r.frames.push_back({0.02f,
+                      {InputEvent::ControllerConnected(true), InputEvent::ControllerButtonDown(engine::ControllerButton::Start),
+                       InputEvent::ControllerButtonUp(engine::ControllerButton::DPadLeft)}});
   limo::testing::TempFolder folder("limo-input-recording-test");
   const std::filesystem::path path = folder / "recording.txt";
   std::string error;
@@ -154,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"limo-input 1\nframe 0.1\nmouse_move 1 up\n", "expected two numbers"},
                       BadText{"limo-input 1\nframe 0.1\naxis LeftZ 1\n", "unknown controller axis 'LeftZ'"},
                       BadText{"limo-input 1\nframe 0.1\njump\n", "unknown input event 'jump'"},
+                      BadText{"limo-input 1\nframe 0.1\nbutton_down Z\n", "unknown controller button 'Z'"},
+                      BadText{"limo-input 1\nframe 0.1\ncontroller_connected loud\n", "or 'rumble'"},
                       BadText{"limo-input 1\nframe 0.1\nfocus_lost now\nend 1\n", "expects nothing more"},
                       BadText{"limo-input 1\nrun level 1\nframe 0.1\nkey_down W\n", "line 4: the recording stops before its 'end'"},
                       BadText{"limo-input 1\nframe 0.1\nframe 0.1\nend 3\n", "line 4: 'end' counts 3 frames but the recording has 2"},

@@ -181,6 +181,82 @@ TEST_F(InputTest, StickDrivesAxesPastItsDeadZone) {
   EXPECT_FLOAT_EQ(input().GetAxisRaw("Vertical"), 0.0f);
 }
 
+TEST_F(InputTest, ControllerButtonsAreHeldWentDownAndWereLetGoLikeKeys) {
+  using engine::ControllerButton;
+  input().Feed(InputEvent::ControllerButtonDown(ControllerButton::Start));
+  input().Feed(InputEvent::ControllerButtonUp(ControllerButton::Start));  // a tap shorter than a frame
+  Frame();
+  EXPECT_TRUE(input().GetButtonDown(ControllerButton::Start));
+  EXPECT_TRUE(input().GetButton(ControllerButton::Start));
+  EXPECT_TRUE(input().controllerConnected());
+  Frame();
+  EXPECT_TRUE(input().GetButtonUp(ControllerButton::Start)) << "the release waits for the next frame";
+  EXPECT_FALSE(input().GetButton(ControllerButton::Start));
+  input().Feed(InputEvent::ControllerButtonDown(ControllerButton::A));
+  Frame();
+  input().Feed(InputEvent::ControllerDisconnected());
+  Frame();
+  EXPECT_FALSE(input().GetButton(ControllerButton::A)) << "unplugging lets go of what was held";
+  EXPECT_TRUE(input().GetButtonUp(ControllerButton::A));
+}
+
+TEST_F(InputTest, TheLastDeviceUsedDecidesWhetherTheControllerIsInUse) {
+  struct Step {
+    InputEvent event;
+    bool inUse;
+  };
+  const Step steps[] = {
+      {InputEvent::ControllerConnected(), false},
+      {InputEvent::ControllerAxisMoved(engine::ControllerAxis::LeftX, 0.2f), false},  // a drifting stick
+      {InputEvent::ControllerAxisMoved(engine::ControllerAxis::RightTrigger, 0.8f), true},
+      {InputEvent::KeyDown(Key::W), false},
+      {InputEvent::ControllerButtonDown(engine::ControllerButton::X), true},
+      {InputEvent::MouseDown(0, {10, 10}), false},
+      {InputEvent::ControllerButtonDown(engine::ControllerButton::Y), true},
+      {InputEvent::TouchBegan(0, {10, 10}), false},
+  };
+  EXPECT_FALSE(input().touchSeen());
+  for (const Step& s : steps) {
+    input().Feed(s.event);
+    Frame();
+    EXPECT_EQ(input().controllerInUse(), s.inUse) << engine::FormatInputEvent(s.event);
+  }
+  EXPECT_TRUE(input().touchSeen());
+}
+
+TEST(StickResponse, NothingInsideTheDeadZoneThenAGentleCurveToFullLock) {
+  using engine::Input;
+  EXPECT_EQ(Input::StickResponse(Input::kSteerDeadZone * 0.9f), 0.0f);
+  EXPECT_EQ(Input::StickResponse(-Input::kSteerDeadZone), 0.0f);
+  EXPECT_FLOAT_EQ(Input::StickResponse(1), 1.0f);
+  EXPECT_FLOAT_EQ(Input::StickResponse(-1.4f), -1.0f) << "a reading past full lock is full lock";
+  const float half = Input::StickResponse(0.56f);  // halfway through the travel past the dead zone
+  EXPECT_GT(half, 0.0f);
+  EXPECT_LT(half, 0.5f) << "finer control near the centre";
+  EXPECT_FLOAT_EQ(Input::StickResponse(-0.56f), -half);
+  float previous = 0;
+  for (float r = 0; r <= 1.0f; r += 0.05f) {
+    EXPECT_GE(Input::StickResponse(r), previous) << r;
+    previous = Input::StickResponse(r);
+  }
+}
+
+TEST_F(InputTest, RumbleIsAskedOnlyOfAControllerThatCanAndTheStrongestRequestWins) {
+  input().Feed(InputEvent::ControllerConnected(false));
+  Frame();
+  input().Rumble(1, 0.5f);
+  EXPECT_EQ(input().TakeRumbleRequest().strength, 0.0f) << "no motor, no request";
+  input().Feed(InputEvent::ControllerConnected(true));
+  Frame();
+  ASSERT_TRUE(input().controllerCanRumble());
+  input().Rumble(0.4f, 0.6f);
+  input().Rumble(0.9f, 0.2f);
+  const engine::Input::RumbleRequest r = input().TakeRumbleRequest();
+  EXPECT_FLOAT_EQ(r.strength, 0.9f);
+  EXPECT_FLOAT_EQ(r.seconds, 0.6f);
+  EXPECT_EQ(input().TakeRumbleRequest().strength, 0.0f) << "taken once";
+}
+
 TEST_F(InputTest, UnknownAxisReadsZero) {
   Frame();
   EXPECT_FLOAT_EQ(input().GetAxis("Throttle"), 0.0f);

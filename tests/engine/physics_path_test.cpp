@@ -1,4 +1,4 @@
-// The waypoint path follower, traffic cars moved by it, and the police lights.
+// The waypoint path follower and traffic cars moved by it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/path_follower.h"
-#include "engine/physics/police_lights.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/waypoint_path.h"
-#include "engine/render/light.h"
 #include "support/test_world.h"
 
 namespace {
@@ -167,44 +163,6 @@ TEST_F(PhysicsPath, ATrafficCarOnItsPathSetsOffASensorAsItPasses) {
   EXPECT_EQ(log, (std::vector<std::string>{"enter Car"}));
   Steps(100);  // on to 40 m: out again
   EXPECT_EQ(log, (std::vector<std::string>{"enter Car", "exit Car"}));
-}
-
-TEST_F(PhysicsPath, PoliceLightsFlashInTurnAndLoopTheSirenWhileOn) {
-  GameObject* car = world().CreateObject("Police");
-  auto* red = world().CreateObject("Red", car)->AddComponent<engine::Light>();
-  auto* blue = world().CreateObject("Blue", car)->AddComponent<engine::Light>();
-  auto* siren = car->AddComponent<engine::AudioSource>();
-  siren->clip = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(4410, 1000));  // 0.1 s
-  auto* lights = car->AddComponent<engine::PoliceLights>();
-  lights->redLight = red;
-  lights->blueLight = blue;
-  lights->siren = siren;
-  lights->flashInterval = 0.25f;
-  test_.Frames(2);
-  EXPECT_FALSE(red->enabled());
-  EXPECT_FALSE(blue->enabled());
-  EXPECT_FALSE(siren->isPlaying()) << "silent until switched on, even with play-on-awake";
-
-  lights->CallMethod("SetLightsOn", true);
-  test_.Frames(7, 1.0f / 60.0f);  // look in the middle of each flash
-  std::vector<std::pair<bool, bool>> seen;
-  for (int i = 0; i < 4; ++i) {
-    test_.Frames(15, 1.0f / 60.0f);  // a quarter of a second each
-    seen.emplace_back(red->enabled(), blue->enabled());
-  }
-  EXPECT_TRUE(siren->isPlaying()) << "a 0.1 s clip still plays a second later: it loops";
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    EXPECT_NE(seen[i].first, seen[i].second) << "one colour at a time";
-    if (i > 0) {
-      EXPECT_NE(seen[i].first, seen[i - 1].first) << "the colours take turns";
-    }
-  }
-
-  lights->Toggle();
-  test_.Frames(1);
-  EXPECT_FALSE(red->enabled());
-  EXPECT_FALSE(blue->enabled());
-  EXPECT_FALSE(siren->isPlaying());
 }
 
 }  // namespace

@@ -16,12 +16,16 @@ class RecordingBackend : public ScreenBackend {
     resolutions.push_back({width, height, fullScreen});
   }
   void SetSleepTimeout(SleepTimeout timeout) override { sleeps.push_back(timeout); }
+  void SetFullScreen(bool fullScreen) override { fullScreens.push_back(fullScreen); }
+  void SetVSync(bool on) override { vsyncs.push_back(on); }
   struct Resolution {
     int width, height;
     bool fullScreen;
   };
   std::vector<Resolution> resolutions;
   std::vector<SleepTimeout> sleeps;
+  std::vector<bool> fullScreens;
+  std::vector<bool> vsyncs;
 };
 
 class ScreenTest : public ::testing::Test {
@@ -59,6 +63,33 @@ TEST_F(ScreenTest, TheWindowCarriesOutRequestsAndReportsWhatItBecame) {
   EXPECT_FLOAT_EQ(Screen::aspect(), 1920.0f / 1080.0f);
   Screen::SetBackend(nullptr);
   EXPECT_EQ(Screen::width(), Screen::kDefaultWidth) << "back to the virtual screen";
+}
+
+bool g_toggled = false;
+int g_toggles = 0;
+
+TEST_F(ScreenTest, FullScreenAndVSyncGoToTheWindowAndTheWindowsOwnKeyIsReportedToTheGame) {
+  RecordingBackend window;
+  Screen::SetBackend(&window);
+  Screen::SetFullScreen(true);
+  Screen::SetVSync(false);
+  EXPECT_EQ(window.fullScreens, std::vector<bool>{true});
+  EXPECT_TRUE(window.resolutions.empty()) << "full screen keeps the size the window will return to";
+  EXPECT_EQ(window.vsyncs, std::vector<bool>{false});
+  EXPECT_FALSE(Screen::vsync());
+  Screen::SetFullScreenListener([](bool on) {
+    g_toggled = on;
+    ++g_toggles;
+  });
+  Screen::ReportFullScreenToggled(false);
+  EXPECT_EQ(g_toggles, 1);
+  EXPECT_FALSE(g_toggled);
+  EXPECT_FALSE(Screen::fullScreen());
+  Screen::SetFullScreenListener(nullptr);
+  Screen::ReportFullScreenToggled(true);
+  EXPECT_EQ(g_toggles, 1) << "no listener, no call";
+  Screen::SetVSync(true);
+  Screen::SetFullScreen(false);
 }
 
 TEST(ScreenshotRequests, AreQueuedInOrderWithTheirSizeKeptInRange) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <string>
 
 namespace imagegen {
 
@@ -62,31 +63,48 @@ float SegmentDistance(P p, P a, P b) {
 
 Paint Solid(bool inside, float value = 1) { return inside ? Paint{value, 1} : Paint{}; }
 
-/// Draws `shader` over a `width` × `height` icon, 16 samples a pixel.
-Icon Draw(std::string name, int width, int height, const Shader& shader) {
+struct Rgba {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+
+/// Draws `shader` over a `width` × `height` icon, 16 samples a pixel. Colours are
+/// averaged by coverage, so that edges blend into the transparent ground cleanly; a
+/// pixel no shape covers is transparent white.
+Icon DrawRgba(std::string name, int width, int height, const std::function<Rgba(float x, float y)>& shader) {
   constexpr int kGrid = 4;
   Icon icon{std::move(name), width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4))};
   for (int row = 0; row < height; ++row) {
     for (int col = 0; col < width; ++col) {
-      float lit = 0, cover = 0;
+      Rgba sum;
       for (int sy = 0; sy < kGrid; ++sy) {
         for (int sx = 0; sx < kGrid; ++sx) {
           const float x = (static_cast<float>(col) + (static_cast<float>(sx) + 0.5f) / kGrid) / static_cast<float>(width);
           const float y = 1.0f - (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / kGrid) / static_cast<float>(height);
-          const Paint p = shader(x, y);
-          lit += p.value * p.alpha;
-          cover += p.alpha;
+          const Rgba p = shader(x, y);
+          sum.r += p.r * p.a;
+          sum.g += p.g * p.a;
+          sum.b += p.b * p.a;
+          sum.a += p.a;
         }
       }
-      const float alpha = cover / (kGrid * kGrid);
-      const float value = cover > 0 ? lit / cover : 1.0f;
       const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+      const auto channel = [&](float lit) { return byte(sum.a > 0 ? lit / sum.a : 1.0f); };
       std::uint8_t* px = &icon.pixels[static_cast<std::size_t>((row * width + col) * 4)];
-      px[0] = px[1] = px[2] = byte(value);
-      px[3] = byte(alpha);
+      px[0] = channel(sum.r);
+      px[1] = channel(sum.g);
+      px[2] = channel(sum.b);
+      px[3] = byte(sum.a / (kGrid * kGrid));
     }
   }
   return icon;
+}
+
+/// A white-on-transparent icon: the Image that shows it tints it with its colour.
+Icon Draw(std::string name, int width, int height, const Shader& shader) {
+  return DrawRgba(std::move(name), width, height, [&](float x, float y) {
+    const Paint p = shader(x, y);
+    return Rgba{p.value, p.value, p.value, p.alpha};
+  });
 }
 
 /// A button's face: a rounded square, stretched over the button.
@@ -260,6 +278,34 @@ Icon Gift() {
   });
 }
 
+/// Paints `top` over `under` by its coverage.
+Rgba Over(Rgba top, Rgba under) {
+  const float a = top.a + under.a * (1 - top.a);
+  if (a <= 0) return {};
+  auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
+  return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
+}
+
+/// The application icon at one point (x, y normalised, y up): a yellow tile, a black
+/// limousine with a long cabin, tinted windows and two wheels with grey hubs.
+Rgba AppIconAt(float x, float y) {
+  Rgba out;
+  const float tile = RoundedRectDistance({x, y}, 0.5f, 0.5f, 0.47f, 0.47f, 0.16f);
+  if (tile < 0) out = Over(Rgba{1.0f, 0.80f - 0.18f * (1 - y), 0.16f, 1}, out);
+  const bool body = RoundedRectDistance({x, y}, 0.5f, 0.43f, 0.40f, 0.085f, 0.05f) < 0;
+  const bool cabin = ConvexDistance({x, y}, {{0.22f, 0.5f}, {0.80f, 0.5f}, {0.72f, 0.63f}, {0.29f, 0.63f}}) < 0;
+  if (body || cabin) out = Over(Rgba{0.07f, 0.08f, 0.10f, 1}, out);
+  const bool windows = ConvexDistance({x, y}, {{0.27f, 0.52f}, {0.76f, 0.52f}, {0.70f, 0.605f}, {0.31f, 0.605f}}) < 0 &&
+                       std::abs(x - 0.43f) > 0.012f && std::abs(x - 0.59f) > 0.012f;
+  if (windows) out = Over(Rgba{0.45f, 0.62f, 0.78f, 1}, out);
+  for (float wheel : {0.26f, 0.74f}) {
+    const float r = Length(x - wheel, y - 0.34f);
+    if (r < 0.085f) out = Over(Rgba{0.02f, 0.02f, 0.02f, 1}, out);
+    if (r < 0.04f) out = Over(Rgba{0.62f, 0.64f, 0.66f, 1}, out);
+  }
+  return out;
+}
+
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(context);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -290,29 +336,46 @@ std::vector<Icon> DrawIcons() {
   return icons;
 }
 
+Icon DrawAppIcon(int size) { return DrawRgba("limo-" + std::to_string(size), size, size, AppIconAt); }
+
 std::vector<std::uint8_t> EncodePng(const Icon& icon) {
   std::vector<std::uint8_t> bytes;
   stbi_write_png_to_func(AppendBytes, &bytes, icon.width, icon.height, 4, icon.pixels.data(), icon.width * 4);
   return bytes;
 }
 
-bool WriteImages(const std::filesystem::path& contentRoot, std::string& error) {
-  const std::filesystem::path folder = contentRoot / "images";
+namespace {
+
+bool WritePng(const Icon& icon, const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {
-    error = "cannot make " + folder.string() + ": " + ec.message();
+    error = "cannot make " + file.parent_path().string() + ": " + ec.message();
     return false;
   }
+  const std::vector<std::uint8_t> png = EncodePng(icon);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) {
+    error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteAppIcons(const std::filesystem::path& folder, std::string& error) {
+  for (int size : kAppIconSizes) {
+    const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+    if (!WritePng(DrawAppIcon(size), folder / dir / "apps" / "limo.png", error)) return false;
+  }
+  return true;
+}
+
+bool WriteImages(const std::filesystem::path& contentRoot, std::string& error) {
   for (const Icon& icon : DrawIcons()) {
-    const std::vector<std::uint8_t> png = EncodePng(icon);
-    const std::filesystem::path file = folder / (icon.name + ".png");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) {
-      error = "cannot write " + file.string();
-      return false;
-    }
+    if (!WritePng(icon, contentRoot / "images" / (icon.name + ".png"), error)) return false;
   }
   return true;
 }

@@ -22,6 +22,17 @@ struct Icon {
 /// Every icon, in a fixed order.
 std::vector<Icon> DrawIcons();
 
+/// The sizes in pixels the game's application icon is drawn at (hicolor's usual ones).
+inline constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+/// The game's application icon at `size` × `size`, in colour: a black limousine seen
+/// from the side on a yellow rounded square. Named "limo-<size>".
+Icon DrawAppIcon(int size);
+
+/// Writes the application icon at every size as `<folder>/<size>x<size>/apps/limo.png`
+/// (the layout of an icon theme); false with `error` set when a file cannot be written.
+bool WriteAppIcons(const std::filesystem::path& folder, std::string& error);
+
 /// `icon` encoded as a PNG file's bytes (the same bytes every time).
 std::vector<std::uint8_t> EncodePng(const Icon& icon);
 

@@ -18,7 +18,6 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/police_lights.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/camera.h"
@@ -44,6 +43,9 @@
 #include "game/resources/health_manager.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
+#include "game/vehicle/display_settings.h"
+#include "game/vehicle/gamepad_driving.h"
+#include "game/vehicle/police_lights.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
 #include "game/support/ui_scene.h"
@@ -369,7 +371,7 @@ TEST_F(GameplayScene, TheCarsSoundsPlayWhereTheyBelong) {
 TEST_F(GameplayScene, TheSirenButtonSwitchesThePoliceLimousinesLights) {
   vehicle = 2;
   Load();
-  auto* lights = Root("Limo_Police")->GetComponentInChildren<engine::PoliceLights>();
+  auto* lights = Root("Limo_Police")->GetComponentInChildren<limo::PoliceLights>();
   ASSERT_NE(lights, nullptr);
   ASSERT_FALSE(lights->lightsOn);
   Tap("Controls/Police Lights");
@@ -496,8 +498,17 @@ TEST_P(ResultScreens, CoverThePauseAndHelpButtons) {
   auto& events = engine::EventSystem::Of(w.world());
   for (const char* button : {"Controls/Top Buttons/Pause", "Controls/Top Buttons/Help"}) {
     EXPECT_NE(events.ButtonAt(w.world(), PixelOf(button)), Ui(button)->GetComponent<engine::Button>()) << button;
-    EXPECT_EQ(Ui(button)->GetComponent<engine::KeyShortcut>(), nullptr) << button;
+    const auto* shortcut = Ui(button)->GetComponent<engine::KeyShortcut>();
+    EXPECT_TRUE(shortcut == nullptr || shortcut->reachableOnly) << button << " has a shortcut that reaches it covered";
   }
+  // The controller's Start pauses only where a finger could.
+  const float timeScale = w->time().timeScale;
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start));
+  w.Frames(1);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonUp(engine::ControllerButton::Start));
+  w.Frames(1);
+  EXPECT_FALSE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, timeScale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResultScreens,
@@ -551,6 +562,49 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The faces of the driving buttons show as the settings say: auto once the screen has
+// been touched, on always, off never. Hidden, they still drive from their keys, and
+// their key hints stay; the hints name the controller's buttons while it is in use.
+TEST_F(GameplayScene, TheDrivingButtonsShowAsTheSettingSaysAndKeepTheirHints) {
+  using Mode = limo::DisplaySettings::TouchControls;
+  struct Case {
+    Mode mode;
+    bool touched;
+    bool shown;
+  };
+  const Case cases[] = {{Mode::Auto, false, false}, {Mode::Auto, true, true}, {Mode::On, false, true},
+                        {Mode::Off, true, false}};
+  for (const Case& c : cases) {
+    limo::DisplaySettings::SetTouchControls(c.mode);
+    Load();
+    if (c.touched) {
+      engine::Input::Of(w.world()).Feed(engine::InputEvent::TouchBegan(0, PixelOf("Controls/Camera")));
+      w.Frames(1);
+      engine::Input::Of(w.world()).Feed(engine::InputEvent::TouchEnded(0, PixelOf("Controls/Camera")));
+    }
+    w.Frames(1);
+    const auto* face = Ui("Controls/Gas")->GetComponent<engine::Image>();
+    const std::string what = std::string(limo::DisplaySettings::TouchControlsLabel(c.mode)) + (c.touched ? ", touched" : "");
+    EXPECT_EQ(face->enabled(), c.shown) << what;
+    EXPECT_EQ(Ui("Controls/Steer Left/Arrow")->GetComponent<engine::Image>()->enabled(), c.shown) << what;
+    EXPECT_TRUE(Ui("Controls/Gas/Key")->GetComponent<engine::Text>()->isActiveAndEnabled()) << what;
+    Key(engine::Key::W, true);
+    EXPECT_FLOAT_EQ(cockpit->carScript->gasInput, 1) << what << ": the key drives";
+    Key(engine::Key::W, false);
+  }
+
+  const auto* hint = Ui("Controls/Gas/Key")->GetComponent<engine::Text>();
+  EXPECT_EQ(hint->text, "W / Up");
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonDown(engine::ControllerButton::X));
+  w.Frames(2);
+  EXPECT_EQ(hint->text, "RT");
+  EXPECT_EQ(Ui("Controls/Boost/Key")->GetComponent<engine::Text>()->text, "X");
+  EXPECT_TRUE(cockpit->carScript->boostInput) << "X is the boost";
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonUp(engine::ControllerButton::X));
+  Key(engine::Key::S, true);
+  EXPECT_EQ(hint->text, "W / Up") << "a key brings the keys back";
+}
+
 class Crash : public GameplayScene {
  protected:
   /// Knocks the vehicle into a barrier until its health is gone.
@@ -567,6 +621,20 @@ class Crash : public GameplayScene {
     w.Frames(1);
   }
 };
+
+// A crash that costs health rumbles a controller that can rumble.
+TEST_F(Crash, ACrashRumblesTheController) {
+  Load();
+  engine::Input& input = engine::Input::Of(w.world());
+  input.Feed(engine::InputEvent::ControllerConnected(true));
+  w.Frames(2);
+  input.TakeRumbleRequest();
+  Wreck();
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(input.TakeRumbleRequest().strength, limo::GamepadDriving::kCrashRumble);
+  w.Frames(3);
+  EXPECT_FLOAT_EQ(input.TakeRumbleRequest().strength, 0) << "one crash, one rumble";
+}
 
 // A crash shows the banner, then the pop-up with the ride's buttons; continuing hands
 // the repaired vehicle back.

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/vehicle_controller.h"
 #include "engine/render/material.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -349,6 +350,130 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   EXPECT_EQ(Complaints(), "");
 }
 
+// The whole way from the splash into level 1 without a pointer: once with the keys, once
+// with a controller, each screen's focus starting on its main action. With the
+// controller the right trigger then drives and Start pauses and resumes the ride.
+struct Device {
+  const char* name;
+  engine::InputEvent confirm[2], back[2];
+  bool controller;
+};
+
+class WithoutAPointer : public MainMenuScene, public ::testing::WithParamInterface<Device> {
+ protected:
+  void Feed(const engine::InputEvent& e) { engine::Input::Of(w.world()).Feed(e); }
+  // The press in one frame and the release in the next: a tap of the key or button.
+  void Tap(const engine::InputEvent (&press)[2]) {
+    Feed(press[0]);
+    w.Frames(1);
+    Feed(press[1]);
+    w.Frames(1);
+  }
+  std::string Focused() {
+    const engine::Button* b = engine::EventSystem::Of(w.world()).focus().focused();
+    if (b == nullptr) return "(nothing)";
+    std::string path = b->gameObject().name;
+    for (const GameObject* o = b->gameObject().parent(); o != nullptr; o = o->parent()) path = o->name + "/" + path;
+    return path;
+  }
+};
+
+TEST_P(WithoutAPointer, FromTheSplashIntoLevelOne) {
+  const Device& d = GetParam();
+  Load("Splash");
+  EXPECT_EQ(Focused(), "Canvas/Continue");
+  Tap(d.confirm);
+  w.Frames(2);
+  ASSERT_EQ(Loads("MainMenu"), 1) << "the splash did not continue";
+
+  w.Seconds(1.1f);
+  ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Daily Bonus/Box/Day 1") << "the gift due today";
+  Tap(d.confirm);
+  EXPECT_EQ(Cash(), 100);
+  Tap(d.back);
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus")) << "back closes the gift panel";
+
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Hub/Play");
+  Tap(d.confirm);
+  w.Seconds(0.5f);
+  EXPECT_EQ(Focused(), "Canvas/Modes/Day");
+  Tap(d.confirm);
+  w.Seconds(0.5f);
+  ASSERT_TRUE(Shown("Canvas/Levels"));
+  EXPECT_EQ(Focused(), "Canvas/Levels/List/Level 1");
+  Tap(d.confirm);
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Levels/Play") << "the level's PLAY takes the focus once it shows";
+  Tap(d.confirm);
+  ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Canvas/Vehicle Selection/Continue");
+  Tap(d.confirm);
+  ASSERT_TRUE(Shown("Canvas/Loading"));
+  w.Frames(110);
+  ASSERT_TRUE(Shown("Canvas/Loading/Continue"));
+  w.Frames(5);
+  Tap(d.confirm);
+  w.Seconds(0.2f);
+  ASSERT_EQ(Loads("GamePlaynew"), 1);
+
+  // The first ride asks for the steering (a copy of the panel): the buttons are the
+  // one focused.
+  w.Frames(5);
+  ASSERT_EQ(w.store().GetInt("ControlsPopUpOnceShow", 0), 1);
+  EXPECT_EQ(Focused(), "InGame_UI/Control Settings/Window/Buttons");
+  Tap(d.confirm);
+  EXPECT_EQ(w.store().GetString("VehicleControl"), "buttons");
+  w.Frames(12);
+  EXPECT_EQ(Focused(), "(nothing)") << "no menu focus over the driving controls";
+  EXPECT_EQ(Complaints(), "");
+  if (!d.controller) return;
+
+  auto* car = Object("Limo_Black")->GetComponent<engine::VehicleController>();
+  ASSERT_NE(car, nullptr);
+  Feed(engine::InputEvent::ControllerAxisMoved(engine::ControllerAxis::RightTrigger, 0.6f));
+  w.Seconds(1.0f);
+  EXPECT_FLOAT_EQ(car->gasInput, 0.6f) << "the trigger is the gas pedal, as far as it is pulled";
+  EXPECT_GT(car->speed, 1.0f);
+  Feed(engine::InputEvent::ControllerAxisMoved(engine::ControllerAxis::RightTrigger, 0));
+  w.Frames(2);
+  EXPECT_FLOAT_EQ(car->gasInput, 0) << "let go, the pedal is let go";
+
+  const engine::InputEvent start[2] = {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start),
+                                       engine::InputEvent::ControllerButtonUp(engine::ControllerButton::Start)};
+  Tap(start);
+  EXPECT_TRUE(Shown("InGame_UI/Pause"));
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  // The pause shows the house advertisement over the pause panel: A closes it, and the
+  // panel's RESUME has the focus.
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "Advertising/HouseAd Interstitial/Close");
+  Tap(d.confirm);
+  w.Frames(5);
+  EXPECT_EQ(Focused(), "InGame_UI/Pause/Window/Resume");
+  Tap(start);
+  EXPECT_FALSE(Shown("InGame_UI/Pause"));
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, WithoutAPointer,
+    ::testing::Values(
+        Device{"Keys",
+               {engine::InputEvent::KeyDown(engine::Key::Enter), engine::InputEvent::KeyUp(engine::Key::Enter)},
+               {engine::InputEvent::KeyDown(engine::Key::Escape), engine::InputEvent::KeyUp(engine::Key::Escape)},
+               false},
+        Device{"Controller",
+               {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::A),
+                engine::InputEvent::ControllerButtonUp(engine::ControllerButton::A)},
+               {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::B),
+                engine::InputEvent::ControllerButtonUp(engine::ControllerButton::B)},
+               true}),
+    [](const ::testing::TestParamInfo<Device>& p) { return std::string(p.param.name); });
+
 // The races of the coin-priced flow, as a player meets them from the hub.
 class RacesMenuScene : public MainMenuScene {
  protected:
@@ -482,8 +607,11 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
 TEST_F(RacesMenuScene, RaceTwoOpensOnceRaceOneIsFinished) {
   RewardCollected();
   w.store().SetInt("Level1", 1);
+  w.store().SetFloat("Level1_BestTime", 65.25f);
   Load("MainMenu");
   ASSERT_NO_FATAL_FAILURE(ToRaceList());
+  EXPECT_EQ(TextIn("Levels/List/Race 1/Best"), "BEST 1:05.25");
+  EXPECT_EQ(TextIn("Levels/List/Race 2/Best"), "") << "a race never finished shows a time";
   EXPECT_FALSE(Locked(2));
   EXPECT_TRUE(Locked(3));
   EXPECT_EQ(Press(In("Levels/List/Race 3")), "");

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/physics/police_lights.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progress/constants.h"
+#include "game/vehicle/police_lights.h"
 #include "tests/game/vehicle/cockpit_scene.h"
 
 namespace limo {
@@ -128,7 +128,7 @@ TEST(CockpitControls, PoliceLightsToggleOnlyOnAVehicleThatHasThem) {
   EXPECT_EQ(plain.cockpit->PLValue, 0);
 
   CockpitScene police;
-  auto* lights = police.w->CreateObject("Lights", police.vehicle)->AddComponent<engine::PoliceLights>();
+  auto* lights = police.w->CreateObject("Lights", police.vehicle)->AddComponent<limo::PoliceLights>();
   police.cockpit->PoliceLightSwitch();
   EXPECT_EQ(police.cockpit->PLValue, 1);
   EXPECT_TRUE(lights->lightsOn);

@@ -6,19 +6,19 @@
 #include "engine/core/component.h"
 #include "engine/render/light.h"
 
-namespace engine {
+namespace limo {
 
-class PoliceLights : public Behaviour {
-  LIMO_COMPONENT(PoliceLights, Behaviour);
+class PoliceLights : public engine::Behaviour {
+  LIMO_COMPONENT(PoliceLights, engine::Behaviour);
 
  public:
   /// The on/off flag; the lights and the siren follow it within a frame.
   bool lightsOn = false;
   /// Enabled in turn while on (either may be null).
-  Ref<Light> redLight;
-  Ref<Light> blueLight;
+  engine::Ref<engine::Light> redLight;
+  engine::Ref<engine::Light> blueLight;
   /// Plays its clip, looped, while on (may be null).
-  Ref<AudioSource> siren;
+  engine::Ref<engine::AudioSource> siren;
   /// Seconds each colour stays lit (scaled time: the flashing holds while paused).
   float flashInterval = 0.25f;
 
@@ -38,4 +38,4 @@ class PoliceLights : public Behaviour {
   float clock_ = 0.0f;
 };
 
-}  // namespace engine
+}  // namespace limo

@@ -1,15 +1,15 @@
-#include "engine/physics/police_lights.h"
+#include "game/vehicle/police_lights.h"
 
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
-namespace engine {
+namespace limo {
 
 LIMO_REGISTER(PoliceLights)
 
-void PoliceLights::Reflect(TypeBuilder<PoliceLights>& t) {
+void PoliceLights::Reflect(engine::TypeBuilder<PoliceLights>& t) {
   t.Field("lightsOn", &PoliceLights::lightsOn)
       .Field("redLight", &PoliceLights::redLight)
       .Field("blueLight", &PoliceLights::blueLight)
@@ -41,7 +41,7 @@ void PoliceLights::Apply(bool on) {
   shown_ = on;
   clock_ = 0.0f;
   Show(on, false);
-  if (AudioSource* s = siren.get()) {
+  if (engine::AudioSource* s = siren.get()) {
     if (on) {
       s->loop = true;
       s->Play();
@@ -52,8 +52,8 @@ void PoliceLights::Apply(bool on) {
 }
 
 void PoliceLights::Show(bool red, bool blue) {
-  if (Light* r = redLight.get(); r != nullptr && r->enabled() != red) r->SetEnabled(red);
-  if (Light* b = blueLight.get(); b != nullptr && b->enabled() != blue) b->SetEnabled(blue);
+  if (engine::Light* r = redLight.get(); r != nullptr && r->enabled() != red) r->SetEnabled(red);
+  if (engine::Light* b = blueLight.get(); b != nullptr && b->enabled() != blue) b->SetEnabled(blue);
 }
 
-}  // namespace engine
+}  // namespace limo

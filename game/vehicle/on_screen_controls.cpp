@@ -1,0 +1,47 @@
+#include "game/vehicle/on_screen_controls.h"
+
+#include <functional>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/image.h"
+#include "game/vehicle/display_settings.h"
+
+namespace limo {
+
+LIMO_REGISTER(OnScreenControls)
+void OnScreenControls::Reflect(engine::TypeBuilder<OnScreenControls>& t) {
+  t.Field("buttons", &OnScreenControls::buttons);
+}
+
+bool OnScreenControls::shouldShow() const {
+  switch (DisplaySettings::touchControls()) {
+    case DisplaySettings::TouchControls::On: return true;
+    case DisplaySettings::TouchControls::Off: return false;
+    case DisplaySettings::TouchControls::Auto: break;
+  }
+  return world() != nullptr && engine::Input::Of(*world()).touchSeen();
+}
+
+void OnScreenControls::Start() {
+  shown_ = !shouldShow();
+  Show(!shown_);
+}
+
+void OnScreenControls::Update() {
+  if (const bool want = shouldShow(); want != shown_) Show(want);
+}
+
+void OnScreenControls::Show(bool show) {
+  shown_ = show;
+  std::function<void(engine::GameObject&)> apply = [&](engine::GameObject& o) {
+    for (engine::Image* image : o.GetComponents<engine::Image>()) image->SetEnabled(show);
+    for (std::size_t i = 0; i < o.childCount(); ++i) apply(*o.child(i));
+  };
+  for (const auto& button : buttons) {
+    if (button) apply(*button);
+  }
+}
+
+}  // namespace limo
