@@ -42,6 +42,7 @@ inline constexpr OptionHelp kOptionHelp[] = {
     {"--until-end", "", "Stop at the level-complete or game-over screen and print the end state."},
     {"--record", "FILE", "Write the run's input, frame by frame, to FILE."},
     {"--replay", "FILE", "Play a recorded input back and stop where it ends."},
+    {"--monkey", "SEED", "Soak mode: random keys, clicks, touches, tilts and controller input drawn from SEED."},
     {"--check-content", "", "Check every scene and template and exit."},
     {"--version", "", "Print the version and exit."},
     {"--help, -h", "", "Print this help and exit."},
