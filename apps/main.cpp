@@ -25,8 +25,12 @@
 #include "game/gameplay/autopilot.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
+#include "game/gameplay/race_autopilot.h"
+#include "game/gameplay/race_course.h"
+#include "game/gameplay/race_ghost.h"
 #include "game/gameplay/run_report.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/coin_keys.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
 #include "game/vehicle/display_settings.h"
@@ -62,12 +66,17 @@ struct RunSetting {
   const char* option;
 };
 
+// A race drives the coin shop's car, the career the vehicle selection's.
+std::string_view VehicleKey(const std::string& scene) {
+  return limo::coin_keys::RaceNumber(scene) > 0 ? limo::coin_keys::kVehicleIndex : std::string_view("SelectedVehicle");
+}
+
 std::vector<RunSetting> RunSettings(const std::string& scene, std::uint64_t seed, const engine::Store& store) {
   return {{"scene", scene, "--scene"},
           {"mission", std::to_string(limo::UIController::SelectedMissionMode), "--mission"},
           {"level", std::to_string(limo::UIController::SelectedLevel), "--level"},
           {"seed", std::to_string(seed), "--seed"},
-          {"vehicle", std::to_string(store.GetInt("SelectedVehicle", 0)), "limo prefs set SelectedVehicle int N"}};
+          {"vehicle", std::to_string(store.GetInt(VehicleKey(scene), 0)), "limo prefs set SelectedVehicle int N"}};
 }
 
 // Reads the recording and takes from it what the command line left open (scene,
@@ -176,8 +185,14 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   // The autopilot rides on the player vehicle; a scene load (a restart of the level)
   // makes a new vehicle, which gets a new autopilot.
   engine::Ref<limo::Autopilot> autopilot;
+  engine::Ref<limo::RaceAutopilot> racer;
   auto driveWithAutopilot = [&](engine::World& world) {
-    if (autopilot) return;
+    if (autopilot || racer) return;
+    // A race's car follows the course's racing line.
+    if (const auto* course = world.FindObjectOfType<limo::RaceCourse>()) {
+      if (engine::GameObject* car = course->car()) racer = car->AddComponent<limo::RaceAutopilot>();
+      return;
+    }
     if (engine::GameObject* car = PlayerVehicle(world)) {
       autopilot = car->GetComponent<limo::Autopilot>();
       if (!autopilot) autopilot = car->AddComponent<limo::Autopilot>();
@@ -279,6 +294,11 @@ int main(int argc, char** argv) {
   if (options.checkContent) return engine::CheckContent(content, std::cout);
 
   std::unique_ptr<engine::Store> store = OpenStore(options.savePath);
+  // The races' best-run ghosts live beside the saved settings (none for a store in memory).
+  if (options.savePath != ":memory:") {
+    const std::filesystem::path save = options.savePath.empty() ? engine::DefaultStorePath() : std::filesystem::path(options.savePath);
+    limo::RaceGhost::folder = save.parent_path() / "ghosts";
+  }
   engine::Prefs::Use(store.get());
   int status = Run(options, content, *store);
   engine::Prefs::Use(nullptr);

@@ -45,12 +45,36 @@ void AddRadial(std::vector<UiVertex>& out, const Rect& r, float lo, float hi) {
   }
 }
 
+// Nine quads: the sprite's border keeps its size (in rect units, at most half the rect's
+// smaller side) at the rect's edges, its middle stretches.
+void AddSliced(std::vector<UiVertex>& out, const Rect& r, const Sprite& sprite) {
+  const float side = std::min(r.width(), r.height()) / 2;
+  const float b = std::min(static_cast<float>(sprite.border), side);
+  const float at[2][4] = {{0, b / r.width(), 1 - b / r.width(), 1}, {0, b / r.height(), 1 - b / r.height(), 1}};
+  const float bu = b / static_cast<float>(sprite.width), bv = b / static_cast<float>(sprite.height);
+  const float uv[2][4] = {{0, bu, 1 - bu, 1}, {0, bv, 1 - bv, 1}};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      UiVertex a{r.PointAt({at[0][x], at[1][y]}), {uv[0][x], uv[1][y]}};
+      UiVertex bq{r.PointAt({at[0][x + 1], at[1][y]}), {uv[0][x + 1], uv[1][y]}};
+      UiVertex c{r.PointAt({at[0][x + 1], at[1][y + 1]}), {uv[0][x + 1], uv[1][y + 1]}};
+      UiVertex d{r.PointAt({at[0][x], at[1][y + 1]}), {uv[0][x], uv[1][y + 1]}};
+      out.insert(out.end(), {a, bq, c, a, c, d});
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<UiVertex> BuildImageMesh(const Image& image, const Rect& rect) {
   std::vector<UiVertex> out;
   float amount = image.imageType == ImageType::Filled ? image.clampedFillAmount() : 1.0f;
   if (amount <= 0) return out;
+  if (image.imageType == ImageType::Simple && image.sprite && image.sprite->border > 0 && rect.width() > 0 &&
+      rect.height() > 0) {
+    AddSliced(out, rect, *image.sprite);
+    return out;
+  }
   if (amount >= 1) {
     AddQuad(out, rect, {0, 0}, {1, 1});
     return out;

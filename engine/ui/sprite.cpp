@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 
@@ -15,6 +17,29 @@ namespace engine {
 
 namespace {
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+// The sprite's settings file beside its image, when there is one: {"border": N} with
+// 0 <= N <= half the sprite's smaller side. False with `error` for a file that says
+// anything else.
+bool ReadSettings(const std::filesystem::path& image, Sprite& sprite, std::string& error) {
+  std::filesystem::path file = image;
+  file.replace_extension(".json");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return true;
+  std::ifstream in(file);
+  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  const int most = std::min(sprite.width, sprite.height) / 2;
+  const bool valid = settings.is_object() && settings.size() == 1 && settings.contains("border") &&
+                     settings["border"].is_number_integer() && settings["border"].get<int>() >= 0 &&
+                     settings["border"].get<int>() <= most;
+  if (!valid) {
+    error = file.string() + ": expected {\"border\": N} with N a whole number from 0 to " + std::to_string(most) +
+            " and nothing else";
+    return false;
+  }
+  sprite.border = settings["border"].get<int>();
+  return true;
+}
 
 // A missing or undecodable image is drawn as a flat stand-in with a warning, so that a
 // lost file does not stop a scene; a name that leaves the content folder, or an image
@@ -33,7 +58,13 @@ std::shared_ptr<Asset> LoadSprite(std::string_view name, std::string& error) {
     std::error_code ec;
     if (!fs::exists(candidate, ec)) continue;
     bool overLimit = false;
-    if (auto sprite = Sprite::FromFile(candidate, why, &overLimit)) return sprite;
+    if (auto sprite = Sprite::FromFile(candidate, why, &overLimit)) {
+      if (!ReadSettings(candidate, *sprite, why)) {
+        error = "sprite '" + std::string(name) + "': " + why;
+        return nullptr;
+      }
+      return sprite;
+    }
     if (overLimit) {
       error = "sprite '" + std::string(name) + "': " + why;
       return nullptr;

@@ -29,6 +29,11 @@ class Sprite final : public Asset {
   std::vector<std::uint8_t> pixels{255, 255, 255, 255};
   /// True for the flat stand-in of a file that could not be read.
   bool missing = false;
+  /// Pixels at each edge that keep their size when an Image stretches the sprite over a
+  /// rectangle of another shape (a nine-slice): round corners stay round and crisp, one
+  /// sprite pixel to one canvas unit. 0 stretches the whole picture. Read from
+  /// content/images/<name>.json, {"border": 16}, when that file is there.
+  int border = 0;
   /// The file it was read from; empty for sprites made in code.
   std::filesystem::path file;
 

@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_mesh_batch.h"
+#include "engine/store/store.h"
+#include "game/progress/look_keys.h"
 
 namespace limo {
 
@@ -35,7 +37,19 @@ LIMO_REGISTER(Stickers)
 void Stickers::Reflect(engine::TypeBuilder<Stickers>& t) {
   t.Field("stickersList", &Stickers::stickersList)
       .Field("matList", &Stickers::matList)
-      .Method("StickersTexturesChange", &Stickers::StickersTexturesChange);
+      .Field("wearSavedChoice", &Stickers::wearSavedChoice)
+      .Method("StickersTexturesChange", &Stickers::StickersTexturesChange)
+      .Method("PickSticker", &Stickers::PickSticker);
+}
+
+void Stickers::Start() {
+  if (wearSavedChoice) StickersTexturesChange(engine::Prefs::GetInt(kSelectedSticker, 0));
+}
+
+void Stickers::PickSticker(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= matList.size()) return;
+  engine::Prefs::SetInt(kSelectedSticker, index);
+  StickersTexturesChange(index);
 }
 
 void Stickers::StickersTexturesChange(int index) {

@@ -36,17 +36,24 @@ class MeshCombiner : public engine::Behaviour {
 };
 
 /// A vehicle's sticker meshes and the looks they can take; buttons call
-/// StickersTexturesChange with a look's index.
+/// StickersTexturesChange with a look's index, or PickSticker to keep the choice.
 class Stickers : public engine::Behaviour {
   LIMO_COMPONENT(Stickers, engine::Behaviour);
 
  public:
   std::vector<engine::Ref<engine::GameObject>> stickersList;
   std::vector<std::shared_ptr<engine::Material>> matList;
+  /// Wears the player's saved choice ("SelectedSticker") from before the first frame.
+  bool wearSavedChoice = false;
+
+  void Start() override;
 
   /// Gives every sticker's mesh renderer `matList[index]`; an index outside the list
   /// changes nothing.
   void StickersTexturesChange(int index);
+  /// The player's choice: saved as "SelectedSticker" and worn at once. An index outside
+  /// the list is neither saved nor worn.
+  void PickSticker(int index);
 };
 
 /// Shows and hides objects for the scene's bindings: a button's binding passes the

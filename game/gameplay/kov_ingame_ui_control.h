@@ -4,17 +4,28 @@
 // When it starts it names itself `Static`, records the time since the scene was loaded
 // as the race's start, sets the time scale to 1 and marks its menu inactive.
 // A finish saves the best time under "<scene name>_BestTime" (seconds, 0 = none), pays
-// 100 coins into "TotalCoins" (200 more for a new best time) and marks the scene's race
-// finished under the key "<scene name>".
+// 100 coins into "TotalCoins" (200 more for a new best time, and the lucky race's bonus
+// when this is the lucky race) and marks the scene's race finished under the key
+// "<scene name>".
+//
+// Its buttons: pause (the pause menu, time stopped) and resume, restart (the scene
+// again), next race (the following "LevelN" once this one is finished) and home (the
+// main menu).
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 class Text;
 }
 
 namespace limo {
+
+/// Seconds as a race clock shows them: "m:ss.cc".
+std::string RaceClock(float seconds);
 
 class Kov_IngameUiControl : public engine::Behaviour {
   LIMO_COMPONENT(Kov_IngameUiControl, engine::Behaviour);
@@ -38,6 +49,11 @@ class Kov_IngameUiControl : public engine::Behaviour {
   engine::Ref<engine::GameObject> gameendmenuparent;
   engine::Ref<engine::GameObject> gamefinishmenuparent;
   engine::Ref<engine::Text> reward_text;
+  /// The finish menu's race time and best time, "m:ss.cc".
+  engine::Ref<engine::Text> raceTimeText;
+  engine::Ref<engine::Text> bestTimeText;
+  /// The finish menu's next-race button, hidden after the last race.
+  engine::Ref<engine::GameObject> nextButton;
   /// Restarts left; the start point takes one each time the car is put back.
   int chancesCount = 3;
   /// Seconds since the scene was loaded when the race started.
@@ -57,11 +73,36 @@ class Kov_IngameUiControl : public engine::Behaviour {
   void gameend();
   /// Sets the time scale to 0 (scheduled by the two hooks).
   void FreezeTime();
+  /// The pause menu and time stopped; nothing while a result menu is up.
+  void PauseGame();
+  /// Back to the race from the pause menu.
+  void ResumeGame();
+  /// Loads this race again.
+  void RestartRace();
+  /// Loads the next race (after "Level9": the main menu).
+  void NextRace();
+  /// Loads the main menu.
+  void GoHome();
+
+  /// GameFinish has run: the race time and the rewards are final.
+  bool finished() const { return finished_; }
+  /// The pause menu is up.
+  bool paused() const { return paused_; }
+  /// The finish set a new best time.
+  bool newBest() const { return newBest_; }
+  /// Coins the finish paid in all.
+  int coinsPaid() const { return coinsPaid_; }
 
   void Start() override;
 
  private:
+  void Load(const std::string& scene);
+
   bool finishDone_ = false;
+  bool finished_ = false;
+  bool newBest_ = false;
+  bool paused_ = false;
+  int coinsPaid_ = 0;
 };
 
 }  // namespace limo

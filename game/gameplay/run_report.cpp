@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "game/gameplay/player_controller.h"
+#include "game/gameplay/race_report.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
@@ -71,6 +72,7 @@ RunEndState ReadRunEndState(engine::World& world) {
 }
 
 std::string EndStateJson(engine::World& world) {
+  if (const Kov_IngameUiControl* race = RaceOverlay(world)) return RaceEndStateJson(world, *race);
   const RunEndState state = ReadRunEndState(world);
   nlohmann::ordered_json out;
   out["scene"] = state.scene;
@@ -95,6 +97,9 @@ std::string EndStateJson(engine::World& world) {
 bool RunHasEnded(engine::World& world) { return RunHasEnded(world, world.FindObjectOfType<UIManager>()); }
 
 bool RunHasEnded(engine::World& world, const UIManager* ui) {
+  if (ui == nullptr) {
+    if (const Kov_IngameUiControl* race = RaceOverlay(world)) return RaceHasEnded(*race);
+  }
   const std::string screen = OpenScreen(world, ui);
   if (screen == kGameOverScreen) return true;
   if (screen != kLevelCompleteScreen) return false;

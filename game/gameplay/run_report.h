@@ -6,6 +6,7 @@
 // LevelCompleteUI / GameOverUI); else the name of the first open panel of the UI
 // manager among the crash pop-up, the time-out and crash images, the pause, help and
 // control-settings panels, the free-mode offer and reward screens; else "Playing".
+// A race scene reports its own end state instead (race_report.h).
 #pragma once
 
 #include <string>

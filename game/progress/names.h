@@ -99,6 +99,13 @@ namespace objects {
 inline constexpr std::string_view kCollision = "Collision";
 /// A ride's destination, under the ride's task object.
 inline constexpr std::string_view kFinalDestination = "FinalDestination";
+/// A race's finish gate, the volumes beyond its course, and the arcade car's roof sensor
+/// that the course's reset volumes catch.
+inline constexpr std::string_view kLevelFinish = "LevelFinish";
+inline constexpr std::string_view kBounds = "Bounds";
+inline constexpr std::string_view kContainer = "Container";
+/// An arcade car's engine loop.
+inline constexpr std::string_view kEngineSound = "Engine Sound";
 }  // namespace objects
 
 /// Scene names of content/scenes.json.

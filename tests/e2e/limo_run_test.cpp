@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +76,12 @@ class LimoRunTest : public ::testing::Test {
     if (pipe != nullptr) pclose(pipe);
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
+  }
+  /// `limo prefs set KEY int VALUE` on this test's store.
+  void SetPref(const std::string& key, int value) const {
+    const std::string command =
+        std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set " + key + " int " + std::to_string(value);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   std::string Save() const { return (dir_ / "settings.db").string(); }
   /// Starts the next run from an empty store (the database and its journal files).
@@ -198,14 +205,81 @@ TEST_P(LaterLevels, AutopilotCompletesTheLevelWithTimeLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Career, LaterLevels, ::testing::Values(5, 10));
 
+// --- Races driven by the autopilot -----------------------------------------------------
+
+/// The autopilot's race `race`, with the car saved in "VehicleIndex".
+std::string Race(int race) { return "--headless --autopilot --until-end --frames 20000 --scene Level" + std::to_string(race); }
+
+TEST_F(LimoRunTest, TheFirstFinishOfARacePaysThreeHundredAndASlowerOneAHundred) {
+  SetPref("VehicleIndex", 7);
+  const LimoRun fast = Limo(Race(1));
+  ASSERT_EQ(fast.status, 0) << fast.err;
+  const json first = fast.EndState();
+  ASSERT_EQ(first["screen"], "RaceFinished") << first.dump() << fast.err;
+  EXPECT_EQ(first["scene"], "Level1");
+  EXPECT_EQ(first["vehicle"], 7);
+  EXPECT_EQ(first["coins"], 300) << "a fresh store: the finish and the new best time";
+  EXPECT_EQ(first["bestTime"], first["raceTime"]);
+  EXPECT_EQ(Pref("Level1"), "1") << "race 2 opens";
+  EXPECT_NEAR(std::stod(Pref("Level1_BestTime")), first["raceTime"].get<double>(), 0.006);
+
+  SetPref("VehicleIndex", 0);
+  const LimoRun slow = Limo(Race(1));
+  const json second = slow.EndState();
+  ASSERT_EQ(second["screen"], "RaceFinished") << second.dump() << slow.err;
+  EXPECT_GT(second["raceTime"].get<double>(), first["raceTime"].get<double>());
+  EXPECT_EQ(second["coins"], 400) << "no new best: the finish alone";
+  EXPECT_EQ(second["bestTime"], first["raceTime"]);
+}
+
+// The fast car's best run is kept beside the saved settings and drives as a ghost in the
+// next run of the race, which the slow car finishes after it.
+TEST_F(LimoRunTest, TheBestRunDrivesAsAGhostInTheNextRunAndFinishesAtItsTime) {
+  SetPref("VehicleIndex", 7);
+  const json best = Limo(Race(1)).EndState();
+  ASSERT_EQ(best["screen"], "RaceFinished") << best.dump();
+  EXPECT_FALSE(best.contains("ghost")) << "a first run has no ghost";
+  ASSERT_TRUE(fs::exists(dir_ / "ghosts" / "Level1.ghost"));
+
+  SetPref("VehicleIndex", 0);
+  const json chased = Limo(Race(1)).EndState();
+  ASSERT_EQ(chased["screen"], "RaceFinished") << chased.dump();
+  ASSERT_TRUE(chased.contains("ghost")) << chased.dump();
+  EXPECT_EQ(chased["ghost"]["time"], best["raceTime"]);
+  EXPECT_GT(chased["ghost"]["gap"].get<double>(), 0) << "the slow car is behind the ghost at the last checkpoint";
+  // The ghost stands where the fast car was timed, a few metres short of where it rolled to.
+  const json& at = chased["ghost"]["position"];
+  const double dx = at[0].get<double>() - best["position"][0].get<double>();
+  const double dz = at[2].get<double>() - best["position"][2].get<double>();
+  EXPECT_LT(std::hypot(dx, dz), 15.0) << at.dump() << " " << best["position"].dump();
+}
+
+// Each course, finished by the cheapest and by the dearest car: the dearer is faster.
+class EveryRace : public LimoRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryRace, IsFinishedByTheFirstAndTheLastCarAndTheLastIsFaster) {
+  double times[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    SetPref("VehicleIndex", k == 0 ? 0 : 7);
+    const LimoRun run = Limo(Race(GetParam()));
+    const json end = run.EndState();
+    ASSERT_EQ(end["screen"], "RaceFinished") << end.dump() << run.err;
+    EXPECT_EQ(end["resets"], 0) << end.dump();
+    times[k] = end["raceTime"].get<double>();
+  }
+  EXPECT_LT(times[1], times[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, EveryRace, ::testing::Range(1, 10));
+
 // --- Recording and replay ------------------------------------------------------------
 
 /// A person's keyboard drive on level 1: away on the gas with a turn to the right, a
 /// brake, and on again.
-engine::InputRecording KeyboardDrive() {
+engine::InputRecording KeyboardDrive(const char* scene = "GamePlaynew") {
   engine::InputRecording drive;
   for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"scene", "GamePlaynew"}, {"mission", "1"}, {"level", "1"}, {"seed", "7"}, {"vehicle", "0"}}) {
+           {"scene", scene}, {"mission", "1"}, {"level", "1"}, {"seed", "7"}, {"vehicle", "0"}}) {
     drive.SetRunInfo(key, value);
   }
   using engine::InputEvent;
@@ -251,6 +325,21 @@ TEST_F(LimoRunTest, ARecordedRunReplaysToTheSameEndState) {
                             std::to_string(run.frames.size()));
   ASSERT_FALSE(idle.EndState().is_null()) << idle.out << idle.err;
   EXPECT_NE(idle.EndState()["position"], recorded.EndState()["position"]) << "the drive moved the vehicle";
+}
+
+// The same in a race: the coin shop's car driven by the keyboard.
+TEST_F(LimoRunTest, ARecordedRaceReplaysToTheSameEndState) {
+  std::string error;
+  ASSERT_TRUE(KeyboardDrive("Level2").Save(File("drive.txt"), error)) << error;
+  const LimoRun recorded = Limo("--headless --replay '" + File("drive.txt") + "' --record '" + File("run.txt") + "'");
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  const json end = recorded.EndState();
+  ASSERT_EQ(end["scene"], "Level2") << recorded.out;
+  EXPECT_GT(end["position"][2].get<double>(), 10) << "the keys drove the car down the road";
+  FreshStore();
+  const LimoRun replayed = Limo("--headless --replay '" + File("run.txt") + "'");
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.LastLine(), recorded.LastLine());
 }
 
 TEST_F(LimoRunTest, AReplayOnAnotherRunIsRefusedBeforeItStarts) {

@@ -85,6 +85,32 @@ TEST(ImageMesh, SimpleImagesIgnoreTheFillAmount) {
   EXPECT_NEAR(engine::MeshArea(engine::BuildImageMesh(image, {{0, 0}, {10, 10}})), 100, 1e-3f);
 }
 
+// A sprite with a border is drawn in nine parts: its corners keep their size however the
+// rectangle is stretched (so round corners stay round), down to half the smaller side.
+TEST(ImageMesh, ABorderedSpriteKeepsItsCornersAndStretchesItsMiddle) {
+  auto sprite = engine::Sprite::Flat(engine::Color::White(), 64, 64);
+  sprite->border = 16;
+  engine::Image image;
+  image.sprite = sprite;
+  struct Case {
+    Rect rect;
+    float corner;  // rect units the corner takes
+  };
+  for (const Case& c : {Case{{{0, 0}, {300, 100}}, 16}, Case{{{-50, -10}, {50, 10}}, 10}}) {
+    const std::vector<engine::UiVertex> mesh = engine::BuildImageMesh(image, c.rect);
+    ASSERT_EQ(mesh.size(), 9u * 6u);
+    EXPECT_NEAR(engine::MeshArea(mesh), c.rect.width() * c.rect.height(), 1e-2f) << "the whole rect, once";
+    // The first quad is the lower-left corner: `corner` units square, showing the
+    // sprite's 16-pixel corner (or as much of it as fits).
+    EXPECT_NEAR(mesh[2].position.x - mesh[0].position.x, c.corner, 1e-4f);
+    EXPECT_NEAR(mesh[2].position.y - mesh[0].position.y, c.corner, 1e-4f);
+    EXPECT_NEAR(mesh[2].uv.x, c.corner / 64, 1e-5f);
+    EXPECT_NEAR(mesh[2].uv.y, c.corner / 64, 1e-5f);
+  }
+  sprite->border = 0;
+  EXPECT_EQ(engine::BuildImageMesh(image, {{0, 0}, {300, 100}}).size(), 6u) << "no border: one stretched quad";
+}
+
 class SpriteLoading : public ::testing::Test {
  protected:
   SpriteLoading() {
@@ -125,6 +151,26 @@ TEST_F(SpriteLoading, ReadsImagesByNameFromTheContentFolder) {
   EXPECT_EQ(sprite->PixelAt(0, 1), engine::Color(0, 0, 1, 1));
   EXPECT_NEAR(sprite->PixelAt(1, 1).a, 128 / 255.0f, 1e-6f);
   EXPECT_EQ(engine::AssetLibrary::Get().Load<engine::Sprite>("hud/gauge", error), sprite) << "shared by name";
+}
+
+// A sprite's settings file gives its border; a file that says anything else is an error
+// of the sprite, not a silent stretch.
+TEST_F(SpriteLoading, ASettingsFileBesideTheImageGivesItsBorder) {
+  const std::vector<std::uint8_t> pixels(8 * 8 * 4, 255);
+  for (const char* name : {"round", "wrong", "wide", "typo"}) WriteTga(root / "images" / (std::string(name) + ".tga"), 8, 8, pixels);
+  std::ofstream(root / "images" / "round.json") << R"({"border": 3})";
+  std::ofstream(root / "images" / "wrong.json") << R"({"border": "3"})";
+  std::ofstream(root / "images" / "wide.json") << R"({"border": 5})";
+  std::ofstream(root / "images" / "typo.json") << R"({"boarder": 3})";
+  std::string error;
+  auto round = engine::AssetLibrary::Get().Load<engine::Sprite>("round", error);
+  ASSERT_NE(round, nullptr) << error;
+  EXPECT_EQ(round->border, 3);
+  for (const char* name : {"wrong", "wide", "typo"}) {
+    error.clear();
+    EXPECT_EQ(engine::AssetLibrary::Get().Load<engine::Sprite>(name, error), nullptr) << name;
+    EXPECT_NE(error.find(std::string(name) + ".json"), std::string::npos) << error;
+  }
 }
 
 TEST_F(SpriteLoading, MissingOrBrokenImagesBecomeAFlatStandIn) {

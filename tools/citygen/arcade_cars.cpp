@@ -32,6 +32,9 @@ constexpr double kDownforce = 1.1;
 constexpr double kWingLift = 28;
 constexpr double kWingSpeed = 4;
 /// Degrees of speedometer needle per m/s: the scale's top (62 m/s) at 250 degrees.
+/// Metres above the car's origin (which rests about 0.1 m below the road) of the roof
+/// sensor's centre.
+constexpr double kRoofSensorHeight = 1.75;
 constexpr double kNeedleDegreesPerMs = 250.0 / 62.0;
 
 double WheelBase(const ArcadeModel& m) { return m.length * kWheelBaseShare; }
@@ -103,7 +106,7 @@ SceneObject WheelModel(const WheelPlace& w) {
   return model;
 }
 
-/// The speedometer over the race overlay: a dial at the bottom right and its needle,
+/// The speedometer over the race overlay: a dial at the bottom middle and its needle,
 /// shown only while this car is the one driven.
 SceneObject Dashboard(const ArcadeModel& m) {
   const std::string& n = m.name;
@@ -111,9 +114,9 @@ SceneObject Dashboard(const ArcadeModel& m) {
                          .Component("Canvas", Json{{"sortOrder", 5}})
                          .Component("RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
   SceneObject dial = SceneObject::Named("Dial")
-                         .Component("RectTransform", Json{{"anchorMin", {1, 0}},
-                                                          {"anchorMax", {1, 0}},
-                                                          {"anchoredPosition", {-120, 120}},
+                         .Component("RectTransform", Json{{"anchorMin", {0.5, 0}},
+                                                          {"anchorMax", {0.5, 0}},
+                                                          {"anchoredPosition", {0, 110}},
                                                           {"sizeDelta", {190, 190}}})
                          .Component("Image", Json{{"sprite", "Dial"}, {"color", "#101820c0"}, {"raycastTarget", false}});
   dial.Child(SceneObject::Named("Scale").Component(
@@ -192,8 +195,9 @@ SceneObject ArcadeCarTemplate(const ArcadeModel& m) {
   root.Component("ArcadeCarInput", input);
   root.Child(SceneObject::Named(std::string(limo::objects::kCollision)).Tag(limo::tags::kPlayer).Component(
       "BoxCollider", BoxFields({m.width, m.bodyHeight + 0.35, m.length}, {0, 0.7, 0})));
-  // A car on its roof (or sunk into a pit) brings this into the course's reset volumes.
-  root.Child(SceneObject::Named("Container").Position({0, 0.55 + m.bodyHeight / 2 + 0.45, 0}).Component(
+  // Well above the roof: a car on its wheels keeps it clear of the course's reset
+  // volumes, a car on its roof or side brings it into them.
+  root.Child(SceneObject::Named(std::string(limo::objects::kContainer)).Position({0, kRoofSensorHeight, 0}).Component(
       "BoxCollider", BoxFields({0.8, 0.2, 1.2}, {}, true)));
   root.Child(Body(m));
   if (m.wing) root.Child(Wing(m, true));
@@ -210,7 +214,7 @@ SceneObject ArcadeCarTemplate(const ArcadeModel& m) {
   }
   for (const WheelPlace& w : Wheels(m)) root.Child(WheelModel(w));
   root.Child(Dashboard(m));
-  root.Child(SceneObject::Named("Engine Sound").Component(
+  root.Child(SceneObject::Named(std::string(limo::objects::kEngineSound)).Component(
       "AudioSource", Json{{"clip", "EngineLoop"}, {"volume", 0.5}, {"loop", true}, {"playOnAwake", true}}));
   return root;
 }

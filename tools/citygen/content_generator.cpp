@@ -9,6 +9,8 @@
 #include "tools/citygen/level_props.h"
 #include "tools/citygen/low_poly_meshes.h"
 #include "tools/citygen/materials.h"
+#include "tools/citygen/race_overlay.h"
+#include "tools/citygen/race_scenes.h"
 #include "tools/citygen/traffic_vehicles.h"
 #include "tools/citygen/vehicles.h"
 
@@ -18,6 +20,13 @@ namespace {
 constexpr const char* kMark = "Written by limo_citygen (tools/citygen): change the generator, not this file. ";
 
 std::string TemplatePath(const std::string& name) { return "templates/" + name + ".json"; }
+
+/// A scene file: the comment, then its root objects.
+std::string SceneText(const std::string& comment, const std::vector<SceneObject>& roots) {
+  Json objects = Json::array();
+  for (const SceneObject& root : roots) objects.push_back(root.ToJson());
+  return FileText(comment, Json{{"objects", objects}});
+}
 
 }  // namespace
 
@@ -52,6 +61,16 @@ std::map<std::string, std::string> GenerateContent() {
   }
   for (const MaterialLook& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
   for (const MaterialLook& m : ArcadeMaterials()) files["materials/" + m.name + ".json"] = MaterialText(m);
+  for (const MaterialLook& m : RaceMaterials()) files["materials/" + m.name + ".json"] = MaterialText(m);
+  files[TemplatePath(kRaceUi)] = FileText(std::string(kMark) + "The race overlay of the race scenes.", RaceOverlayTemplate().ToJson());
+  files[TemplatePath("Race_Coin")] =
+      FileText(std::string(kMark) + "A coin along a race course.", RaceCoinTemplate().ToJson());
+  for (int race = 1; race <= static_cast<int>(RacePlans().size()); ++race) {
+    files["scenes/level" + std::to_string(race) + ".json"] = SceneText(
+        std::string(kMark) + "Race " + std::to_string(race) + ", " + RacePlans()[race - 1].title + ": " +
+            std::to_string(static_cast<int>(CourseLength(RacePlans()[race - 1]))) + " m from the start to the finish.",
+        RaceScene(race));
+  }
   for (const MeshFile& m : LowPolyMeshes()) files["meshes/" + m.name + ".obj"] = m.text;
   return files;
 }

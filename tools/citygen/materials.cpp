@@ -65,6 +65,11 @@ const std::vector<MaterialLook>& Materials() {
       {"BodySilver", "#a9adb3", ""},
       {"BodyRed", "#8e1620", ""},
       {"BodyBlue", "#1d3f7a", ""},
+      // The sticker looks the vehicle selection offers, the first of them none at all.
+      {"StickerNone", "#00000000", ""},
+      {"StickerRed", "#d0202a", "#200404"},
+      {"StickerGold", "#e0b040", "#201806"},
+      {"StickerBlue", "#2a8cff", "#040c20"},
       // Career levels: passengers, rings, the star, obstacles and the ride beacons,
       // which glow so that they read from a distance.
       {"SuitNavy", "#1f2a44", ""},
@@ -90,6 +95,11 @@ const std::vector<std::string>& BuildingPaints() {
       "BuildingTerracotta", "BuildingGrey", "BuildingOlive", "BuildingRose", "BuildingWhite",
   };
   return paints;
+}
+
+const std::vector<std::string>& StickerLooks() {
+  static const std::vector<std::string> looks = {"StickerNone", "StickerRed", "StickerGold", "StickerBlue"};
+  return looks;
 }
 
 const std::vector<std::string>& BodyColours() {

@@ -25,6 +25,9 @@ const std::vector<std::string>& BuildingPaints();
 /// Body colours a limousine can be painted in, in the order the menus number them.
 const std::vector<std::string>& BodyColours();
 
+/// Sticker looks a limousine can wear, in the order the menus number them (0: none).
+const std::vector<std::string>& StickerLooks();
+
 /// The text of content/materials/<name>.json for `material`.
 std::string MaterialText(const MaterialLook& material);
 

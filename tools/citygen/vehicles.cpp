@@ -51,6 +51,12 @@ SceneObject Body(const LimoModel& s) {
   body.Child(Shape("Bumper Rear", "Cube", "Chrome", {0, 0.5, -l / 2 - 0.05}, {w - 0.05, 0.16, 0.12}));
   body.Child(Shape("Grille", "Cube", "Chrome", {0, 0.78, l / 2 + 0.01}, {0.8, 0.22, 0.03}));
   body.Child(HeadlightBeams(l / 2));
+  // The stickers: a stripe down each flank and one over the bonnet, bare until the
+  // player picks a look (the Stickers component switches their material).
+  const double bonnet = l / 2 - front;
+  body.Child(Shape(StickerParts()[0], "Cube", StickerLooks()[0], {-w / 2 - 0.007, 0.8, 0}, {0.02, 0.1, l - 1.6}));
+  body.Child(Shape(StickerParts()[1], "Cube", StickerLooks()[0], {w / 2 + 0.007, 0.8, 0}, {0.02, 0.1, l - 1.6}));
+  body.Child(Shape(StickerParts()[2], "Cube", StickerLooks()[0], {0, 1.025, front + bonnet / 2}, {0.5, 0.01, bonnet}));
   for (int k = 0; k < 2; ++k) {
     const double sx = k == 0 ? -1 : 1;
     const std::string n = k == 0 ? "Left" : "Right";
@@ -138,6 +144,11 @@ void AddPoliceLights(SceneObject& root, const LimoModel& s) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& StickerParts() {
+  static const std::vector<std::string> parts = {"Sticker Left", "Sticker Right", "Sticker Bonnet"};
+  return parts;
+}
 
 const std::vector<LimoModel>& Limousines() {
   static const std::vector<LimoModel> all = {
@@ -229,6 +240,9 @@ SceneObject LimousineTemplate(const LimoModel& s) {
   }
   root.Child(std::move(colours));
   if (s.police) AddPoliceLights(root, s);
+  Json stickers = Json::array();
+  for (const std::string& part : StickerParts()) stickers.push_back(Ref(n + "/Body/" + part));
+  root.Component("Stickers", Json{{"stickersList", stickers}, {"matList", StickerLooks()}, {"wearSavedChoice", true}});
   return root;
 }
 

@@ -40,6 +40,9 @@ struct LimoModel {
 
 const std::vector<LimoModel>& Limousines();
 
+/// Names of the sticker meshes under a limousine's "Body", gameplay and display alike.
+const std::vector<std::string>& StickerParts();
+
 /// The root object of templates/<limo.name>.json.
 SceneObject LimousineTemplate(const LimoModel& limo);
 

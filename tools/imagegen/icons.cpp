@@ -107,9 +107,12 @@ Icon Draw(std::string name, int width, int height, const Shader& shader) {
   });
 }
 
-/// A button's face: a rounded square, stretched over the button.
+/// A button's or panel's face: a rounded square whose corners keep their size however
+/// the face is stretched (a 16-pixel border round the 12.8-pixel corners).
 Icon ButtonFace() {
-  return Draw("Button", 64, 64, [](float x, float y) { return Solid(RoundedRectDistance({x, y}, 0.5f, 0.5f, 0.5f, 0.5f, 0.2f) < 0); });
+  Icon face = Draw("Button", 64, 64, [](float x, float y) { return Solid(RoundedRectDistance({x, y}, 0.5f, 0.5f, 0.5f, 0.5f, 0.2f) < 0); });
+  face.border = 16;
+  return face;
 }
 
 /// A pedal: a rounded plate with grip ribs across its lower part.
@@ -376,8 +379,21 @@ bool WriteAppIcons(const std::filesystem::path& folder, std::string& error) {
 bool WriteImages(const std::filesystem::path& contentRoot, std::string& error) {
   for (const Icon& icon : DrawIcons()) {
     if (!WritePng(icon, contentRoot / "images" / (icon.name + ".png"), error)) return false;
+    const std::string settings = SettingsText(icon);
+    if (settings.empty()) continue;
+    const std::filesystem::path settingsFile = contentRoot / "images" / (icon.name + ".json");
+    std::ofstream text(settingsFile, std::ios::trunc);
+    text << settings;
+    if (!text) {
+      error = "cannot write " + settingsFile.string();
+      return false;
+    }
   }
   return true;
+}
+
+std::string SettingsText(const Icon& icon) {
+  return icon.border > 0 ? "{\"border\": " + std::to_string(icon.border) + "}\n" : std::string();
 }
 
 }  // namespace imagegen

@@ -17,6 +17,9 @@ struct Icon {
   int height = 0;
   /// Straight RGBA, 8 bits per channel, rows from the top.
   std::vector<std::uint8_t> pixels;
+  /// Pixels at each edge kept at their size when the icon is stretched (written to
+  /// content/images/<name>.json; 0 writes no such file).
+  int border = 0;
 };
 
 /// Every icon, in a fixed order.
@@ -36,7 +39,11 @@ bool WriteAppIcons(const std::filesystem::path& folder, std::string& error);
 /// `icon` encoded as a PNG file's bytes (the same bytes every time).
 std::vector<std::uint8_t> EncodePng(const Icon& icon);
 
-/// Writes every icon as `<contentRoot>/images/<name>.png`; false with `error` set when a
+/// The text of an icon's settings file (content/images/<name>.json), or "" for none.
+std::string SettingsText(const Icon& icon);
+
+/// Writes every icon as `<contentRoot>/images/<name>.png`, with its settings file when it
+/// has settings; false with `error` set when a
 /// file cannot be written.
 bool WriteImages(const std::filesystem::path& contentRoot, std::string& error);
 

@@ -754,6 +754,9 @@ TEST(InterfaceImages, TheCommittedIconsAreWhatTheGeneratorDraws) {
     const std::vector<std::uint8_t> png = imagegen::EncodePng(icon);
     EXPECT_EQ(Read(file), std::string(png.begin(), png.end()))
         << file << " differs from what the generator draws: run limo_imagegen and commit the result";
+    const fs::path settings = kContent / "images" / (icon.name + ".json");
+    EXPECT_EQ(fs::exists(settings) ? Read(settings) : "", imagegen::SettingsText(icon))
+        << settings << " is not what the generator writes: run limo_imagegen and commit the result";
   }
 }
 

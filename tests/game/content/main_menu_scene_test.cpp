@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/gameplay/game_controller.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/menus/car_selection.h"
@@ -232,6 +233,36 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_FALSE(Object("Limo_White")->activeSelf());
 }
 
+// A sticker look picked in the vehicle selection is worn by every limousine shown, is
+// saved, and is what the limousine wears in play.
+TEST_F(MainMenuScene, APickedStickerIsSavedAndWornInTheShowroomAndInPlay) {
+  GiftNotDue();
+  Load("MainMenu");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  auto materialOf = [&](std::string_view path) {
+    GameObject* o = Object(path);
+    return o != nullptr ? o->GetComponent<engine::MeshRenderer>()->drawnMaterial()->name : std::string("<none>");
+  };
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Left"), "StickerNone");
+  Tap("Canvas/Vehicle Selection/Stickers/Gold");
+  EXPECT_EQ(w.store().GetInt("SelectedSticker", -1), 2);
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Left"), "StickerGold");
+  Tap("Canvas/Vehicle Selection/Right");
+  EXPECT_EQ(materialOf("Showroom/Limo_White_Display/Body/Sticker Bonnet"), "StickerGold");
+
+  Load("GamePlaynew");
+  EXPECT_EQ(materialOf("Limo_White/Body/Sticker Right"), "StickerGold");
+  EXPECT_EQ(materialOf("Limo_White/Body/Sticker Bonnet"), "StickerGold");
+
+  // Back in the menu the saved look is on again; NONE takes it off.
+  Load("MainMenu");
+  EXPECT_EQ(materialOf("Showroom/Limo_Black_Display/Body/Sticker Right"), "StickerGold");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  Tap("Canvas/Vehicle Selection/Stickers/None");
+  EXPECT_EQ(w.store().GetInt("SelectedSticker", -1), 0);
+  EXPECT_EQ(materialOf("Showroom/Limo_White_Display/Body/Sticker Right"), "StickerNone");
+}
+
 // The stretch limousine and the colours cost more than the cash: each buy button shows
 // the notice and takes nothing, and the locked limousine cannot be driven. With the cash
 // the purchase goes through the pop-up's yes.
@@ -347,6 +378,23 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   w.Seconds(16);
   EXPECT_EQ(Cash(), UIController::kVideoReward);
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), std::to_string(UIController::kVideoReward));
+
+  // More games and privacy ask first, then open their addresses; no opens nothing.
+  struct Link {
+    const char* button;
+    const char* address;
+  };
+  for (const Link& link : {Link{"More Games", "https://limo.example.com/more-games"},
+                           Link{"Privacy", "https://limo.example.com/privacy"}}) {
+    const std::string opened = "OpenUrl: " + std::string(link.address);
+    Tap(std::string("Canvas/Hub/Side Buttons/") + link.button);
+    ASSERT_TRUE(dialog->activeInHierarchy()) << link.button << " asks no question";
+    EXPECT_EQ(Press(dialog->Find("Box/No")), "the target");
+    EXPECT_FALSE(w.log().Contains(opened)) << link.button;
+    Tap(std::string("Canvas/Hub/Side Buttons/") + link.button);
+    EXPECT_EQ(Press(dialog->Find("Box/Yes")), "the target");
+    EXPECT_TRUE(w.log().Contains(opened)) << link.button;
+  }
   EXPECT_EQ(Complaints(), "");
 }
 
@@ -599,7 +647,11 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
   EXPECT_TRUE(ShownIn("Loading")) << "the back key leaves the loading screen";
   w.Seconds(limo::ControlSelection::kLoadDelay + 0.2f);
   w.Frames(10);
-  EXPECT_EQ(w.log().Count("no scene \"Level1\""), 1) << "the race was not asked for";
+  ASSERT_EQ(w->sceneName, "Level1") << "the race was not loaded";
+  const auto* cars = w->FindObjectOfType<limo::GameController>();
+  ASSERT_NE(cars, nullptr);
+  EXPECT_EQ(cars->selectedCar(), 1) << "the race starts with the car bought";
+  EXPECT_TRUE(cars->playerCars[1]->activeSelf());
 }
 
 // Once race 1 is finished race 2 is open; the back key leads from a screen to the races'

@@ -1,0 +1,248 @@
+// The nine race scenes, generated and loaded from content/: the plans hold and get
+// harder, the scene shows the car bought in the coin shop with the controls chosen,
+// checkpoints count only in order, leaving the course ends the race, a car on its roof
+// is put back at the last checkpoint at the cost of a chance, the overlay's buttons
+// pause and leave, and the coin upgrades reach the coins along the road. Presses go
+// through the event system at the buttons' places on a 1280 × 720 window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/store/store.h"
+#include "game/gameplay/game_controller.h"
+#include "game/gameplay/kov_ingame_ui_control.h"
+#include "game/gameplay/race_coin.h"
+#include "game/gameplay/race_course.h"
+#include "game/gameplay/race_report.h"
+#include "game/progress/coin_keys.h"
+#include "game/vehicle/arcade_car_input.h"
+#include "support/test_world.h"
+#include "tools/citygen/arcade_cars.h"
+#include "tools/citygen/race_scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using limo::testing::TestWorld;
+
+const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+
+TEST(RacePlans, EveryCourseHoldsAndTheyGetHarder) {
+  const auto& plans = citygen::RacePlans();
+  ASSERT_EQ(plans.size(), 9u);
+  double turning = 0;
+  for (std::size_t n = 0; n < plans.size(); ++n) {
+    SCOPED_TRACE("race " + std::to_string(n + 1));
+    for (const std::string& problem : citygen::CheckRacePlan(plans[n])) ADD_FAILURE() << problem;
+    double total = 0;
+    for (const citygen::CourseSegment& s : plans[n].segments) total += std::fabs(s.turn);
+    EXPECT_GE(total, turning) << "fewer degrees of bends than the race before";
+    turning = total;
+    if (n > 0) {
+      EXPECT_LE(plans[n].width, plans[n - 1].width);
+      EXPECT_LE(plans[n].chances, plans[n - 1].chances);
+    }
+  }
+}
+
+// A course that folds back onto itself is refused before any file is written.
+TEST(RacePlans, ACourseRunningIntoItselfOrTooTightABendIsAProblem) {
+  citygen::RacePlan plan = citygen::RacePlans()[0];
+  plan.segments = {{100, 0}, {60, 180}, {100, 0}};
+  EXPECT_FALSE(citygen::CheckRacePlan(plan).empty());
+  plan.segments = {{100, 0}, {10, 90}, {100, 0}};
+  EXPECT_FALSE(citygen::CheckRacePlan(plan).empty());
+}
+
+class RaceScene : public ::testing::Test {
+ protected:
+  ~RaceScene() override { engine::AssetLibrary::Get().SetContentRoot(previousAssetRoot_); }
+
+  void Load(const std::string& scene = "Level1") {
+    engine::AssetLibrary::Get().SetContentRoot(kContent);
+    engine::SceneManager& scenes = engine::SceneManager::Of(w.world());
+    scenes.SetContentRoot(kContent);
+    std::string error;
+    ASSERT_TRUE(scenes.LoadSceneNow(scene, error)) << error;
+    w.Frames(2);
+    course = limo::RaceCourse::instance.get();
+    overlay = limo::Kov_IngameUiControl::Static.get();
+    ASSERT_NE(course, nullptr);
+    ASSERT_NE(overlay, nullptr);
+    car = course->car();
+    ASSERT_NE(car, nullptr);
+  }
+
+  GameObject* Ui(std::string_view path) {
+    GameObject* o = overlay->gameObject().Find(path);
+    EXPECT_NE(o, nullptr) << "no Race_UI/" << path;
+    return o;
+  }
+  void Tap(std::string_view path) {
+    auto* rect = Ui(path)->GetComponent<engine::RectTransform>();
+    const engine::Vec2 at = rect->canvas()->CanvasToScreen(rect->canvasRect().center());
+    auto& events = engine::EventSystem::Of(w.world());
+    events.PointerDown(w.world(), 0, at);
+    EXPECT_NE(events.pressedBy(0), nullptr) << path << " takes no press";
+    events.PointerUp(w.world(), 0, at);
+    w.Frames(1);
+  }
+  /// The car standing still at `position`, turned `yaw` degrees, `roll` degrees over.
+  void Place(engine::Vec3 position, float yaw, float roll = 0) {
+    car->transform().SetPosition(position);
+    car->transform().SetRotation(engine::Quat::Euler({0, yaw, roll}));
+    auto* body = car->GetComponent<engine::Rigidbody>();
+    body->velocity = {};
+    body->angularVelocity = {};
+  }
+  /// The pedals held by the test instead of the player's controls.
+  engine::VehicleController& Pedals() {
+    car->GetComponent<limo::ArcadeCarInput>()->SetEnabled(false);
+    return *car->GetComponent<engine::VehicleController>();
+  }
+  std::string Screen() { return limo::RaceScreen(*overlay); }
+  std::string Complaints() {
+    std::string out;
+    for (const engine::LogLine& line : w.log().lines()) {
+      if (line.level >= engine::LogLevel::Warning) out += line.text + "\n";
+    }
+    return out;
+  }
+
+  TestWorld w;
+  limo::RaceCourse* course = nullptr;
+  limo::Kov_IngameUiControl* overlay = nullptr;
+  GameObject* car = nullptr;
+
+ private:
+  fs::path previousAssetRoot_ = engine::AssetLibrary::Get().contentRoot();
+};
+
+TEST_F(RaceScene, ShowsTheCarBoughtWithTheControlsChosen) {
+  engine::Prefs::SetInt(limo::coin_keys::kVehicleIndex, 3);
+  engine::Prefs::SetInt(limo::coin_keys::kSelectionMode, 2);
+  Load("Level4");
+  EXPECT_EQ(Complaints(), "");
+  EXPECT_EQ(car->name, citygen::ArcadeModels()[3].name);
+  int shown = 0;
+  for (const auto& c : limo::GameController::Static->playerCars) shown += c->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(Ui("Button Controls")->activeSelf());
+  EXPECT_FALSE(Ui("Joystick Controls")->activeSelf());
+  EXPECT_EQ(overlay->chancesCount, citygen::RacePlans()[3].chances);
+  EXPECT_EQ(Screen(), "Racing");
+}
+
+TEST_F(RaceScene, CheckpointsCountOnlyInOrderAndTheFinishWaitsForTheLast) {
+  Load();
+  ASSERT_GE(course->checkpoints.size(), 3u);
+  EXPECT_FALSE(course->finishGate->activeSelf());
+  // Driving through the second gate first counts nothing.
+  const engine::Transform& second = course->checkpoints[1]->transform();
+  Place(second.position() - second.forward() * 8.0f + engine::Vec3{0, 0.3f, 0}, second.rotation().EulerAngles().y);
+  Pedals().gasInput = 1;
+  w.Seconds(2);
+  EXPECT_EQ(course->passed(), 0);
+  const engine::Transform& first = course->checkpoints[0]->transform();
+  Place(first.position() - first.forward() * 8.0f + engine::Vec3{0, 0.3f, 0}, first.rotation().EulerAngles().y);
+  w.Seconds(2);
+  EXPECT_EQ(course->passed(), 1);
+  ASSERT_EQ(course->splits().size(), 1u);
+  EXPECT_GT(course->splits()[0], 0.0f);
+  EXPECT_FALSE(course->finishGate->activeSelf());
+}
+
+TEST_F(RaceScene, LeavingTheCourseEndsTheRaceWithTheEndMenu) {
+  Load();
+  // A gentle bend to the right, off the road and on over the run-off.
+  Pedals().gasInput = 1;
+  Pedals().steerInput = 0.2f;
+  w.Seconds(10);
+  EXPECT_EQ(Screen(), "RaceOver");
+  EXPECT_TRUE(overlay->gameendmenuparent->activeSelf());
+  EXPECT_EQ(w->time().timeScale, 0.0f);
+  Tap("End Menu/Restart");
+  w.Frames(2);
+  EXPECT_EQ(w->sceneName, "Level1");
+  EXPECT_EQ(w->time().timeScale, 1.0f);
+}
+
+TEST_F(RaceScene, ACarOnItsRoofIsPutBackAtTheLastCheckpointForAChance) {
+  Load();
+  const int chances = overlay->chancesCount;
+  course->CheckpointReached(0);
+  const engine::Vec3 gate = course->checkpoints[0]->transform().position();
+  // Dropped on its roof a little further on.
+  const engine::Vec3 along = course->checkpoints[0]->transform().forward() * 20.0f;
+  Place(gate + along + engine::Vec3{0, 2.0f, 0}, course->checkpoints[0]->transform().rotation().EulerAngles().y, 180);
+  w.Seconds(3);
+  EXPECT_EQ(course->resets(), 1);
+  EXPECT_EQ(overlay->chancesCount, chances - 1);
+  EXPECT_LT(engine::Distance(car->transform().position(), gate), 1.5f);
+  EXPECT_GT(car->transform().up().y, 0.95f) << "put back on its wheels";
+  EXPECT_EQ(Screen(), "Racing");
+}
+
+TEST_F(RaceScene, WithNoChanceLeftTurningOverEndsTheRace) {
+  Load();
+  overlay->chancesCount = 0;
+  Place(car->transform().position() + engine::Vec3{0, 2.0f, 10}, 0, 180);
+  w.Seconds(3);
+  EXPECT_EQ(course->resets(), 0);
+  EXPECT_EQ(Screen(), "RaceOver");
+}
+
+TEST_F(RaceScene, PauseStopsTheRaceAndHomeLeavesForTheMainMenu) {
+  Load();
+  Tap("HUD/Pause");
+  EXPECT_EQ(Screen(), "RacePaused");
+  EXPECT_TRUE(overlay->pausemenuparent->activeSelf());
+  const float paused = course->raceTime();
+  w.Seconds(1);
+  EXPECT_EQ(course->raceTime(), paused);
+  Tap("Pause Menu/Resume");
+  EXPECT_EQ(Screen(), "Racing");
+  w.Seconds(1);
+  EXPECT_GT(course->raceTime(), paused + 0.9f);
+  Tap("HUD/Pause");
+  Tap("Pause Menu/Home");
+  w.Frames(2);
+  EXPECT_EQ(w->sceneName, "MainMenu");
+}
+
+// A coin 9 m beside the car: the magnet's reach decides whether it comes; the multiplier
+// what it is worth.
+TEST_F(RaceScene, TheMagnetBringsCoinsFromItsReachAndTheMultiplierSetsTheirWorth) {
+  struct Case {
+    int magnet, multiplier;
+    int collected;
+  };
+  for (Case c : {Case{0, 0, 0}, Case{2, 0, 0}, Case{3, 0, 1}, Case{4, 4, 5}}) {
+    SCOPED_TRACE("magnet " + std::to_string(c.magnet) + ", multiplier " + std::to_string(c.multiplier));
+    engine::Prefs::SetInt(limo::coin_keys::kMagnetPower, c.magnet);
+    engine::Prefs::SetInt(limo::coin_keys::kMultiplier, c.multiplier);
+    engine::Prefs::SetInt(limo::coin_keys::kTotalCoins, 0);
+    Load();
+    auto* coin = w->FindObjectOfType<limo::RaceCoin>();
+    ASSERT_NE(coin, nullptr);
+    coin->transform().SetPosition(car->transform().position() + car->transform().right() * 9.0f + engine::Vec3{0, 0.8f, 0});
+    w.Seconds(1);
+    EXPECT_EQ(course->coinsCollected(), c.collected);
+    EXPECT_EQ(engine::Prefs::GetInt(limo::coin_keys::kTotalCoins, 0), c.collected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "tools/citygen/race_overlay.h"
+
+#include <string>
+
+namespace citygen {
+namespace {
+
+constexpr const char* kPanelColour = "#0d1620d8";
+constexpr const char* kButtonColour = "#2f4f6fe8";
+constexpr const char* kTextColour = "#ffffff";
+constexpr const char* kGold = "#ffd030";
+
+Json Rect(V3 anchor, V3 position, V3 size) {
+  return Json{{"anchorMin", {anchor.x, anchor.y}},
+              {"anchorMax", {anchor.x, anchor.y}},
+              {"anchoredPosition", {position.x, position.y}},
+              {"sizeDelta", {size.x, size.y}}};
+}
+
+/// A label `size` canvas units big at `position` from `anchor` (0 … 1 of the screen).
+SceneObject Label(std::string name, V3 anchor, V3 position, V3 size, std::string text, int fontSize,
+                  const char* colour = kTextColour, const char* alignment = "MiddleCenter") {
+  return SceneObject::Named(std::move(name))
+      .Component("RectTransform", Rect(anchor, position, size))
+      .Component("Text", Json{{"text", std::move(text)},
+                              {"fontSize", fontSize},
+                              {"alignment", alignment},
+                              {"bold", true},
+                              {"color", colour},
+                              {"raycastTarget", false}});
+}
+
+SceneObject Panel(std::string name, V3 anchor, V3 position, V3 size, const char* colour, const char* sprite = "Button") {
+  return SceneObject::Named(std::move(name))
+      .Component("RectTransform", Rect(anchor, position, size))
+      .Component("Image", Json{{"sprite", sprite}, {"color", colour}, {"raycastTarget", false}});
+}
+
+/// A button that calls `method` of the overlay component on the template's root.
+SceneObject MenuButton(std::string name, V3 position, std::string caption, const std::string& method,
+                       Json keys = Json::array()) {
+  SceneObject button = SceneObject::Named(std::move(name))
+                           .Component("RectTransform", Rect({0.5, 0.5}, position, {240, 64}))
+                           .Component("Image", Json{{"sprite", "Button"}, {"color", kButtonColour}})
+                           .Component("Button", Json{{"onClick", Json::array({Json{{"target", Ref(kRaceUi)},
+                                                                                   {"component", "Kov_IngameUiControl"},
+                                                                                   {"method", method}}})}});
+  if (!keys.empty()) button.Component("KeyShortcut", Json{{"keys", keys}});
+  button.Child(Label("Caption", {0.5, 0.5}, {}, {240, 64}, std::move(caption), 26));
+  return button;
+}
+
+/// A button held to drive: pressed while a finger holds it.
+SceneObject HoldButton(std::string name, V3 anchor, V3 position, std::string caption) {
+  SceneObject button = SceneObject::Named(std::move(name))
+                           .Component("RectTransform", Rect(anchor, position, {130, 130}))
+                           .Component("Image", Json{{"sprite", "Button"}, {"color", "#2f4f6fa0"}})
+                           .Component("Button");
+  button.Child(Label("Caption", {0.5, 0.5}, {}, {130, 130}, std::move(caption), 30));
+  return button;
+}
+
+SceneObject Menu(std::string name, std::string title, std::vector<SceneObject> content) {
+  SceneObject menu = SceneObject::Named(std::move(name))
+                         .Active(false)
+                         .Component("RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}})
+                         .Component("Image", Json{{"color", "#00000090"}});
+  menu.Child(Panel("Frame", {0.5, 0.5}, {0, 0}, {520, 500}, kPanelColour));
+  menu.Child(Label("Title", {0.5, 0.5}, {0, 190}, {500, 70}, std::move(title), 46, kGold));
+  for (SceneObject& c : content) menu.Child(std::move(c));
+  return menu;
+}
+
+}  // namespace
+
+SceneObject RaceOverlayTemplate() {
+  const std::string root = kRaceUi;
+  SceneObject ui = SceneObject::Named(root);
+  ui.Component("Canvas", Json{{"sortOrder", 10}});
+  ui.Component("RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+  ui.Component("Kov_IngameUiControl",
+               Json{{"pausemenuparent", Ref(root + "/Pause Menu")},
+                    {"gameendmenuparent", Ref(root + "/End Menu")},
+                    {"gamefinishmenuparent", Ref(root + "/Finish Menu")},
+                    {"reward_text", ComponentRef(root + "/Finish Menu/Reward", "Text")},
+                    {"raceTimeText", ComponentRef(root + "/Finish Menu/Time", "Text")},
+                    {"bestTimeText", ComponentRef(root + "/Finish Menu/Best", "Text")},
+                    {"nextButton", Ref(root + "/Finish Menu/Next")}});
+
+  SceneObject hud = SceneObject::Named("HUD").Component(
+      "RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+  hud.Child(Panel("Time Panel", {0.5, 1}, {0, -48}, {300, 84}, kPanelColour));
+  hud.Child(Label("Time", {0.5, 1}, {0, -36}, {300, 50}, "0:00.00", 40));
+  hud.Child(Label("Best", {0.5, 1}, {0, -74}, {300, 28}, "BEST --", 20, kGold));
+  hud.Child(Panel("Status Panel", {0, 1}, {150, -56}, {280, 96}, kPanelColour));
+  hud.Child(Label("Checkpoint", {0, 1}, {150, -36}, {270, 34}, "CHECKPOINT 0/0", 22));
+  hud.Child(Label("Chances", {0, 1}, {150, -72}, {270, 34}, "CHANCES 3", 22));
+  hud.Child(Label("Gap", {0.5, 1}, {0, -120}, {360, 40}, "", 28, kGold));
+  hud.Child(Panel("Coins Panel", {1, 1}, {-200, -40}, {180, 60}, kPanelColour));
+  hud.Child(Panel("Coin Icon", {1, 1}, {-260, -40}, {40, 40}, "#ffffff", "Coin"));
+  hud.Child(Label("Coins", {1, 1}, {-180, -40}, {120, 50}, "0", 30, kGold));
+  SceneObject pause = SceneObject::Named("Pause")
+                          .Component("RectTransform", Rect({1, 1}, {-60, -40}, {72, 60}))
+                          .Component("Image", Json{{"sprite", "Button"}, {"color", kButtonColour}})
+                          .Component("Button", Json{{"onClick", Json::array({Json{{"target", Ref(kRaceUi)},
+                                                                                  {"component", "Kov_IngameUiControl"},
+                                                                                  {"method", "PauseGame"}}})}})
+                          .Component("KeyShortcut", Json{{"keys", {"P"}}});
+  pause.Child(Label("Caption", {0.5, 0.5}, {}, {72, 60}, "II", 30));
+  hud.Child(std::move(pause));
+  ui.Child(std::move(hud));
+
+  SceneObject stick = SceneObject::Named("Joystick Controls").Component(
+      "RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+  SceneObject pad = SceneObject::Named("Pad")
+                        .Component("RectTransform", Rect({0, 0}, {170, 170}, {240, 240}))
+                        .Component("Image", Json{{"sprite", "Dial"}, {"color", "#ffffff50"}})
+                        .Component("OnScreenJoystick");
+  pad.Child(SceneObject::Named("Knob")
+                .Component("RectTransform", Rect({0.5, 0.5}, {}, {96, 96}))
+                .Component("Image", Json{{"sprite", "Dial"}, {"color", "#ffffffc0"}, {"raycastTarget", false}}));
+  stick.Child(std::move(pad));
+  ui.Child(std::move(stick));
+
+  SceneObject buttons = SceneObject::Named("Button Controls").Component(
+      "RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+  buttons.Child(HoldButton("Left", {0, 0}, {100, 100}, "<"));
+  buttons.Child(HoldButton("Right", {0, 0}, {250, 100}, ">"));
+  buttons.Child(HoldButton("Brake", {1, 0}, {-250, 100}, "BRAKE"));
+  buttons.Child(HoldButton("Gas", {1, 0}, {-100, 100}, "GAS"));
+  ui.Child(std::move(buttons));
+
+  std::vector<SceneObject> pauseMenu;
+  pauseMenu.push_back(MenuButton("Resume", {0, 70}, "RESUME", "ResumeGame", {"P"}));
+  pauseMenu.push_back(MenuButton("Restart", {0, -10}, "RESTART", "RestartRace"));
+  pauseMenu.push_back(MenuButton("Home", {0, -90}, "HOME", "GoHome"));
+  ui.Child(Menu("Pause Menu", "PAUSED", std::move(pauseMenu)));
+
+  std::vector<SceneObject> endMenu;
+  endMenu.push_back(Label("Message", {0.5, 0.5}, {0, 100}, {480, 40}, "You left the course", 26));
+  endMenu.push_back(MenuButton("Restart", {0, 10}, "TRY AGAIN", "RestartRace", {"Enter"}));
+  endMenu.push_back(MenuButton("Home", {0, -70}, "HOME", "GoHome"));
+  ui.Child(Menu("End Menu", "RACE OVER", std::move(endMenu)));
+
+  std::vector<SceneObject> finishMenu;
+  finishMenu.push_back(Label("Time Caption", {0.5, 0.5}, {-110, 120}, {200, 40}, "TIME", 24, kTextColour, "MiddleLeft"));
+  finishMenu.push_back(Label("Time", {0.5, 0.5}, {90, 120}, {220, 40}, "0:00.00", 28, kTextColour, "MiddleRight"));
+  finishMenu.push_back(Label("Best Caption", {0.5, 0.5}, {-110, 78}, {200, 40}, "BEST", 24, kGold, "MiddleLeft"));
+  finishMenu.push_back(Label("Best", {0.5, 0.5}, {90, 78}, {220, 40}, "0:00.00", 28, kGold, "MiddleRight"));
+  finishMenu.push_back(Panel("Coin Icon", {0.5, 0.5}, {-60, 30}, {40, 40}, "#ffffff", "Coin"));
+  finishMenu.push_back(Label("Reward", {0.5, 0.5}, {30, 30}, {140, 44}, "0", 34, kGold, "MiddleLeft"));
+  finishMenu.push_back(MenuButton("Next", {0, -40}, "NEXT RACE", "NextRace", {"Enter"}));
+  finishMenu.push_back(MenuButton("Restart", {0, -115}, "RACE AGAIN", "RestartRace"));
+  finishMenu.push_back(MenuButton("Home", {0, -190}, "HOME", "GoHome"));
+  ui.Child(Menu("Finish Menu", "FINISHED", std::move(finishMenu)));
+  return ui;
+}
+
+}  // namespace citygen
