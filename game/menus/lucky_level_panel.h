@@ -3,6 +3,7 @@
 // open races whose bonus is unpaid) and marks that race's button in the race list.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -21,6 +22,10 @@ class LuckyLevelPanel : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> raceMarkers;
 
   void OnEnable() override;
+
+  /// The panel's line for lucky race `lucky` (0: none on offer, when every open race's
+  /// bonus is paid).
+  static std::string StatusText(int lucky);
 };
 
 }  // namespace limo

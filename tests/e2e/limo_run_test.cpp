@@ -439,6 +439,49 @@ INSTANTIATE_TEST_SUITE_P(
                       Lack{"NoSound", "env SDL_AUDIODRIVER=no_such_driver", 0, "the game goes on without sound"}),
     [](const ::testing::TestParamInfo<Lack>& p) { return std::string(p.param.what); });
 
+// The settings' 3D resolution at 50 %: the city is drawn from half the pixels and looks
+// softer, while the interface's text is drawn at the window's own resolution.
+TEST_F(LimoRunTest, AtHalfResolutionThe3DViewSoftensAndTheHudTextStaysSharp) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  // The sum of the squared brightness steps between neighbouring pixels of a region: how
+  // much hard edge it holds (a blurred edge spreads its step over several pixels, and
+  // the squares of the smaller steps add up to less).
+  auto edges = [](const engine::RenderedImage& image, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x + 1 < x1; ++x) {
+        const engine::Color a = image.PixelAt(x, y), b = image.PixelAt(x + 1, y);
+        const double step = (a.r + a.g + a.b) - (b.r + b.g + b.b);
+        sum += step * step;
+      }
+    }
+    return sum;
+  };
+  engine::RenderedImage shots[2];
+  const int percents[2] = {100, 50};
+  for (int i = 0; i < 2; ++i) {
+    FreshStore();
+    const std::string prefs = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ";
+    ASSERT_EQ(std::system((prefs + "RenderScale int " + std::to_string(percents[i])).c_str()), 0);
+    ASSERT_EQ(std::system((prefs + "ControlsPopUpOnceShow int 1").c_str()), 0);
+    const std::string shot = File("scale" + std::to_string(percents[i]) + ".png");
+    const LimoRun run = Limo("--scene GamePlaynew --mission 1 --level 1 --size 1280x720 --frames 30 --screenshot '" + shot + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    shots[i] = ReadPng(shot);
+    ASSERT_EQ(shots[i].width, 1280) << "the picture fills the window at either scale";
+  }
+  // The city in the middle of the view (under the route arrow, above the dashboard).
+  const double cityFull = edges(shots[0], 440, 330, 840, 520), cityHalf = edges(shots[1], 440, 330, 840, 520);
+  EXPECT_LT(cityHalf, 0.9 * cityFull) << "the 3D view is no softer at half its resolution";
+  // The HEALTH caption and the dashboard's speed, white on their dark panels.
+  const std::array<int, 4> texts[] = {{28, 16, 130, 40}, {530, 590, 680, 650}};
+  for (const auto& [x0, y0, x1, y1] : texts) {
+    const double full = edges(shots[0], x0, y0, x1, y1), half = edges(shots[1], x0, y0, x1, y1);
+    EXPECT_GT(full, 0) << "no text at " << x0 << "," << y0;
+    EXPECT_NEAR(half / full, 1.0, 0.05) << "the interface's text lost its edges at " << x0 << "," << y0;
+  }
+}
+
 TEST_F(LimoRunTest, TheWindowDrawsAContentFoldersScene) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   // Sky above the horizon, a green ground below, a magenta label at the top left.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/random.h"
+#include "game/menus/lucky_level_panel.h"
 #include "game/progress/coin_keys.h"
 #include "game/progress/lucky_race.h"
 #include "support/test_world.h"
@@ -107,6 +108,14 @@ TEST_F(LuckyRaceTest, OnlyTheLuckyRacesFirstLuckyFinishPays) {
   BonusPaid(2);
   EXPECT_EQ(LuckyRace::PayOnFinish("Level2"), 0);
   EXPECT_EQ(Coins(), coins);
+}
+
+TEST_F(LuckyRaceTest, ThePanelSaysWhatIsOnOfferOrWhatIsLeftToDo) {
+  EXPECT_EQ(limo::LuckyLevelPanel::StatusText(4), "RACE 4  +500 COINS");
+  BonusPaid(1);
+  EXPECT_EQ(limo::LuckyLevelPanel::StatusText(0), "WIN A NEW RACE FOR A LUCKY BONUS");
+  for (int race = 2; race <= keys::kRaceCount; ++race) BonusPaid(race);
+  EXPECT_EQ(limo::LuckyLevelPanel::StatusText(0), "ALL LUCKY BONUSES WON");
 }
 
 }  // namespace
