@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/benchmark.h"
 #include "apps/options.h"
 #include "apps/prefs_command.h"
 #include "apps/soak.h"
@@ -292,6 +293,10 @@ int main(int argc, char** argv) {
   std::filesystem::path content = ContentRoot(options);
   engine::AssetLibrary::Get().SetContentRoot(content);
   if (options.checkContent) return engine::CheckContent(content, std::cout);
+  if (options.benchmark) {
+    return limo::RunBenchmark(content.string(), options.frames > 0 ? options.frames : limo::kBenchmarkFramesPerLeg,
+                              options.width, options.height);
+  }
 
   std::unique_ptr<engine::Store> store = OpenStore(options.savePath);
   // The races' best-run ghosts live beside the saved settings (none for a store in memory).

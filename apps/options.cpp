@@ -101,6 +101,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!value(out.recordPath)) return false;
     } else if (a == "--replay") {
       if (!value(out.replayPath)) return false;
+    } else if (a == "--benchmark") {
+      out.benchmark = true;
     } else if (a == "--check-content") {
       out.checkContent = true;
     } else {

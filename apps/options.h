@@ -11,6 +11,7 @@ inline constexpr const char* kUsage =
     "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
     "            [--mission M] [--level N] [--screenshot PATH] [--fullscreen] [--size WxH]\n"
     "            [--autopilot] [--until-end] [--record FILE] [--replay FILE] [--monkey SEED]\n"
+    "       limo --benchmark [--frames N] [--size WxH]\n"
     "       limo --check-content [--content DIR]\n"
     "       limo --version\n"
     "       limo prefs [--save PATH] list | get KEY | set KEY (int|float|string) VALUE | reset\n";
@@ -43,6 +44,8 @@ inline constexpr OptionHelp kOptionHelp[] = {
     {"--record", "FILE", "Write the run's input, frame by frame, to FILE."},
     {"--replay", "FILE", "Play a recorded input back and stop where it ends."},
     {"--monkey", "SEED", "Soak mode: random keys, clicks, touches, tilts and controller input drawn from SEED."},
+    {"--benchmark", "", "Drive a day, a night, a rainy and the busiest level in the window (--frames: frames of "
+                        "each) and print the frame times as one line of JSON."},
     {"--check-content", "", "Check every scene and template and exit."},
     {"--version", "", "Print the version and exit."},
     {"--help, -h", "", "Print this help and exit."},
@@ -83,6 +86,8 @@ struct Options {
   /// Soak mode: random input drawn from this seed plays the game (--monkey SEED).
   bool monkey = false;
   std::uint64_t monkeySeed = 0;
+  /// Play the benchmark drive (--frames: frames per leg) and print its figures.
+  bool benchmark = false;
   /// Check every scene and template and exit.
   bool checkContent = false;
   bool showVersion = false;

@@ -1,5 +1,10 @@
-// Per-frame cost of the engine core: many updating components, many live sequences.
+// Per-frame cost of the engine core: many updating components, many live sequences, and
+// the baseline of the first: a plain loop of virtual calls over separately allocated
+// objects doing the same work, which the engine's dispatch is measured against.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 
@@ -33,6 +38,29 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The baseline: what a frame of 10,000 updates costs without an engine around them.
+struct PlainUpdatable {
+  virtual ~PlainUpdatable() = default;
+  virtual void Update(const engine::Time& time) = 0;
+};
+struct PlainSpinner final : PlainUpdatable {
+  float angle = 0;
+  void Update(const engine::Time& time) override { angle += 90.0f * time.deltaTime; }
+};
+
+void BM_PlainVirtualUpdateLoop(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainUpdatable>> objects;
+  for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainSpinner>());
+  engine::Time time;
+  time.deltaTime = 1.0f / 60.0f;
+  for (auto _ : state) {
+    for (const auto& o : objects) o->Update(time);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainVirtualUpdateLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithLiveSequences(benchmark::State& state) {
   engine::World world;

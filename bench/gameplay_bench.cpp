@@ -14,67 +14,22 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|GameplayWindow'
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
+#include "bench/gameplay_run.h"
 #include "bench/window_frames.h"
-#include "engine/core/assets.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/store/store.h"
 #include "game/gameplay/autopilot.h"
-#include "game/gameplay/player_controller.h"
 #include "game/gameplay/run_report.h"
 #include "game/gameplay/ui_manager.h"
-#include "game/progress/level_selection.h"
-#include "game/progress/ui_controller.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 /// A level that has not ended after this many frames (ten minutes) is reported as such.
 constexpr int kFrameCap = 36000;
-
-/// A fresh store, the selection of `level` of `mission`, the gameplay scene loaded and
-/// the autopilot on the player's vehicle; false with `error` when the scene or the
-/// vehicle is missing.
-class GameplayRun {
- public:
-  GameplayRun(int level, engine::Store& store, int mission = 1) {
-    limo::UIController::SelectedMissionMode = mission;
-    limo::UIController::SelectedLevel = level;
-    engine::AssetLibrary::Get().SetContentRoot(LIMO_CONTENT_DIR);
-    engine::Prefs::Use(&store);
-    limo::LevelSelection::Initialize();
-    world_ = std::make_unique<engine::World>(engine::WorldOptions{.seed = 1, .store = &store});
-  }
-  ~GameplayRun() {
-    world_.reset();
-    engine::Prefs::Use(nullptr);
-  }
-  GameplayRun(const GameplayRun&) = delete;
-  GameplayRun& operator=(const GameplayRun&) = delete;
-
-  engine::World& world() { return *world_; }
-
-  bool Load(std::string& error) {
-    engine::Input::Of(*world_).Feed(engine::InputEvent::Resize(engine::Screen::width(), engine::Screen::height()));
-    if (!engine::SceneManager::Of(*world_).LoadSceneNow("GamePlaynew", error)) return false;
-    limo::PlayerController* player = world_->FindObjectOfType<limo::PlayerController>();
-    if (player == nullptr) {
-      error = "the gameplay scene has no player vehicle";
-      return false;
-    }
-    player->gameObject().AddComponent<limo::Autopilot>();
-    return true;
-  }
-
- private:
-  std::unique_ptr<engine::World> world_;
-};
 
 void BM_CareerLevelAutopilot(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
@@ -84,7 +39,7 @@ void BM_CareerLevelAutopilot(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto store = engine::MakeMemoryStore();
-    GameplayRun run(level, *store);
+    limo::bench::GameplayRun run(level, *store);
     std::string error;
     if (!run.Load(error)) {
       state.SkipWithError(error.c_str());
@@ -115,7 +70,7 @@ void TimeGameplayFrames(benchmark::State& state, int mission) {
   limo::bench::BenchWindow window(state);
   if (!window.ok()) return;
   auto store = engine::MakeMemoryStore();
-  GameplayRun run(1, *store, mission);
+  limo::bench::GameplayRun run(1, *store, mission);
   // A returning player: the steering choice offered on the very first play is not up
   // over the view.
   engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);

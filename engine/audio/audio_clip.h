@@ -3,11 +3,14 @@
 // Clips are assets of kind "clip". The game makes every one of its sounds itself: the
 // clip named NAME is rendered from the sound recipe content/sounds/NAME.json (see
 // sound_recipe.h) the first time someone asks for it, and shared while anyone holds it.
-// A recipe is read at load but its samples are made only when something first reads
-// them (a real sound device): headless runs and the silent back end never pay for the
-// synthesis, and a clip's length is known without it.
+// A recipe is read at load; while the game plays through a sound device its samples are
+// then made at once on a worker thread, so that the first play of a sound does not stop
+// the game's thread to synthesise it. Otherwise they are made only when something first
+// reads them: headless runs and the silent back end never pay for the synthesis, and a
+// clip's length is known without it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +49,11 @@ class AudioClip final : public Asset {
   /// Interleaved samples, frames() × channels() of them; made on the first call from any
   /// thread (the sound device reads them from its own).
   const std::vector<std::int16_t>& samples() const;
+  /// The samples are made: samples() returns without synthesising.
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  /// Queues the synthesis of `clip`'s samples on the audio worker thread (one for all
+  /// clips, in order of asking). A clip that goes before its turn is skipped.
+  static void RenderAhead(const std::shared_ptr<const AudioClip>& clip);
 
   /// The clip `name`, rendered from content/sounds/NAME.json under the asset library's
   /// content root; null with `error` naming the file and field when it cannot be made.
@@ -58,6 +66,7 @@ class AudioClip final : public Asset {
   mutable std::function<std::vector<std::int16_t>()> render_;
   mutable std::once_flag rendered_;
   mutable std::vector<std::int16_t> samples_;
+  mutable std::atomic<bool> ready_{false};
 };
 
 }  // namespace engine

@@ -21,7 +21,6 @@ LIMO_REGISTER(Behaviour)
 void Behaviour::Reflect(TypeBuilder<Behaviour>& t) { t.Field("enabled", &Behaviour::enabled_); }
 
 Transform& Component::transform() const { return owner_->transform(); }
-World* Component::world() const { return owner_ != nullptr ? owner_->world() : nullptr; }
 const std::string& Component::name() const { return owner_->name; }
 bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
 

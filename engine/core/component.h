@@ -42,7 +42,9 @@ class Component : public Object {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   /// The world the owner lives in, or null while the owner is detached (a template).
-  World* world() const;
+  /// The world of its object (null while the object is in none); held here, since
+  /// game code asks for it in every update.
+  World* world() const { return world_; }
   /// The owner's name (components share their object's name).
   const std::string& name() const;
   bool CompareTag(std::string_view tag) const;
@@ -95,6 +97,8 @@ class Component : public Object {
   friend class GameObject;
   friend class Behaviour;
   GameObject* owner_ = nullptr;
+  // Kept equal to owner_->world() by GameObject.
+  World* world_ = nullptr;
   bool awoken_ = false;
   bool destroyQueued_ = false;
 };

@@ -52,6 +52,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 void GameObject::SetWorldRecursive(World* w) {
   world_ = w;
+  for (auto& c : components_) c->world_ = w;
   for (auto& child : children_) child->SetWorldRecursive(w);
 }
 
@@ -62,6 +63,7 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   child->SetWorldRecursive(nullptr);
   children_.push_back(std::move(child));
+  children_.back()->transform_.MarkChanged();
   return children_.back().get();
 }
 
@@ -102,6 +104,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   } else {
     world_->roots_.push_back(std::move(self));
   }
+  // What stands below a new parent has moved even when its local placement has not.
+  transform_.MarkChanged();
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
@@ -123,6 +127,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
+  c->world_ = world_;
   components_.push_back(std::move(component));
   if (world_ != nullptr && activeInHierarchy_) world_->AwakeAndEnable(*c);
   return c;

@@ -8,6 +8,13 @@ void Transform::CopyPlacementFrom(const Transform& other) {
   localPosition_ = other.localPosition_;
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
+  MarkChanged();
+}
+
+void Transform::MarkChanged() {
+  const std::uint64_t stamp = ++clock_;
+  changeStamp_ = stamp;
+  for (Transform* t = this; t != nullptr; t = t->parent()) t->subtreeStamp_ = stamp;
 }
 
 Transform* Transform::parent() const {
@@ -23,6 +30,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition_ = p != nullptr ? p->InverseTransformPoint(world) : world;
+  MarkChanged();
 }
 
 Quat Transform::rotation() const {
@@ -33,6 +41,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
   localRotation_ = (p != nullptr ? p->rotation().Inverse() * world : world).Normalized();
+  MarkChanged();
 }
 
 Vec3 Transform::lossyScale() const {

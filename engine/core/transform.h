@@ -2,6 +2,8 @@
 // and the world placement derived from the parent chain.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -23,9 +25,18 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkChanged();
+  }
+  void SetLocalRotation(Quat r) {
+    localRotation_ = r.Normalized();
+    MarkChanged();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkChanged();
+  }
   /// Local rotation as Euler degrees (roll Z, then pitch X, then yaw Y).
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
@@ -65,7 +76,25 @@ class Transform {
   /// Local-to-world matrix.
   Mat4 localToWorld() const;
 
+  // --- Change stamps: how systems that mirror placements (physics) learn what moved
+  // without looking at everything. Stamps come from one clock shared by all transforms
+  // and only grow, so "changed since S" is "stamp > S".
+
+  /// Stamp of the last change of this transform's local placement or of its parent
+  /// (0: unchanged since it was made).
+  std::uint64_t changeStamp() const { return changeStamp_; }
+  /// The latest changeStamp() of this transform and every transform below it: a walk
+  /// down from the roots that skips subtrees older than S finds every change since S.
+  std::uint64_t subtreeStamp() const { return subtreeStamp_; }
+  /// The clock's reading now: every later change gets a larger stamp.
+  static std::uint64_t ChangeClock() { return clock_; }
+  /// Stamps a change of this transform (the setters do; re-parenting does).
+  void MarkChanged();
+
  private:
+  static inline std::uint64_t clock_ = 0;
+  std::uint64_t changeStamp_ = 0;
+  std::uint64_t subtreeStamp_ = 0;
   GameObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};

@@ -58,6 +58,7 @@ GameObject* World::Add(std::unique_ptr<GameObject> tree, GameObject* parent) {
   } else {
     roots_.push_back(std::move(tree));
   }
+  obj->transform().MarkChanged();
   bool parentActive = parent == nullptr || parent->activeInHierarchy_;
   if (obj->activeSelf_ && parentActive) ActivateTree(*obj);
   return obj;

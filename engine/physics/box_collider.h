@@ -10,7 +10,7 @@ class BoxCollider : public Collider {
 
  public:
   /// Full edge lengths in the object's local space, metres.
-  Vec3 size{1, 1, 1};
+  ColliderField<Vec3> size{Vec3{1, 1, 1}};
 
   ColliderShape shape() const override;
 };

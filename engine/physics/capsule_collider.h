@@ -10,10 +10,10 @@ class CapsuleCollider : public Collider {
 
  public:
   /// Metres, in the object's local space.
-  float radius = 0.5f;
+  ColliderField<float> radius = 0.5f;
   /// Full length including both caps, metres; never shorter than the two caps.
-  float height = 2.0f;
-  CapsuleDirection direction = CapsuleDirection::Y;
+  ColliderField<float> height = 2.0f;
+  ColliderField<CapsuleDirection> direction = CapsuleDirection::Y;
 
   ColliderShape shape() const override;
 };

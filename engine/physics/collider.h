@@ -61,14 +61,57 @@ struct ColliderShape {
   bool operator==(const ColliderShape&) const = default;
 };
 
+/// The count of assignments to collider shape fields so far, over all colliders.
+class ColliderFieldClock {
+ public:
+  static std::uint64_t now() { return now_; }
+  /// Counts a change of a shape made other than by assigning a field (a new mesh).
+  static void Tick() { ++now_; }
+
+ private:
+  template <class T>
+  friend class ColliderField;
+  static inline std::uint64_t now_ = 0;
+};
+
+/// A field of a collider's shape: reads as its value, and each assignment ticks the
+/// ColliderFieldClock, so that the physics world compares shapes with what it built
+/// only in steps after some shape field was set.
+template <class T>
+class ColliderField {
+ public:
+  ColliderField() = default;
+  ColliderField(const T& value) : value_(value) {}  // NOLINT: reads and writes as a T
+  ColliderField(const ColliderField&) = default;
+  ColliderField& operator=(const ColliderField& other) { return *this = other.value_; }
+  ColliderField& operator=(const T& value) {
+    value_ = value;
+    ++ColliderFieldClock::now_;
+    return *this;
+  }
+  operator const T&() const { return value_; }  // NOLINT
+  const T& value() const { return value_; }
+
+ private:
+  T value_{};
+};
+
+/// Scene files and the editor's visitors read and write a collider field as its value.
+template <class T>
+void VisitField(FieldVisitor& v, std::string_view name, ColliderField<T>& field) {
+  T value = field;
+  VisitField(v, name, value);
+  if (!(value == field.value())) field = value;
+}
+
 class Collider : public Behaviour {
   LIMO_COMPONENT(Collider, Behaviour);
 
  public:
   /// Reports enter and exit instead of colliding.
-  bool isTrigger = false;
+  ColliderField<bool> isTrigger = false;
   /// Offset of the shape from the object's origin, in its local space (metres).
-  Vec3 center{};
+  ColliderField<Vec3> center{};
 
   /// The rigid body this collider belongs to, or null for static scenery.
   Rigidbody* attachedRigidbody() const;

@@ -14,6 +14,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTr
   vertices = std::move(newVertices);
   triangles = std::move(newTriangles);
   ++revision_;
+  ColliderFieldClock::Tick();
 }
 
 ColliderShape MeshCollider::shape() const {

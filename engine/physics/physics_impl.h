@@ -5,6 +5,11 @@
 // Placement of a collider in Bullet:
 // - static (no rigid body): its own collision object, asleep so that Bullet does not
 //   recompute its bounds each step; moved only when its transform moves;
+//
+// Placements reach Bullet by change: each step walks down from the scene's roots only
+// into subtrees whose transforms changed since the last step (Transform's change
+// stamps) and re-reads the colliders found there, so scenery that stands still costs
+// no placement work at all.
 // - on a rigid body, solid box, sphere or capsule: a child of the body's compound shape;
 // - on a rigid body, trigger or mesh: its own kinematic collision object that follows
 //   the body (Bullet gives all children of a compound the same response, and a compound
@@ -52,29 +57,6 @@ struct Pose {
 Pose PoseBelow(const GameObject& object, const GameObject* ancestor, std::uintptr_t& chain,
                Vec3* worldScale = nullptr);
 
-/// The local placements of an object and its parents, kept to tell cheaply that none of
-/// them has changed since (most of a city never moves).
-class ChainSnapshot {
- public:
-  /// Same objects up to the root, with bit-identical local placements.
-  bool Matches(const GameObject& object) const;
-  void Take(const GameObject& object);
-
- private:
-  // Deep enough for the city's props (scene root, city, its static part, block, lot,
-  // piece, part); a deeper one has its placement worked out again every step.
-  static constexpr int kMaxDepth = 8;
-  struct Level {
-    const GameObject* object;
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-  };
-  Level levels_[kMaxDepth];
-  /// -1 until taken, and for hierarchies deeper than kMaxDepth (never matched).
-  int depth_ = -1;
-};
-
 struct BodyRecord;
 struct ColliderRecord;
 struct WheelRecord;
@@ -119,8 +101,6 @@ struct ColliderRecord {
   /// below the body's object for a compound child.
   Pose pose;
   std::uintptr_t chain = 0;
-  /// The hierarchy as `pose` was taken from it.
-  ChainSnapshot snapshot;
 };
 
 /// Converts a wheel ray into a hit on one of our colliders, skipping its own body and
@@ -236,6 +216,12 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders;
   std::vector<std::unique_ptr<physics_detail::WheelRecord>> wheels;
   std::unordered_map<std::uint32_t, physics_detail::ColliderRecord*> collidersById;
+  /// The colliders of each object that has any, for the walk over moved subtrees.
+  std::unordered_map<const GameObject*, std::vector<physics_detail::ColliderRecord*>> collidersOn;
+  /// Transform::ChangeClock() when placements were last read in.
+  std::uint64_t syncedStamp = 0;
+  /// ColliderFieldClock::now() when shapes were last compared; ~0 before the first step.
+  std::uint64_t syncedFields = ~std::uint64_t{0};
   /// Some record is unresolved or dirty.
   bool structureDirty = false;
   /// Shapes replaced during a flush, kept until the compounds that used them are rebuilt.
@@ -264,9 +250,14 @@ struct PhysicsWorld::Impl {
   physics_detail::BodyRecord* BodyOf(const GameObject& object) const;
 
   // --- Each step (physics_sync.cpp) ---
-  void SyncIn();
+  void SyncIn(const World& world);
   void SyncBody(physics_detail::BodyRecord& b);
-  void SyncCollider(physics_detail::ColliderRecord& c);
+  /// Marks the collider for a rebuild when its fields changed.
+  void SyncFields(physics_detail::ColliderRecord& c);
+  /// Visits `object` and, where something changed since `since`, what is below it:
+  /// `moved` says that a parent has changed.
+  void SyncMoved(const GameObject& object, std::uint64_t since, bool moved);
+  void SyncPlacement(physics_detail::ColliderRecord& c);
   void SyncWheels(physics_detail::BodyRecord& b);
   void DriveWheels(float dt);
   void WriteBack(float dt);

@@ -33,31 +33,6 @@ Pose PoseBelow(const GameObject& object, const GameObject* ancestor, std::uintpt
   return pose;
 }
 
-bool ChainSnapshot::Matches(const GameObject& object) const {
-  const GameObject* o = &object;
-  for (int i = 0; i < depth_; ++i, o = o->parent()) {
-    const Level& level = levels_[i];
-    if (o != level.object) return false;
-    const Transform& t = o->transform();
-    if (t.localPosition() != level.position || t.localRotation() != level.rotation || t.localScale() != level.scale) {
-      return false;
-    }
-  }
-  return depth_ >= 0 && o == nullptr;
-}
-
-void ChainSnapshot::Take(const GameObject& object) {
-  depth_ = 0;
-  for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
-    if (depth_ == kMaxDepth) {
-      depth_ = -1;
-      return;
-    }
-    const Transform& t = o->transform();
-    levels_[depth_++] = {o, t.localPosition(), t.localRotation(), t.localScale()};
-  }
-}
-
 bool ShouldPair(const ObjectTag& a, const ObjectTag& b) {
   if (a.shapeless || b.shapeless) return false;
   // The same body on both sides, or no body on either: nothing to report or resolve.

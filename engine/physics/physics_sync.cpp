@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics_impl.h"
 
 namespace engine {
@@ -43,7 +45,7 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::SyncIn() {
+void PhysicsWorld::Impl::SyncIn(const World& world) {
   Flush();
   for (auto& b : bodies) {
     const Rigidbody& rb = *b->rigidbody;
@@ -52,31 +54,55 @@ void PhysicsWorld::Impl::SyncIn() {
       structureDirty = true;
     }
   }
-  for (auto& c : colliders) SyncCollider(*c);
+  // Fields have no owner to tell: compare every shape, but only after some field was set.
+  if (ColliderFieldClock::now() != syncedFields) {
+    syncedFields = ColliderFieldClock::now();
+    for (auto& c : colliders) SyncFields(*c);
+  }
+  const std::uint64_t since = syncedStamp;
+  syncedStamp = Transform::ChangeClock();
+  for (const auto& root : world.roots()) {
+    if (root->transform().subtreeStamp() > since) SyncMoved(*root, since, false);
+  }
   Flush();
   for (auto& b : bodies) SyncBody(*b);
   for (auto& b : bodies) SyncWheels(*b);
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
+void PhysicsWorld::Impl::SyncFields(ColliderRecord& c) {
   if (c.dirty || !c.resolved) return;
   const Collider& collider = *c.collider;
-  if (collider.shape() != c.built || collider.isTrigger != c.builtTrigger) {
+  if (collider.isTrigger != c.builtTrigger || collider.shape() != c.built) {
     c.dirty = true;
     structureDirty = true;
-    return;
   }
-  // Nothing above it moved: its placement in Bullet still holds.
-  if (c.snapshot.Matches(collider.gameObject())) return;
-  c.snapshot.Take(collider.gameObject());
+}
+
+void PhysicsWorld::Impl::SyncMoved(const GameObject& object, std::uint64_t since, bool moved) {
+  moved = moved || object.transform().changeStamp() > since;
+  if (moved) {
+    if (auto it = collidersOn.find(&object); it != collidersOn.end()) {
+      for (ColliderRecord* c : it->second) SyncPlacement(*c);
+    }
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    const GameObject& child = *object.child(i);
+    if (moved || child.transform().subtreeStamp() > since) SyncMoved(child, since, moved);
+  }
+}
+
+void PhysicsWorld::Impl::SyncPlacement(ColliderRecord& c) {
+  if (c.dirty || !c.resolved) return;
+  const Collider& collider = *c.collider;
   bool child = c.childIndex >= 0;
   const GameObject* anchor = child ? &c.body->rigidbody->gameObject() : nullptr;
   std::uintptr_t chain = 0;
   Vec3 scale;
   Pose pose = PoseBelow(collider.gameObject(), anchor, chain, &scale);
   if (chain != c.chain) {
-    // Re-parented: it may belong to another body now.
+    // Re-parented: it may belong to another body now, and stands somewhere else.
     c.resolved = false;
+    c.dirty = true;
     structureDirty = true;
     return;
   }

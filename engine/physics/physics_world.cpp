@@ -134,7 +134,6 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& c) {
   const Collider& collider = *c.collider;
   ColliderShape s = collider.shape();
   Pose world = PoseBelow(collider.gameObject(), nullptr, c.chain);
-  c.snapshot.Take(collider.gameObject());
   c.built = s;
   c.builtTrigger = collider.isTrigger;
   c.builtScale = world.scale;
@@ -297,6 +296,7 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.link_.world = this;
   collider.link_.record = record.get();
   impl_->collidersById[record->id] = record.get();
+  impl_->collidersOn[&collider.gameObject()].push_back(record.get());
   impl_->colliders.push_back(std::move(record));
   impl_->structureDirty = true;
 }
@@ -316,6 +316,10 @@ void PhysicsWorld::Remove(Collider& collider) {
     }
   }
   impl_->collidersById.erase(c->id);
+  if (auto on = impl_->collidersOn.find(&collider.gameObject()); on != impl_->collidersOn.end()) {
+    std::erase(on->second, c);
+    if (on->second.empty()) impl_->collidersOn.erase(on);
+  }
   // The body's compound may still hold this shape until it is rebuilt at the next flush.
   if (c->body != nullptr && c->childIndex >= 0) impl_->Flush();
   std::erase_if(impl_->colliders, [c](const auto& r) { return r.get() == c; });
@@ -348,9 +352,9 @@ void PhysicsWorld::Remove(WheelCollider& wheel) {
   wheel.link_ = {};
 }
 
-void PhysicsWorld::FixedStep(World&, float dt) {
+void PhysicsWorld::FixedStep(World& world, float dt) {
   Impl& s = *impl_;
-  s.SyncIn();
+  s.SyncIn(world);
   s.DriveWheels(dt);
   s.dynamics.stepSimulation(dt, 0);
   ++s.steps;
@@ -371,5 +375,10 @@ void PhysicsWorld::SetGravity(Vec3 g) {
   impl_->dynamics.setGravity(ToBt(g));
 }
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+void PhysicsWorld::StepBulletAlone(float dt) {
+  impl_->DriveWheels(dt);
+  impl_->dynamics.stepSimulation(dt, 0);
+}
 
 }  // namespace engine

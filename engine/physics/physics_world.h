@@ -72,6 +72,11 @@ class PhysicsWorld final : public WorldSystem {
   void SetGravity(Vec3 gravity);
   /// Number of physics steps taken.
   std::int64_t stepCount() const;
+  /// Bullet's own work of a step of `dt` seconds on the world as it stands (the wheels'
+  /// vehicles, then the dynamics world): no placements read in, nothing written back,
+  /// no reports. For benchmarks that compare FixedStep with it; the scene sees what it
+  /// moved only through the next FixedStep.
+  void StepBulletAlone(float dt);
 
  private:
   friend class Rigidbody;

@@ -10,7 +10,7 @@ class SphereCollider : public Collider {
 
  public:
   /// Metres, in the object's local space.
-  float radius = 0.5f;
+  ColliderField<float> radius = 0.5f;
 
   ColliderShape shape() const override;
 };

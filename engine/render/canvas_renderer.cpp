@@ -123,16 +123,21 @@ void CanvasRenderer::Draw(World& world, int width, int height, RenderStats& stat
   program_.Set("uTexture", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
+  // Image and Text are final: their type tells them apart without a cast search.
+  const TypeInfo* imageType = &Image::StaticType();
+  const TypeInfo* textType = &Text::StaticType();
   for (Canvas* canvas : canvases) {
     float match = canvas->matchWidthOrHeight;
     canvas->ForEachInDrawOrder([&](GameObject& object) {
       for (const auto& component : object.components()) {
         if (!component->alive()) continue;
-        if (auto* image = dynamic_cast<const Image*>(component.get()); image != nullptr && image->isActiveAndEnabled()) {
-          DrawImage(*image, match);
-        } else if (auto* text = dynamic_cast<const Text*>(component.get());
-                   text != nullptr && text->isActiveAndEnabled()) {
-          DrawText(*text, match);
+        const TypeInfo* type = &component->type();
+        if (type == imageType) {
+          const auto& image = static_cast<const Image&>(*component);
+          if (image.isActiveAndEnabled()) DrawImage(image, match);
+        } else if (type == textType) {
+          const auto& text = static_cast<const Text&>(*component);
+          if (text.isActiveAndEnabled()) DrawText(text, match);
         }
       }
     });

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
 #include "game/gameplay/race_course.h"
 #include "game/progress/coin_keys.h"
 
@@ -13,7 +14,9 @@ namespace limo {
 
 LIMO_REGISTER(RaceCamera)
 void RaceCamera::Reflect(engine::TypeBuilder<RaceCamera>& t) {
-  t.Field("followRate", &RaceCamera::followRate).Method("NextView", &RaceCamera::NextView);
+  t.Field("followRate", &RaceCamera::followRate)
+      .Field("viewButton", &RaceCamera::viewButton)
+      .Method("NextView", &RaceCamera::NextView);
 }
 
 namespace {
@@ -38,6 +41,12 @@ void RaceCamera::Start() {
   const int saved = engine::Prefs::GetInt(coin_keys::kPlayerCam, 0);
   view_ = saved >= 0 && saved < kViewCount ? saved : 0;
   snap_ = true;
+  if (auto* button = viewButton ? viewButton->GetComponent<engine::Button>() : nullptr) {
+    engine::Ref<RaceCamera> self(this);
+    button->AddListener([self] {
+      if (self) self->NextView();
+    });
+  }
 }
 
 void RaceCamera::NextView() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
 namespace limo {
@@ -23,6 +24,8 @@ class RaceCamera : public engine::Behaviour {
   /// How quickly the camera catches up with its place: share of the way per second
   /// (as a rate: 1 − e^(−rate × seconds) each frame).
   float followRate = 8.0f;
+  /// The camera button (an object with a Button): each click is NextView.
+  engine::Ref<engine::GameObject> viewButton;
 
   int view() const { return view_; }
   /// The next view (after the last the first), saved at once.

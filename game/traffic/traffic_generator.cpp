@@ -71,8 +71,33 @@ void TrafficGenerator::SpawnTrafficForPath(const PathsSetting& pathSetting, floa
 engine::Task TrafficGenerator::ReleaseVehicles(PathsSetting pathSetting, float vehicalSpeed) {
   for (int i = 1; i <= pathSetting.number_Of_vhecals_For_this_Path; ++i) {
     co_await engine::WaitForSeconds{pathSetting.timeIntervalForSpawning};
+    // A vehicle entering onto one still standing there would overlap it (and both be
+    // thrown apart): wait for the entry to clear.
+    while (!EntryClear(pathSetting.pathIndex)) co_await engine::WaitForSeconds{kEntryRecheck};
     Spawn(pathSetting, vehicalSpeed);
   }
+}
+
+const engine::GameObject* TrafficGenerator::EntryOf(int pathIndex) const {
+  if (pathIndex < 0 || pathIndex >= static_cast<int>(path.size())) return nullptr;
+  const engine::GameObject* pathObject = path[static_cast<std::size_t>(pathIndex)].get();
+  if (pathObject == nullptr) return nullptr;
+  return pathObject->childCount() > 0 ? pathObject->child(0) : pathObject;
+}
+
+bool TrafficGenerator::EntryClear(int pathIndex) const {
+  const engine::GameObject* entry = EntryOf(pathIndex);
+  if (entry == nullptr) return true;
+  const engine::Vec3 at = entry->transform().position();
+  // Released vehicles are this object's children.
+  for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
+    const engine::GameObject& vehicle = *gameObject().child(i);
+    if (vehicle.alive() && vehicle.activeInHierarchy() &&
+        engine::Distance(vehicle.transform().position(), at) < kEntryClearance) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void TrafficGenerator::Spawn(const PathsSetting& pathSetting, float vehicalSpeed) {

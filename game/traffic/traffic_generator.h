@@ -70,10 +70,20 @@ class TrafficGenerator : public engine::Behaviour {
   /// Starts one releasing sequence per path of setting `index` that exists; a path
   /// beyond the list is logged and skipped.
   void GenerateTraffic(int index);
-  /// Starts releasing the traffic of one path.
+  /// Starts releasing the traffic of one path: one vehicle per interval, each only once
+  /// no vehicle released before stands within kEntryClearance of the path's entry.
   void SpawnTrafficForPath(const PathsSetting& pathSetting, float vehicalSpeed);
 
+  /// Metres around a path's entry that must be free of released vehicles (a car's
+  /// length and a gap) before the next one enters there.
+  static constexpr float kEntryClearance = 7.0f;
+  /// How often a release held by a blocked entry looks again (scaled seconds).
+  static constexpr float kEntryRecheck = 0.25f;
+
  private:
+  /// The entry of path `pathIndex` (its first waypoint, else the path object), or null.
+  const engine::GameObject* EntryOf(int pathIndex) const;
+  bool EntryClear(int pathIndex) const;
   engine::Task ReleaseVehicles(PathsSetting pathSetting, float vehicalSpeed);
   void Spawn(const PathsSetting& pathSetting, float vehicalSpeed);
 };

@@ -525,5 +525,22 @@ TEST_F(LimoRunTest, TheWindowDrawsAContentFoldersScene) {
   EXPECT_EQ(magentaIn(240, 620, 17, 92), 0) << "sky beside the label";
 }
 
+TEST_F(LimoRunTest, TheBenchmarkDrivesEveryLegAndEndsWithItsFiguresOnOneLine) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const LimoRun run = Limo("--benchmark --frames 12 --size 640x360");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json figures = run.EndState();
+  ASSERT_TRUE(figures.is_object()) << run.out;
+  EXPECT_GE(figures["frames"].get<int>(), 4 * 10) << "each leg's frames outside its load";
+  EXPECT_EQ(figures["loads_ms"].size(), 4u) << "one load a leg";
+  EXPECT_GT(figures["frame_ms"]["median"].get<double>(), 0);
+  EXPECT_GE(figures["frame_ms"]["p99"].get<double>(), figures["frame_ms"]["median"].get<double>());
+  EXPECT_GT(figures["draws"]["median"].get<int>(), 0) << "the city was drawn";
+  EXPECT_GE(figures["triangles"]["max"].get<int>(), figures["triangles"]["median"].get<int>());
+  EXPECT_GT(figures["peak_memory_mb"].get<double>(), 0);
+  EXPECT_GE(figures["render_scale"]["min"].get<double>(), 0.5);
+  EXPECT_FALSE(fs::exists(Save())) << "the player's own saved game is not touched";
+}
+
 }  // namespace
 }  // namespace limo::e2e

@@ -2,16 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_recipe.h"
 #include "engine/audio/wav_file.h"
+#include "engine/core/assets.h"
 
 namespace {
 
@@ -121,6 +125,28 @@ INSTANTIATE_TEST_SUITE_P(Content, GameSounds,
                                            GameSound{"CheckPoint", 0.2f, 2, false},
                                            GameSound{"Nitro", 0.5f, 4, true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Playing through a sound device, a clip is synthesised on the audio worker as soon as
+// it is loaded, so that its first play finds it ready; without a device nothing is
+// synthesised until asked. Either way the samples are the same.
+TEST(SoundRecipe, ClipsLoadedForASoundDeviceAreMadeAheadOnTheWorkerAndSoundTheSame) {
+  const std::filesystem::path oldRoot = engine::AssetLibrary::Get().contentRoot();
+  engine::AssetLibrary::Get().SetContentRoot(kSounds.parent_path());
+  std::string error;
+  std::shared_ptr<AudioClip> silent = AudioClip::LoadFromContent("Crash", error);
+  ASSERT_NE(silent, nullptr) << error;
+  engine::Audio::UseMixer(true);
+  std::shared_ptr<AudioClip> ahead = AudioClip::LoadFromContent("Crash", error);
+  engine::Audio::UseMixer(false);
+  engine::AssetLibrary::Get().SetContentRoot(oldRoot);
+  ASSERT_NE(ahead, nullptr) << error;
+
+  // Waits for the worker without asking for the samples (asking would make them here).
+  for (int i = 0; i < 6000 && !ahead->ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(ahead->ready()) << "the worker has not made the clip";
+  EXPECT_FALSE(silent->ready()) << "nothing is made for the silent back end until it is asked for";
+  EXPECT_EQ(ahead->samples(), silent->samples());
+}
 
 // --- The renderer ---
 

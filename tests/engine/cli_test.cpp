@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "apps/benchmark.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -55,6 +57,36 @@ TEST_F(CliTest, PrefsEditsTheStoreTheGameReads) {
   EXPECT_EQ(RunLimo("prefs " + Save() + " get TotalCash").out, "5000\n") << "a run keeps what was saved";
   ASSERT_EQ(RunLimo("prefs " + Save() + " reset").status, 0);
   EXPECT_EQ(RunLimo("prefs " + Save() + " list").out, "");
+}
+
+// The benchmark's figures leave loads out of the frame times and count as hitches only
+// frames over twice the median.
+TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian) {
+  std::vector<limo::BenchmarkFrame> frames;
+  auto add = [&](double ms, int draws, bool loading = false, float scale = 1.0f) {
+    frames.push_back({.milliseconds = ms, .draws = draws, .triangles = draws * 100, .renderScale = scale, .loading = loading});
+  };
+  add(300, 1, true);  // a load and the first frame after it: not frames of play
+  add(90, 1, true);
+  for (int i = 0; i < 96; ++i) add(10 + i % 3, 40 + i % 5);
+  add(23, 50);   // just over twice the median of 11
+  add(35, 45, false, 0.7f);
+  add(15, 120);  // the most draws
+  add(19, 44);
+  const limo::BenchmarkSummary s = limo::Summarise(frames, {390.0}, 123.0);
+  EXPECT_EQ(s.frames, 100u);
+  EXPECT_DOUBLE_EQ(s.medianMs, 11);
+  EXPECT_DOUBLE_EQ(s.p99Ms, 23);
+  EXPECT_EQ(s.hitches, 2);
+  EXPECT_EQ(s.drawsMax, 120);
+  EXPECT_EQ(s.drawsMedian, 42);
+  EXPECT_EQ(s.trianglesMax, 12000);
+  EXPECT_FLOAT_EQ(s.renderScaleMin, 0.7f);
+  EXPECT_FLOAT_EQ(s.renderScaleMedian, 1.0f);
+  const std::string json = s.ToJson();
+  EXPECT_NE(json.find("\"frames_over_twice_median\":2"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"loads_ms\":[390.00]"), std::string::npos) << json;
+  EXPECT_EQ(json.find('\n'), std::string::npos) << "one line";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // hand-made moves, activation and re-parenting, and ray casts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -284,6 +285,47 @@ TEST_F(PhysicsBodies, ACompoundOfChildCollidersRestsOnItsLowestChild) {
   body->AddComponent<BoxCollider>();
   Steps(150);
   EXPECT_NEAR(body->transform().position().y, 1.5f, 0.03f);
+}
+
+// Static scenery is read into physics only where something changed: every kind of
+// change, on the collider or anywhere above it, must still reach the next step.
+TEST_F(PhysicsBodies, AStaticColliderIsWhereTheLastChangeOfItsSceneLeftIt) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& root, GameObject& block, GameObject& wall, GameObject& other)> apply;
+    float distance;  // along +Z from the origin to the wall's near face, 0: no hit
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject&, GameObject&, GameObject&, GameObject&) {}, 9.5f},
+      {"the root moved", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.transform().Translate({0, 0, 5}); }, 14.5f},
+      {"a parent scaled", [](GameObject&, GameObject& b, GameObject&, GameObject&) { b.transform().SetLocalScale({1, 1, 2}); }, 19.0f},
+      {"a parent turned away", [](GameObject&, GameObject& b, GameObject&, GameObject&) { b.transform().SetLocalEulerAngles({0, 90, 0}); }, 0},
+      {"the wall's own placement", [](GameObject&, GameObject&, GameObject& w, GameObject&) { w.transform().SetPosition({0, 0, 6}); }, 5.5f},
+      {"re-parented", [](GameObject&, GameObject&, GameObject& w, GameObject& o) { w.SetParent(&o, false); }, 12.5f},
+      {"its size", [](GameObject&, GameObject&, GameObject& w, GameObject&) { w.GetComponent<BoxCollider>()->size = {4, 4, 3}; }, 8.5f},
+      {"its centre", [](GameObject&, GameObject&, GameObject& w, GameObject&) { w.GetComponent<BoxCollider>()->center = {0, 0, -2}; }, 7.5f},
+      {"made a trigger", [](GameObject&, GameObject&, GameObject& w, GameObject&) { w.GetComponent<BoxCollider>()->isTrigger = true; }, 0},
+  };
+  for (const Case& c : cases) {
+    limo::testing::TestWorld test;
+    engine::World& w = test.world();
+    GameObject* root = w.CreateObject("City");
+    GameObject* block = w.CreateObject("Block", root);
+    GameObject* wall = w.CreateObject("Wall", block);
+    wall->transform().SetLocalPosition({0, 0, 10});
+    wall->AddComponent<BoxCollider>()->size = {4, 4, 1};
+    GameObject* other = w.CreateObject("Other");
+    other->transform().SetPosition({0, 0, 3});
+    test.Frames(3, kStep);
+    c.apply(*root, *block, *wall, *other);
+    test.Frames(1, kStep);
+    RaycastHit hit;
+    bool found = PhysicsWorld::Of(w).Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit);
+    ASSERT_EQ(found, c.distance > 0) << c.change;
+    if (found) {
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.change;
+    }
+  }
 }
 
 class PhysicsRaycast : public PhysicsBodies {

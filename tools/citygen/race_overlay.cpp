@@ -108,6 +108,14 @@ SceneObject RaceOverlayTemplate() {
                           .Component("KeyShortcut", Json{{"keys", {"P"}}});
   pause.Child(Label("Caption", {0.5, 0.5}, {}, {72, 60}, "II", 30));
   hud.Child(std::move(pause));
+  // The race scene's camera listens to this one: the overlay knows no camera.
+  SceneObject view = SceneObject::Named("Camera")
+                         .Component("RectTransform", Rect({1, 1}, {-60, -110}, {72, 60}))
+                         .Component("Image", Json{{"sprite", "Button"}, {"color", kButtonColour}})
+                         .Component("Button")
+                         .Component("KeyShortcut", Json{{"keys", {"C"}}});
+  view.Child(Label("Caption", {0.5, 0.5}, {}, {72, 60}, "CAM", 20));
+  hud.Child(std::move(view));
   ui.Child(std::move(hud));
 
   SceneObject stick = SceneObject::Named("Joystick Controls").Component(

@@ -386,7 +386,7 @@ std::vector<SceneObject> RaceScene(int race) {
                       .Component("Camera", Json{{"fieldOfView", 62}, {"farClipPlane", 900}})
                       .Component("Skybox", Json{{"material", plan.sky}})
                       .Component("AudioListener")
-                      .Component("RaceCamera"));
+                      .Component("RaceCamera", Json{{"viewButton", Ref(std::string(kRaceUi) + "/HUD/Camera")}}));
   SceneObject effects = SceneObject::Named("Effects").Component(
       "SoundControllerSuper", Json{{"ClickSound", "ButtonClick"},
                                    {"Clips", {"Claps", "CheckPoint", "EngineStart", "CarHit", "Coin"}},

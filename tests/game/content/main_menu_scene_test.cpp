@@ -4,6 +4,7 @@
 // or a binding that names the wrong target fails here as it would for a player.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/cameras/curve_move.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
@@ -231,6 +233,22 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_EQ(setup->currlevel->gameObject().name, "Level 1");
   EXPECT_TRUE(Object("Limo_Black")->activeSelf());
   EXPECT_FALSE(Object("Limo_White")->activeSelf());
+}
+
+// The menu's camera glides in from behind and above to its place, then stays; the
+// showroom's turntable turns by itself.
+TEST_F(MainMenuScene, TheCameraGlidesInAndTheTurntableTurns) {
+  GiftNotDue();
+  Load("MainMenu");
+  GameObject* camera = Object("Main Camera");
+  GameObject* turntable = Object("Showroom");
+  const engine::Vec3 place{0, 3.1f, -13};
+  EXPECT_GT(engine::Distance(camera->transform().position(), place), 1.0f) << "still on its way";
+  const float turned = turntable->transform().eulerAngles().y;
+  w.Seconds(2);
+  EXPECT_LT(engine::Distance(camera->transform().position(), place), 1e-3f);
+  EXPECT_EQ(camera->GetComponent<limo::curveMove>(), nullptr) << "the slide is over";
+  EXPECT_GT(std::fabs(turntable->transform().eulerAngles().y - turned), 1.0f);
 }
 
 // A sticker look picked in the vehicle selection is worn by every limousine shown, is
@@ -652,6 +670,16 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
   ASSERT_NE(cars, nullptr);
   EXPECT_EQ(cars->selectedCar(), 1) << "the race starts with the car bought";
   EXPECT_TRUE(cars->playerCars[1]->activeSelf());
+
+  // The race is on with that car: the gas key drives it off the grid.
+  engine::GameObject* car = cars->playerCars[1].get();
+  const engine::Vec3 start = car->transform().position();
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(engine::Key::W));
+  w.Seconds(2.0f);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyUp(engine::Key::W));
+  const engine::Vec3 moved = car->transform().position() - start;
+  EXPECT_GT(std::sqrt(moved.x * moved.x + moved.z * moved.z), 3.0f) << "the bought car does not drive";
+  EXPECT_EQ(Complaints(), "");
 }
 
 // Once race 1 is finished race 2 is open; the back key leads from a screen to the races'

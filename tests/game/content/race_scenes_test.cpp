@@ -23,6 +23,7 @@
 #include "engine/store/store.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/kov_ingame_ui_control.h"
+#include "game/gameplay/race_camera.h"
 #include "game/gameplay/race_coin.h"
 #include "game/gameplay/race_course.h"
 #include "game/gameplay/race_report.h"
@@ -221,6 +222,23 @@ TEST_F(RaceScene, PauseStopsTheRaceAndHomeLeavesForTheMainMenu) {
   Tap("Pause Menu/Home");
   w.Frames(2);
   EXPECT_EQ(w->sceneName, "MainMenu");
+}
+
+// The camera button steps through the views and the next race starts in the one left.
+TEST_F(RaceScene, TheCameraButtonChangesTheViewAndTheNextRaceKeepsIt) {
+  Load();
+  auto* camera = w->FindObjectOfType<limo::RaceCamera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->view(), 0);
+  const float behind = engine::Distance(camera->transform().position(), car->transform().position());
+  Tap("HUD/Camera");
+  Tap("HUD/Camera");
+  EXPECT_EQ(camera->view(), 2);
+  EXPECT_EQ(engine::Prefs::GetInt(limo::coin_keys::kPlayerCam, 0), 2);
+  EXPECT_LT(engine::Distance(camera->transform().position(), car->transform().position()), behind / 2)
+      << "the bonnet view sits on the car";
+  Load("Level2");
+  EXPECT_EQ(w->FindObjectOfType<limo::RaceCamera>()->view(), 2);
 }
 
 // A coin 9 m beside the car: the magnet's reach decides whether it comes; the multiplier

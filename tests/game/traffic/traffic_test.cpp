@@ -138,6 +138,22 @@ TEST_F(TrafficGeneratorTest, EachPathReleasesItsCountOnePerIntervalAtItsFirstWay
   EXPECT_FALSE(w.log().Contains("Path Not Exist"));
 }
 
+TEST_F(TrafficGeneratorTest, AVehicleEntersOnlyOnceTheOneBeforeHasLeftTheEntry) {
+  TrafficSettingPerLevel setting;
+  setting.vehicalSpeed = 2;  // the first leaves the 7 m around the entry after 3.5 s
+  setting.settingForDiffrentPath = {PathsSetting{1, {0}, 3, 1.0f}};
+  Generate({setting});
+  w.Seconds(1.1f);
+  ASSERT_EQ(Released(), 1u);
+  w.Seconds(1.0f);
+  EXPECT_EQ(Released(), 1u) << "the first still stands on the entry";
+  w.Seconds(3.2f);
+  ASSERT_EQ(Released(), 2u) << "released once the first was clear";
+  const engine::Vec3 first = trafficObject->child(0)->transform().position();
+  const engine::Vec3 second = trafficObject->child(1)->transform().position();
+  EXPECT_GE(engine::Distance(first, second), TrafficGenerator::kEntryClearance - 1.0f) << "no overlap";
+}
+
 TEST_F(TrafficGeneratorTest, NothingIsReleasedWhileTheGameIsPaused) {
   TrafficSettingPerLevel setting;
   setting.settingForDiffrentPath = {PathsSetting{0, {0}, 2, 1.0f}};

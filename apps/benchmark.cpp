@@ -1,0 +1,180 @@
+#include "apps/benchmark.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+
+#include "engine/app/app.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
+#include "game/gameplay/autopilot.h"
+#include "game/gameplay/player_controller.h"
+#include "game/progress/level_selection.h"
+#include "game/progress/names.h"
+#include "game/progress/ui_controller.h"
+
+namespace limo {
+namespace {
+
+constexpr const char* kGameplayScene = "GamePlaynew";
+
+template <class T>
+T Percentile(std::vector<T> values, double share) {
+  if (values.empty()) return T{};
+  std::sort(values.begin(), values.end());
+  auto at = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
+  return values[std::min(at, values.size() - 1)];
+}
+
+double PeakMemoryMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
+}  // namespace
+
+const std::vector<BenchmarkLeg>& BenchmarkLegs() {
+  static const std::vector<BenchmarkLeg> legs = {
+      {"day", 1, 1}, {"night", 2, 4}, {"rain", 3, 7}, {"heavy traffic", 1, 10}};
+  return legs;
+}
+
+BenchmarkSummary Summarise(const std::vector<BenchmarkFrame>& frames, std::vector<double> loadsMs,
+                           double peakMemoryMb) {
+  BenchmarkSummary s;
+  std::vector<double> times;
+  std::vector<int> draws, triangles;
+  std::vector<float> scales;
+  for (const BenchmarkFrame& f : frames) {
+    if (f.loading) continue;
+    times.push_back(f.milliseconds);
+    draws.push_back(f.draws);
+    triangles.push_back(f.triangles);
+    scales.push_back(f.renderScale);
+  }
+  s.frames = times.size();
+  s.medianMs = Percentile(times, 0.5);
+  s.p99Ms = Percentile(times, 0.99);
+  s.hitches = static_cast<int>(std::count_if(times.begin(), times.end(), [&](double t) { return t > 2 * s.medianMs; }));
+  s.drawsMedian = Percentile(draws, 0.5);
+  s.drawsMax = draws.empty() ? 0 : *std::max_element(draws.begin(), draws.end());
+  s.trianglesMedian = Percentile(triangles, 0.5);
+  s.trianglesMax = triangles.empty() ? 0 : *std::max_element(triangles.begin(), triangles.end());
+  s.renderScaleMin = scales.empty() ? 1.0f : *std::min_element(scales.begin(), scales.end());
+  s.renderScaleMedian = scales.empty() ? 1.0f : Percentile(scales, 0.5);
+  s.loadsMs = std::move(loadsMs);
+  s.peakMemoryMb = peakMemoryMb;
+  return s;
+}
+
+std::string BenchmarkSummary::ToJson() const {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(2);
+  out << "{\"frames\":" << frames << ",\"frame_ms\":{\"median\":" << medianMs << ",\"p99\":" << p99Ms << "}"
+      << ",\"frames_over_twice_median\":" << hitches << ",\"draws\":{\"median\":" << drawsMedian << ",\"max\":" << drawsMax
+      << "},\"triangles\":{\"median\":" << trianglesMedian << ",\"max\":" << trianglesMax << "},\"loads_ms\":[";
+  for (std::size_t i = 0; i < loadsMs.size(); ++i) out << (i > 0 ? "," : "") << loadsMs[i];
+  out << "],\"peak_memory_mb\":" << peakMemoryMb << ",\"render_scale\":{\"min\":" << renderScaleMin
+      << ",\"median\":" << renderScaleMedian << "}}";
+  return out.str();
+}
+
+int RunBenchmark(const std::string& contentRoot, int framesPerLeg, int width, int height) {
+  std::unique_ptr<engine::Store> store = engine::MakeMemoryStore();
+  engine::Prefs::Use(store.get());
+  // A returning player: the steering choice asked on a very first play stays away.
+  engine::Prefs::SetInt(keys::kControlsPopUpOnceShow, 1);
+  const std::vector<BenchmarkLeg>& legs = BenchmarkLegs();
+  auto select = [](const BenchmarkLeg& leg) {
+    UIController::SelectedMissionMode = leg.mission;
+    UIController::SelectedLevel = leg.level;
+    LevelSelection::Initialize();
+  };
+
+  engine::AppOptions app;
+  app.store = store.get();
+  app.contentRoot = contentRoot;
+  app.vsync = false;
+  app.sound = false;
+  app.pauseWithoutFocus = false;
+  app.autoRenderScale = true;
+  if (width > 0) {
+    app.width = width;
+    app.height = height;
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<BenchmarkFrame> frames;
+  std::vector<double> loads;
+  std::size_t leg = 0;
+  int frameInLeg = 0;
+  // Frames left that belong to the load in progress, and when it was asked for.
+  int loadingFrames = 0;
+  Clock::time_point loadStart, last;
+  bool ok = true;
+  engine::Ref<Autopilot> autopilot;
+
+  app.setup = [&](engine::World& world) {
+    select(legs[0]);
+    std::string error;
+    Clock::time_point start = Clock::now();
+    if (!engine::SceneManager::Of(world).LoadSceneNow(kGameplayScene, error)) {
+      std::fprintf(stderr, "limo: --benchmark: cannot load %s:\n%s\n", kGameplayScene, error.c_str());
+      ok = false;
+      world.Quit();
+      return;
+    }
+    loadStart = start;
+    loadingFrames = 1;  // the load ends with the first frame shown
+    last = Clock::now();
+  };
+  app.afterFrame = [&](engine::World& world) {
+    if (!ok) return false;
+    Clock::time_point now = Clock::now();
+    BenchmarkFrame f;
+    f.milliseconds = std::chrono::duration<double, std::milli>(now - last).count();
+    last = now;
+    if (const auto* renderer = world.GetSystem<engine::Renderer>()) {
+      f.draws = renderer->stats().drawCalls;
+      f.triangles = renderer->stats().triangles;
+      f.renderScale = renderer->renderScale();
+    }
+    f.loading = loadingFrames > 0;
+    frames.push_back(f);
+    if (loadingFrames > 0 && --loadingFrames == 0) {
+      loads.push_back(std::chrono::duration<double, std::milli>(now - loadStart).count());
+    }
+    if (!autopilot) {
+      if (auto* player = world.FindObjectOfType<PlayerController>()) {
+        autopilot = player->gameObject().GetComponent<Autopilot>();
+        if (!autopilot) autopilot = player->gameObject().AddComponent<Autopilot>();
+      }
+    }
+    if (loadingFrames > 0 || ++frameInLeg < framesPerLeg) return true;
+    if (++leg == legs.size()) return false;
+    // The next leg: the load runs at the end of the next frame, shown in the one after.
+    frameInLeg = 0;
+    select(legs[leg]);
+    autopilot = {};
+    engine::SceneManager::Of(world).LoadScene(kGameplayScene);
+    loadStart = now;
+    loadingFrames = 2;
+    return true;
+  };
+  int code = engine::RunGame(app);
+  engine::Prefs::Use(nullptr);
+  if (!ok || code != 0) return code != 0 ? code : 1;
+  std::printf("%s\n", Summarise(frames, loads, PeakMemoryMb()).ToJson().c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace limo
