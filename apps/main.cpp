@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/benchmark.h"
@@ -32,6 +33,7 @@
 #include "game/gameplay/run_report.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/coin_keys.h"
+#include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
 #include "game/vehicle/display_settings.h"
@@ -74,6 +76,7 @@ std::string_view VehicleKey(const std::string& scene) {
 
 std::vector<RunSetting> RunSettings(const std::string& scene, std::uint64_t seed, const engine::Store& store) {
   return {{"scene", scene, "--scene"},
+          {"mode", limo::GameModeName(limo::Constants::gameMode), "--mode"},
           {"mission", std::to_string(limo::UIController::SelectedMissionMode), "--mission"},
           {"level", std::to_string(limo::UIController::SelectedLevel), "--level"},
           {"seed", std::to_string(seed), "--seed"},
@@ -103,6 +106,15 @@ bool PrepareReplay(limo::Options& options, engine::Store& store, engine::InputRe
     return true;
   };
   if (options.scene.empty()) options.scene = out.RunInfo("scene");
+  // Recordings made before the game mode was recorded are career runs.
+  if (options.mode.empty()) {
+    const std::string mode = out.RunInfo("mode");
+    if (!mode.empty() && !limo::ParseGameMode(mode, limo::Constants::gameMode)) {
+      std::fprintf(stderr, "limo: the recording '%s' names the mode '%s', which is neither career nor free\n",
+                   options.replayPath.c_str(), mode.c_str());
+      return false;
+    }
+  }
   if (options.mission == 0 && !number("mission", 3, limo::UIController::SelectedMissionMode)) return false;
   if (options.level == 0 && !number("level", 10, limo::UIController::SelectedLevel)) return false;
   if (!options.seedGiven && !out.RunInfo("seed").empty()) options.seed = std::strtoull(out.RunInfo("seed").c_str(), nullptr, 10);
@@ -110,7 +122,8 @@ bool PrepareReplay(limo::Options& options, engine::Store& store, engine::InputRe
     options.width = options.height = 0;
   }
   for (const RunSetting& now : RunSettings(options.scene, options.seed, store)) {
-    const std::string recorded = out.RunInfo(now.key);
+    std::string recorded = out.RunInfo(now.key);
+    if (recorded.empty() && std::string_view(now.key) == "mode") recorded = limo::GameModeName(limo::GameMode::Career);
     if (recorded != now.value) {
       std::fprintf(stderr,
                    "limo: the recording '%s' was made with %s '%s', this run has %s '%s' (%s): "
@@ -145,6 +158,7 @@ engine::GameObject* PlayerVehicle(engine::World& world) {
 }
 
 int Run(limo::Options options, const std::filesystem::path& content, engine::Store& store) {
+  if (!options.mode.empty()) limo::ParseGameMode(options.mode, limo::Constants::gameMode);
   if (options.mission > 0) limo::UIController::SelectedMissionMode = options.mission;
   if (options.level > 0) limo::UIController::SelectedLevel = options.level;
   engine::InputRecording replay;

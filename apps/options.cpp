@@ -72,6 +72,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!value(out.contentDir)) return false;
     } else if (a == "--scene") {
       if (!value(out.scene)) return false;
+    } else if (a == "--mode") {
+      if (!value(v)) return false;
+      if (v != "career" && v != "free") {
+        error = "--mode takes career or free, not '" + v + "'";
+        return false;
+      }
+      out.mode = v;
     } else if (a == "--mission" || a == "--level") {
       if (!value(v)) return false;
       int n = 0;

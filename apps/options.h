@@ -9,8 +9,9 @@ namespace limo {
 
 inline constexpr const char* kUsage =
     "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
-    "            [--mission M] [--level N] [--screenshot PATH] [--fullscreen] [--size WxH]\n"
-    "            [--autopilot] [--until-end] [--record FILE] [--replay FILE] [--monkey SEED]\n"
+    "            [--mode career|free] [--mission M] [--level N] [--screenshot PATH] [--fullscreen]\n"
+    "            [--size WxH] [--autopilot] [--until-end] [--record FILE] [--replay FILE]\n"
+    "            [--monkey SEED]\n"
     "       limo --benchmark [--frames N] [--size WxH]\n"
     "       limo --check-content [--content DIR]\n"
     "       limo --version\n"
@@ -34,6 +35,7 @@ inline constexpr OptionHelp kOptionHelp[] = {
                        ":memory: saves nothing."},
     {"--content", "DIR", "Content folder (default $LIMO_CONTENT, else the installed share/limo)."},
     {"--scene", "NAME", "Start in this scene (Splash, MainMenu, GamePlaynew, Level1 ... Level9)."},
+    {"--mode", "career|free", "Game mode: career (the default) or free (roam the city, fuel tank, ride calls)."},
     {"--mission", "M", "Career mission mode, 1 to 3."},
     {"--level", "N", "Career level, 1 to 10."},
     {"--screenshot", "PATH", "Write a PNG of the last frame (with --frames or --until-end)."},
@@ -67,6 +69,8 @@ struct Options {
   std::string contentDir;
   /// Scene to start in; empty means the first scene of the content index.
   std::string scene;
+  /// Game mode: "career" or "free"; empty keeps the default (career, or a replay's).
+  std::string mode;
   /// Mission mode (1..3) and level (1..10) of the career selection; 0 keeps the default.
   int mission = 0;
   int level = 0;

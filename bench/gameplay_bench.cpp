@@ -2,16 +2,21 @@
 //   - CareerLevelAutopilot: career level 10 of mission mode 1 played headless from its
 //     start to the level-complete screen by the autopilot (frames of 1/60 s, no
 //     drawing); `sim_speed` is simulated seconds per wall-clock second;
+//   - FreeModeAutopilot: half an hour of free mode played headless by the autopilot,
+//     ride after ride, refuelling at pumps; `sim_speed` as above, `rides` the rides it
+//     completed;
 //   - GameplayWindowFrame: the frame time of level 1 at 1280 × 720 in a (hidden) window,
 //     under the day, night and rainy skies of mission modes 1, 2 and 3,
 //     the autopilot driving a returning player's first ten seconds, on whatever OpenGL
 //     the machine has (under Xvfb: Mesa's software renderer);
+//   - GameplayWindowMiniMap: the same frame of mission mode 1 without (0) and with (1)
+//     the mini-map;
 //   - GameplayWindowFrameAtScale: the same drive in the day, with the 3D view drawn at
 //     50, 75 and 100 % of the window's resolution (the settings' 3D resolution); for
 //     the software renderer with two threads, run with LP_NUM_THREADS=2.
 // The scene load is outside the timings.
 //
-//   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|GameplayWindow'
+//   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='CareerLevel|FreeMode|GameplayWindow'
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -66,7 +71,34 @@ void BM_CareerLevelAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_CareerLevelAutopilot)->ArgName("level")->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-void TimeGameplayFrames(benchmark::State& state, int mission) {
+void BM_FreeModeAutopilot(benchmark::State& state) {
+  constexpr int kFrames = 30 * 60 * 60;
+  int rides = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto store = engine::MakeMemoryStore();
+    limo::bench::GameplayRun run(1, *store, 1, limo::GameMode::Free);
+    std::string error;
+    if (!run.Load(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.ResumeTiming();
+    for (int frame = 0; frame < kFrames; ++frame) run.world().Step(kFrame);
+    state.PauseTiming();
+    state.SetLabel(limo::EndStateJson(run.world()));
+    rides += limo::ReadRunEndState(run.world()).rides;
+    state.ResumeTiming();
+  }
+  state.counters["rides"] = rides / static_cast<double>(state.iterations());
+  state.counters["sim_speed"] =
+      benchmark::Counter(kFrames * static_cast<double>(kFrame) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FreeModeAutopilot)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+/// `miniMap` false switches the scene's mini-map off before the timing.
+void TimeGameplayFrames(benchmark::State& state, int mission, bool miniMap = true) {
   limo::bench::BenchWindow window(state);
   if (!window.ok()) return;
   auto store = engine::MakeMemoryStore();
@@ -80,10 +112,24 @@ void TimeGameplayFrames(benchmark::State& state, int mission) {
     state.SkipWithError(renderer.ok() ? error.c_str() : "no renderer");
     return;
   }
+  engine::GameObject* map = run.world().Find("Mini_Map");
+  if (map == nullptr) {
+    state.SkipWithError("the gameplay scene has no Mini_Map");
+    return;
+  }
+  map->SetActive(miniMap);
   window.TimeFrames(state, run.world(), renderer);
 }
 
 void BM_GameplayWindowFrame(benchmark::State& state) { TimeGameplayFrames(state, static_cast<int>(state.range(0))); }
+
+void BM_GameplayWindowMiniMap(benchmark::State& state) { TimeGameplayFrames(state, 1, state.range(0) != 0); }
+BENCHMARK(BM_GameplayWindowMiniMap)
+    ->ArgName("map")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 void BM_GameplayWindowFrameAtScale(benchmark::State& state) {
   engine::Screen::SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);

@@ -12,6 +12,7 @@
 #include "engine/store/store.h"
 #include "game/gameplay/autopilot.h"
 #include "game/gameplay/player_controller.h"
+#include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
 #include "game/progress/ui_controller.h"
 
@@ -22,7 +23,8 @@ namespace limo::bench {
 /// vehicle is missing.
 class GameplayRun {
  public:
-  GameplayRun(int level, engine::Store& store, int mission = 1) {
+  GameplayRun(int level, engine::Store& store, int mission = 1, limo::GameMode mode = limo::GameMode::Career) {
+    limo::Constants::gameMode = mode;
     limo::UIController::SelectedMissionMode = mission;
     limo::UIController::SelectedLevel = level;
     engine::AssetLibrary::Get().SetContentRoot(LIMO_CONTENT_DIR);
@@ -32,6 +34,7 @@ class GameplayRun {
   }
   ~GameplayRun() {
     world_.reset();
+    limo::Constants::gameMode = limo::GameMode::Career;
     engine::Prefs::Use(nullptr);
   }
   GameplayRun(const GameplayRun&) = delete;

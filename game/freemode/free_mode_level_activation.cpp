@@ -48,6 +48,7 @@ void FreeModeLevelActivation::Reflect(engine::TypeBuilder<FreeModeLevelActivatio
       .Field("message", &FreeModeLevelActivation::message)
       .Field("CarIndex", &FreeModeLevelActivation::CarIndex)
       .Method("FreeModeLevels", &FreeModeLevelActivation::FreeModeLevels)
+      .Method("RelightMarkers", &FreeModeLevelActivation::RelightMarkers)
       .Method("Call", &FreeModeLevelActivation::Call)
       .Method("PickCall", &FreeModeLevelActivation::PickCall)
       .Method("ActiveObjectAfterDelay", &FreeModeLevelActivation::ActiveObjectAfterDelay);
@@ -82,6 +83,13 @@ void FreeModeLevelActivation::FreeModeLevels() {
   for (; budget > 0; --budget) {
     if (engine::GameObject* marker = DrawMarker(0, CarIndex)) Light(*marker, engine::Color::Green());
   }
+}
+
+void FreeModeLevelActivation::RelightMarkers() {
+  for (const FreemodeLevel& group : freeModeLevel) {
+    for (const engine::Ref<engine::GameObject>& marker : group.levels) SetShown(marker, false);
+  }
+  FreeModeLevels();
 }
 
 void FreeModeLevelActivation::Call() {

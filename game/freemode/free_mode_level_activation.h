@@ -1,7 +1,8 @@
 // The rides on offer while roaming in free mode: ride markers lit in the city and ride
 // calls that come in about once a minute.
 //
-// When the scene starts it lights up to six markers: up to three red ones, drawn from
+// When the scene starts, and again after every finished ride, it lights up to six
+// markers: up to three red ones, drawn from
 // the vehicle groups above the player's vehicle (rides that need a better vehicle), and
 // green ones for the rest, drawn from the player's group and below. Draws may hit the
 // same marker twice; markers not drawn keep the state the scene gave them. A marker's
@@ -65,6 +66,9 @@ class FreeModeLevelActivation : public engine::Behaviour {
 
   /// Lights up the markers (see the top of this file).
   void FreeModeLevels();
+  /// Puts out every marker and lights a fresh draw: after each finished ride, so that
+  /// the rides on offer change from one ride to the next.
+  void RelightMarkers();
   /// A scheduled call: shows `message` while no ride offer is current.
   void Call();
   /// Answers the call: the vehicle stops and the offer opens for a ride drawn from the

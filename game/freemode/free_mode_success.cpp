@@ -71,6 +71,8 @@ void FreeModeSuccess::OnEnable() {
   Write(reward, ride->reward);
   Write(totalCash, total);
   Constants::SetTotalCash(total);
+  ++paidRides;
+  paidTotal = total;
 }
 
 void FreeModeSuccess::Start() { ui_manager = world()->FindObjectOfType<UIManager>(); }
@@ -82,6 +84,7 @@ void FreeModeSuccess::BackButtun() {
   if (FreeModeLevelActivation::instance) {
     FreeModeLevelActivation::instance->ResetCallTime(FreeModeLevelActivation::kCallSeconds,
                                                      FreeModeLevelActivation::kCallSeconds);
+    FreeModeLevelActivation::instance->RelightMarkers();
   }
   if (RefillTank_Manager::instance) RefillTank_Manager::instance->ConsumeFuel(0);
 }

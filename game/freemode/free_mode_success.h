@@ -33,6 +33,9 @@ class FreeModeSuccess : public engine::Behaviour {
   engine::Ref<PlayerController> player;
   /// Found by searching the scene once before the first frame.
   engine::Ref<UIManager> ui_manager;
+  /// Rides rewarded on this screen since the scene loaded, and the total paid last.
+  int paidRides = 0;
+  int paidTotal = 0;
 
   /// Shows the numbers of the ride just finished and pays them. Without a ride on
   /// offer there is nothing to reward: nothing is shown or paid.
@@ -40,7 +43,7 @@ class FreeModeSuccess : public engine::Behaviour {
   void Start() override;
 
   /// Leaves the screen: controls back, no ride on offer, calls rescheduled (first in 50
-  /// to 69 s), fuel burning again.
+  /// to 69 s), a fresh draw of markers lit, fuel burning again.
   void BackButtun();
 };
 

@@ -9,8 +9,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
+#include "game/freemode/free_mode_pilot.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/constants.h"
 #include "game/resources/crash_pop_up.h"
 #include "game/vehicle/vehicle_camera.h"
 
@@ -109,6 +111,10 @@ void Autopilot::Start() {
   cockpit_ = world()->FindObjectOfType<VehicleCamera>();
   controller_ = gameObject().GetComponent<engine::VehicleController>();
   body_ = gameObject().GetComponentInParent<engine::Rigidbody>();
+  if (Constants::gameMode == GameMode::Free) {
+    freePilot_ = gameObject().GetComponent<FreeModePilot>();
+    if (!freePilot_) freePilot_ = gameObject().AddComponent<FreeModePilot>();
+  }
   MeasureFront();
 }
 
@@ -151,7 +157,8 @@ void Autopilot::FixedUpdate() {
     return;
   }
   if (!levels_) levels_ = world()->FindObjectOfType<LevelManager>();
-  goal_ = FindRouteGoal(*world(), levels_.get(), transform().position(), reachDistance);
+  goal_ = freePilot_ ? freePilot_->NextGoal(transform().position(), Flat(transform().forward()))
+                    : FindRouteGoal(*world(), levels_.get(), transform().position(), reachDistance);
   if (goal_.kind == RouteGoal::Kind::None) {
     mode_ = Mode::Idle;
     Apply(0, 0, 0, true);
@@ -227,9 +234,10 @@ void Autopilot::Drive(float dt) {
   Apply(gas, reverse, steer, false);
 
   stuckTimer_ = gas > 0 && std::fabs(speed) < kStuckSpeed ? stuckTimer_ + dt : 0.0f;
-  if (goal_.object != progressGoal_.get()) {
+  if (goal_.object != progressGoal_.get() || GroundDistance(goal_.position, progressPosition_) > reachDistance) {
     ResetProgress();
     progressGoal_ = goal_.object;
+    progressPosition_ = goal_.position;
   }
   if (distance < bestDistance_ - kHeadwayMetres) {
     bestDistance_ = distance;
@@ -365,7 +373,15 @@ void Autopilot::AnswerCrashPopUp(float dt) {
   popUpTimer_ += dt;
   if (popUpTimer_ < popUpSeconds) return;
   popUpTimer_ = 0;
-  if (continues_ < maxContinues) {
+  if (Constants::gameMode == GameMode::Free) {
+    // A ride goes on; while roaming there is nothing to continue, so drive on.
+    if (levels_ && levels_->currlevel) {
+      ++continues_;
+      popUp->RestartGame();
+    } else {
+      popUp->BackBtn();
+    }
+  } else if (continues_ < maxContinues) {
     ++continues_;
     popUp->RestartGame();
   } else {

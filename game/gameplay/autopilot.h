@@ -20,7 +20,10 @@
 //     the goal for `noProgressSeconds`), reverses for `reverseSeconds` with the wheels
 //     turned the other way, then drives on;
 //   - answers the crash pop-up the way a player would: continue (`maxContinues` times),
-//     then end the level.
+//     then end the level; in free mode continue a ride and drive on while roaming.
+// In free mode a FreeModePilot on the vehicle (added when missing) chooses the goals —
+// ride markers, pumps, the ride's pick-up and destination along the roads — and
+// answers the free-mode panels.
 // The steering is written again after the frame's per-frame updates, so that the tilt
 // scheme's accelerometer steering does not override it. No wall clock and no random
 // numbers: the same scene gives the same drive.
@@ -41,6 +44,7 @@ class VehicleController;
 
 namespace limo {
 
+class FreeModePilot;
 class LevelManager;
 class UIManager;
 class VehicleCamera;
@@ -122,6 +126,8 @@ class Autopilot : public engine::Behaviour {
   /// goals), each looked for again while missing.
   engine::Ref<UIManager> ui_;
   engine::Ref<LevelManager> levels_;
+  /// Free mode only: where the goals come from.
+  engine::Ref<FreeModePilot> freePilot_;
   /// The middle of the vehicle's front face, in its own axes, metres.
   engine::Vec3 front_{0, 0.5f, 2.5f};
   /// The obstacle of the way round being taken, and its side (−1 left, +1 right).
@@ -134,6 +140,7 @@ class Autopilot : public engine::Behaviour {
   Mode mode_ = Mode::Waiting;
   RouteGoal goal_;
   engine::Ref<engine::GameObject> progressGoal_;
+  engine::Vec3 progressPosition_;
   float bestDistance_ = 0;
   float progressTimer_ = 0;
   float stuckTimer_ = 0;

@@ -11,6 +11,7 @@
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
+#include "game/progress/constants.h"
 #include "game/progress/names.h"
 
 namespace limo {
@@ -18,16 +19,6 @@ namespace limo {
 namespace {
 
 float GroundDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-/// The first object active in the hierarchy under `root` (itself included) tagged `tag`.
-engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view tag) {
-  if (!root.activeInHierarchy()) return nullptr;
-  if (root.CompareTag(tag)) return &root;
-  for (std::size_t i = 0; i < root.childCount(); ++i) {
-    if (engine::GameObject* found = FindActiveTagged(*root.child(i), tag)) return found;
-  }
-  return nullptr;
-}
 
 /// The ride's active trigger tagged `tag`: under its level object while a ride is in
 /// progress (its triggers are its own), else anywhere in the scene.
@@ -40,6 +31,15 @@ RouteGoal Goal(RouteGoal::Kind kind, engine::GameObject* object) {
 }
 
 }  // namespace
+
+engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view tag) {
+  if (!root.activeInHierarchy()) return nullptr;
+  if (root.CompareTag(tag)) return &root;
+  for (std::size_t i = 0; i < root.childCount(); ++i) {
+    if (engine::GameObject* found = FindActiveTagged(*root.child(i), tag)) return found;
+  }
+  return nullptr;
+}
 
 RouteGoal FindRouteGoal(engine::World& world, engine::Vec3 vehicle, float reachMetres) {
   return FindRouteGoal(world, world.FindObjectOfType<LevelManager>(), vehicle, reachMetres);
@@ -77,6 +77,7 @@ void RouteArrow::Reflect(engine::TypeBuilder<RouteArrow>& t) {
   t.Field("arrowImage", &RouteArrow::arrowImage)
       .Field("levelLabel", &RouteArrow::levelLabel)
       .Field("levelPrefix", &RouteArrow::levelPrefix)
+      .Field("freeModeText", &RouteArrow::freeModeText)
       .Field("reachDistance", &RouteArrow::reachDistance)
       .Method("ShowLevelNumber", &RouteArrow::ShowLevelNumber);
 }
@@ -88,6 +89,10 @@ void RouteArrow::Start() {
 
 void RouteArrow::ShowLevelNumber() {
   if (!levelLabel) return;
+  if (Constants::gameMode == GameMode::Free) {
+    levelLabel->SetText(freeModeText);
+    return;
+  }
   const int number = DirectionArrow::GetLEvelNumber();
   levelLabel->SetText(number < 0 ? std::string() : levelPrefix + std::to_string(number + 1));
 }

@@ -10,10 +10,12 @@
 // RouteArrow sits on a UI object of the driving screen: each frame it turns an image
 // about the screen's normal so that "up" points at the goal as seen from the main
 // camera (a goal to the right turns it clockwise), hides the image while there is no
-// goal, and shows the level number (from 1) across mission modes on a label.
+// goal, and shows the level number (from 1) across mission modes on a label (in free
+// mode a text of its own).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -32,13 +34,17 @@ class PlayerController;
 
 /// What the player should drive to next.
 struct RouteGoal {
-  enum class Kind { None, RoutePoint, PickUp, Destination };
+  /// RideMarker and FuelPump: free-mode goals between rides (see FreeModePilot).
+  enum class Kind { None, RoutePoint, PickUp, Destination, RideMarker, FuelPump };
   Kind kind = Kind::None;
   /// The goal's object; null when there is no goal.
   engine::GameObject* object = nullptr;
   /// The goal's world position, metres.
   engine::Vec3 position;
 };
+
+/// The first object active in the hierarchy under `root` (itself included) tagged `tag`.
+engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view tag);
 
 /// The goal for a vehicle standing at `vehicle` (world, metres); route points closer
 /// than `reachMetres` on the ground plane are passed (the route steps on).
@@ -61,6 +67,8 @@ class RouteArrow : public engine::Behaviour {
   engine::Ref<engine::Text> levelLabel;
   /// Written before the level number.
   std::string levelPrefix = "Level ";
+  /// Written instead of a level in free mode, where no level is played.
+  std::string freeModeText = "Free ride";
   /// Ground-plane metres within which a route point counts as reached.
   float reachDistance = 6.0f;
   /// The arrow's bearing, degrees (0 ahead, positive to the right), refreshed each frame.
@@ -71,7 +79,7 @@ class RouteArrow : public engine::Behaviour {
   /// Turns the arrow towards the goal, or hides it when there is none.
   void LateUpdate() override;
   /// Writes the level label: `levelPrefix` and the level number from 1 (blank for a
-  /// mission mode outside 1 to 3).
+  /// mission mode outside 1 to 3); `freeModeText` in free mode.
   void ShowLevelNumber();
 
  private:

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "game/freemode/free_mode_level_selection.h"
+#include "game/freemode/free_mode_success.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/race_report.h"
 #include "game/gameplay/ui_manager.h"
@@ -14,6 +16,8 @@
 #include "game/resources/game_over_ui.h"
 #include "game/resources/health_manager.h"
 #include "game/resources/level_complete_ui.h"
+#include "game/resources/refill_pop_up.h"
+#include "game/resources/refill_tank_manager.h"
 #include "game/resources/time_manage.h"
 
 namespace limo {
@@ -47,12 +51,17 @@ std::string OpenScreen(engine::World& world, const UIManager* ui) {
       if (Showing(*panel)) return (*panel)->name;
     }
   }
+  for (const engine::Behaviour* panel : {static_cast<const engine::Behaviour*>(FreeModeLevelSelection::instance.get()),
+                                         static_cast<const engine::Behaviour*>(RefillPopUp::instance.get())}) {
+    if (panel != nullptr && panel->gameObject().activeInHierarchy()) return panel->gameObject().name;
+  }
   return kPlayingScreen;
 }
 
 RunEndState ReadRunEndState(engine::World& world) {
   RunEndState state;
   state.scene = world.sceneName;
+  state.mode = GameModeName(Constants::gameMode);
   state.mission = UIController::SelectedMissionMode;
   state.level = UIController::SelectedLevel;
   state.screen = OpenScreen(world);
@@ -68,6 +77,13 @@ RunEndState ReadRunEndState(engine::World& world) {
   state.stars = LevelSelection::GetTotalStarsInEachLevel(UIController::SelectedLevel);
   state.unlocked = LevelSelection::GetTotalUnlockLevels();
   if (const LevelCompleteUI* panel = world.FindObjectOfType<LevelCompleteUI>()) state.bonus = panel->totalBonus;
+  if (const RefillTank_Manager* tank = RefillTank_Manager::instance.get()) state.fuel = tank->remainingFuel;
+  if (const UIManager* ui = world.FindObjectOfType<UIManager>(); ui != nullptr && ui->freeModeSuccess) {
+    if (const auto* reward = ui->freeModeSuccess->GetComponent<FreeModeSuccess>()) {
+      state.rides = reward->paidRides;
+      if (ui->freeModeSuccess->activeInHierarchy()) state.bonus = reward->paidTotal;
+    }
+  }
   return state;
 }
 
@@ -76,6 +92,7 @@ std::string EndStateJson(engine::World& world) {
   const RunEndState state = ReadRunEndState(world);
   nlohmann::ordered_json out;
   out["scene"] = state.scene;
+  out["mode"] = state.mode;
   out["mission"] = state.mission;
   out["level"] = state.level;
   out["screen"] = state.screen;
@@ -89,6 +106,10 @@ std::string EndStateJson(engine::World& world) {
   out["stars"] = state.stars;
   out["unlocked"] = state.unlocked;
   out["bonus"] = state.bonus;
+  if (Constants::gameMode == GameMode::Free) {
+    out["fuel"] = std::round(static_cast<double>(state.fuel) * 10.0) / 10.0;
+    out["rides"] = state.rides;
+  }
   auto centimetres = [](float metres) { return std::round(static_cast<double>(metres) * 100.0) / 100.0; };
   out["position"] = {centimetres(state.position.x), centimetres(state.position.y), centimetres(state.position.z)};
   return out.dump();
@@ -102,6 +123,7 @@ bool RunHasEnded(engine::World& world, const UIManager* ui) {
   }
   const std::string screen = OpenScreen(world, ui);
   if (screen == kGameOverScreen) return true;
+  if (ui != nullptr && Showing(ui->freeModeSuccess)) return true;
   if (screen != kLevelCompleteScreen) return false;
   // The panel pays its bonus when it starts, before the next frame's updates: until then
   // the saved cash, stars and unlocks are not final.

@@ -9,6 +9,18 @@ namespace limo {
 
 using engine::Prefs;
 
+const char* GameModeName(GameMode mode) { return mode == GameMode::Free ? "free" : "career"; }
+
+bool ParseGameMode(std::string_view name, GameMode& mode) {
+  for (GameMode m : {GameMode::Career, GameMode::Free}) {
+    if (name == GameModeName(m)) {
+      mode = m;
+      return true;
+    }
+  }
+  return false;
+}
+
 GameMode Constants::gameMode = GameMode::Career;
 bool Constants::ShowAddAfterSplash = true;
 

@@ -16,6 +16,11 @@ namespace limo {
 
 enum class GameMode { Career = 0, Free = 1 };
 
+/// "career" or "free": the mode as the command line and run records write it.
+const char* GameModeName(GameMode mode);
+/// Reads "career" or "free" into `mode`; false (and `mode` unchanged) for anything else.
+bool ParseGameMode(std::string_view name, GameMode& mode);
+
 /// `a` + `b` held to the range of a saved integer: balances, scores and counters stop at
 /// the largest (or smallest) value instead of wrapping round to the other end.
 constexpr int AddWithoutWrap(int a, std::int64_t b) {

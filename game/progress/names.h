@@ -32,6 +32,8 @@ inline constexpr std::string_view kControlsPopUpOnceShow = "ControlsPopUpOnceSho
 inline constexpr std::string_view kNowDate = "NowDate";
 /// When the daily gift was last collected (UTC, ISO 8601).
 inline constexpr std::string_view kLoginDayTime = "LoginDayTime";
+/// The mini-map's turning: 1 keeps north up, 0 (missing) turns the map with the car.
+inline constexpr std::string_view kMiniMapNorthUp = "MiniMapNorthUp";
 }  // namespace keys
 
 /// Keys of the coin-priced flow: the coin shop, its races and their periphery screens.

@@ -205,6 +205,81 @@ TEST_P(LaterLevels, AutopilotCompletesTheLevelWithTimeLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Career, LaterLevels, ::testing::Values(5, 10));
 
+// --- Free mode ------------------------------------------------------------------------
+
+constexpr const char* kFree = "--headless --scene GamePlaynew --mode free";
+
+TEST_F(LimoRunTest, FreeModeAutopilotTakesARideAndIsPaidTheTotalItShows) {
+  const LimoRun first = Limo(std::string(kFree) + " --autopilot --until-end --frames 30000");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const json end = first.EndState();
+  ASSERT_FALSE(end.is_null()) << first.out << first.err;
+  EXPECT_EQ(end["mode"], "free");
+  ASSERT_EQ(end["screen"], "FreeModeReward") << end.dump();
+  EXPECT_EQ(end["rides"], 1);
+  // The ride's reward is 100 to 299; the bonuses for health and time add up to 25.
+  EXPECT_GE(end["bonus"].get<int>(), 100);
+  EXPECT_LE(end["bonus"].get<int>(), 299 + 25);
+  EXPECT_EQ(end["cash"], end["bonus"]) << "a fresh store holds only the reward";
+  EXPECT_EQ(Pref("TotalCash"), std::to_string(end["bonus"].get<int>()));
+  EXPECT_GT(end["fuel"].get<double>(), 0);
+
+  // The next run adds its reward to what was saved.
+  const LimoRun second = Limo(std::string(kFree) + " --autopilot --until-end --frames 30000 --seed 2");
+  const json next = second.EndState();
+  ASSERT_EQ(next["screen"], "FreeModeReward") << second.out << second.err;
+  EXPECT_EQ(next["cash"].get<int>(), end["cash"].get<int>() + next["bonus"].get<int>());
+}
+
+TEST_F(LimoRunTest, TheCareerEndLineNamesItsModeAndHasNoFuel) {
+  const json end = Limo("--headless --scene GamePlaynew --frames 60 --until-end").EndState();
+  EXPECT_EQ(end["mode"], "career");
+  EXPECT_FALSE(end.contains("fuel"));
+  EXPECT_FALSE(end.contains("rides"));
+
+  const LimoRun unknown = Limo("--headless --scene GamePlaynew --mode race");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("--mode takes career or free, not 'race'"), std::string::npos) << unknown.err;
+}
+
+TEST_F(LimoRunTest, TenSecondsOfRoamingBurnTenUnitsOfFuel) {
+  const json end = Limo(std::string(kFree) + " --frames 600 --until-end").EndState();
+  ASSERT_EQ(end["screen"], "Playing") << end.dump();
+  EXPECT_NEAR(end["fuel"].get<double>(), 290.0, 0.1);
+  EXPECT_EQ(end["rides"], 0);
+}
+
+/// Gas held and the wheels turned left from the first frame, for `frames` frames, in
+/// free mode.
+engine::InputRecording CirclingDrive(std::size_t frames) {
+  engine::InputRecording drive;
+  for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"scene", "GamePlaynew"}, {"mode", "free"}, {"mission", "1"}, {"level", "1"}, {"seed", "7"}, {"vehicle", "0"}}) {
+    drive.SetRunInfo(key, value);
+  }
+  drive.frames.resize(frames, engine::RecordedFrame{1.0f / 60.0f, {}});
+  drive.frames[0].events.push_back(engine::InputEvent::KeyDown(engine::Key::W));
+  drive.frames[0].events.push_back(engine::InputEvent::KeyDown(engine::Key::A));
+  return drive;
+}
+
+// A free-mode drive, played back and recorded on the way, replays to the same end; a
+// recording of free mode is refused in career mode.
+TEST_F(LimoRunTest, ARecordedFreeModeRunReplaysToTheSameEndState) {
+  std::string error;
+  ASSERT_TRUE(CirclingDrive(900).Save(File("circle.txt"), error)) << error;
+  const LimoRun first = Limo("--headless --replay '" + File("circle.txt") + "' --record '" + File("again.txt") + "'");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const json end = first.EndState();
+  EXPECT_EQ(end["mode"], "free");
+  EXPECT_NEAR(end["fuel"].get<double>(), 285.0, 0.1);
+  FreshStore();
+  EXPECT_EQ(Limo("--headless --replay '" + File("again.txt") + "'").LastLine(), first.LastLine());
+
+  const LimoRun career = Limo("--headless --replay '" + File("again.txt") + "' --mode career");
+  EXPECT_EQ(career.status, 1);
+  EXPECT_NE(career.err.find("mode 'free', this run has mode 'career'"), std::string::npos) << career.err;
+}
 // --- Races driven by the autopilot -----------------------------------------------------
 
 /// The autopilot's race `race`, with the car saved in "VehicleIndex".
@@ -523,6 +598,34 @@ TEST_F(LimoRunTest, TheWindowDrawsAContentFoldersScene) {
   };
   EXPECT_GT(magentaIn(20, 220, 17, 92), 200) << "label";
   EXPECT_EQ(magentaIn(240, 620, 17, 92), 0) << "sky beside the label";
+}
+
+// The mini-map of level 5 in a window: the car's white arrow in the middle, and the
+// route in blue along the roads to the pick-up round the first corner, where the
+// pick-up's yellow mark stands.
+TEST_F(LimoRunTest, TheMiniMapShowsTheCarTheRouteAndTheGoal) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  // A returning player: the steering question does not dim the screen.
+  const std::string prefs = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ControlsPopUpOnceShow int 1";
+  ASSERT_EQ(std::system(prefs.c_str()), 0);
+  const LimoRun run = Limo("--scene GamePlaynew --mission 1 --level 5 --size 1280x720 --frames 30 --screenshot '" +
+                           File("map.png") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const engine::RenderedImage image = ReadPng(File("map.png"));
+  ASSERT_EQ(image.width, 1280);
+  // The map: 210 canvas units square, its centre 121 from the left edge and 20 above the
+  // middle, so pixels x 16 … 226, y 235 … 445.
+  auto countIn = [&](int x0, int x1, int y0, int y1, engine::Color colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += ColorDistance(image.PixelAt(x, y), colour) <= 10;
+    }
+    return n;
+  };
+  EXPECT_GT(countIn(111, 131, 330, 350, {1, 1, 1}), 20) << "no arrow in the middle of the map";
+  EXPECT_GT(countIn(16, 226, 235, 445, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 150) << "no route line";
+  EXPECT_GT(countIn(16, 226, 235, 445, {1, 0xd1 / 255.0f, 0x3b / 255.0f}), 150) << "no goal";
+  EXPECT_EQ(countIn(240, 1280, 0, 720, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 0) << "route drawn outside the map";
 }
 
 TEST_F(LimoRunTest, TheBenchmarkDrivesEveryLegAndEndsWithItsFiguresOnOneLine) {

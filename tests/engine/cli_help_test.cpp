@@ -87,6 +87,7 @@ TEST(CliHelpTest, EveryDocumentedOptionIsAccepted) {
     const std::string value = option.value;
     if (value == "N" || value == "M" || value == "SEED") args.push_back("1");
     else if (value == "WxH") args.push_back("640x360");
+    else if (value == "career|free") args.push_back("free");
     else if (!value.empty()) args.push_back("x");
     limo::Options options;
     std::string error;

@@ -8,6 +8,7 @@
 #include "tools/citygen/city_pieces.h"
 #include "tools/citygen/city_plan.h"
 #include "tools/citygen/materials.h"
+#include "tools/citygen/road_network.h"
 
 namespace citygen {
 namespace {
@@ -349,7 +350,7 @@ SceneObject Spots() {
 }
 
 SceneObject RoadGraph() {
-  SceneObject graph = SceneObject::Named("RoadGraph");
+  SceneObject graph = SceneObject::Named("RoadGraph").Component("RoadNetwork", RoadNetworkFields());
   SceneObject junctions = SceneObject::Named("Junctions");
   for (int j = 0; j < kRoadLines; ++j) {
     for (int i = 0; i < kRoadLines; ++i) {

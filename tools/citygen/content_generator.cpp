@@ -6,6 +6,7 @@
 #include "tools/citygen/career_levels.h"
 #include "tools/citygen/city_pieces.h"
 #include "tools/citygen/city_template.h"
+#include "tools/citygen/free_rides.h"
 #include "tools/citygen/level_props.h"
 #include "tools/citygen/low_poly_meshes.h"
 #include "tools/citygen/materials.h"
@@ -59,6 +60,11 @@ std::map<std::string, std::string> GenerateContent() {
         FileText(std::string(kMark) + "The showroom model of " + m.name + " in the coin shop: body and wheels only.",
                  ArcadeDisplayTemplate(m).ToJson());
   }
+  files[TemplatePath("Free_Rides")] = FileText(
+      std::string(kMark) + "The free-mode rides and their markers, grouped by the vehicle each needs.",
+      FreeRidesTemplate().ToJson());
+  const Piece marker = RideMarker();
+  files[TemplatePath(marker.name)] = FileText(kMark + marker.description, marker.root.ToJson());
   for (const MaterialLook& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);
   for (const MaterialLook& m : ArcadeMaterials()) files["materials/" + m.name + ".json"] = MaterialText(m);
   for (const MaterialLook& m : RaceMaterials()) files["materials/" + m.name + ".json"] = MaterialText(m);

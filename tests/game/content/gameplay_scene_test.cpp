@@ -35,12 +35,18 @@
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/extras/mini_map.h"
+#include "game/extras/road_network.h"
+#include "game/freemode/free_mode_level_activation.h"
+#include "game/freemode/level_limo_simulator_free_mode.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "game/resources/health_manager.h"
+#include "game/resources/refill_tank_manager.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
 #include "game/vehicle/display_settings.h"
@@ -49,6 +55,7 @@
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
 #include "game/support/ui_scene.h"
+#include "tests/game/support/selection_scope.h"
 #include "tools/imagegen/icons.h"
 
 namespace {
@@ -69,7 +76,7 @@ class GameplayScene : public ::testing::Test {
   /// Loads level 1 of `mission` in career mode, driving `vehicle`; `firstGameplay` leaves the saved
   /// "ControlsPopUpOnceShow" unset, so the steering choice opens by itself.
   void Load(bool firstGameplay = false) {
-    limo::Constants::gameMode = limo::GameMode::Career;
+    limo::Constants::gameMode = mode;
     limo::UIController::SelectedMissionMode = mission;
     limo::UIController::SelectedLevel = 1;
     engine::Prefs::SetInt("SelectedVehicle", vehicle);
@@ -101,11 +108,20 @@ class GameplayScene : public ::testing::Test {
     return o;
   }
 
-  /// The window pixel at the centre of the interface object at `path`.
-  engine::Vec2 PixelOf(std::string_view path) {
-    auto* rect = Ui(path)->GetComponent<engine::RectTransform>();
+  /// The object at `path` of the free-mode interface.
+  GameObject* FreeUi(std::string_view path) {
+    GameObject* ui = Root("FreeMode_UI");
+    GameObject* o = ui != nullptr ? ui->Find(path) : nullptr;
+    EXPECT_NE(o, nullptr) << "no FreeMode_UI/" << path;
+    return o;
+  }
+
+  /// The window pixel at the centre of the interface object `target`.
+  engine::Vec2 PixelOf(GameObject* target) {
+    auto* rect = target->GetComponent<engine::RectTransform>();
     return rect->canvas()->CanvasToScreen(rect->canvasRect().center());
   }
+  engine::Vec2 PixelOf(std::string_view path) { return PixelOf(Ui(path)); }
 
   /// A finger goes down on the object at `path` (and stays).
   void FingerDown(std::string_view path, int finger = 0) {
@@ -122,6 +138,17 @@ class GameplayScene : public ::testing::Test {
     FingerDown(path);
     FingerUp(path);
   }
+  /// A tap on `target`, which must be the button the press reaches.
+  void Tap(GameObject* target) {
+    const engine::Vec2 at = PixelOf(target);
+    engine::EventSystem& events = engine::EventSystem::Of(w.world());
+    events.PointerDown(w.world(), 0, at);
+    const engine::Button* pressed = events.pressedBy(0);
+    EXPECT_TRUE(pressed != nullptr && &pressed->gameObject() == target) << "a press on " << target->name << " missed it";
+    w.Frames(1);
+    events.PointerUp(w.world(), 0, at);
+    w.Frames(1);
+  }
   void Key(engine::Key key, bool down) {
     engine::Input::Of(w.world()).Feed(down ? engine::InputEvent::KeyDown(key) : engine::InputEvent::KeyUp(key));
     w.Frames(1);
@@ -136,7 +163,9 @@ class GameplayScene : public ::testing::Test {
     return out;
   }
 
+  limo::testing::SelectionScope selection;
   TestWorld w;
+  limo::GameMode mode = limo::GameMode::Career;
   int mission = 1;
   int vehicle = 0;
   limo::VehicleCamera* cockpit = nullptr;
@@ -663,6 +692,220 @@ TEST_F(Crash, GivingUpShowsTheGameOverScreen) {
   EXPECT_FALSE(Ui("Crash PopUp")->activeSelf());
   EXPECT_TRUE(Ui("Game Over")->activeSelf());
   EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+}
+
+// The mini-map of a career level: the route it draws runs from the car to the ride's
+// pick-up along the roads, every stretch of it on a road, and the fuel pumps are among
+// its map records.
+TEST_F(GameplayScene, TheMiniMapRoutesToThePickUpAlongTheRoads) {
+  Load();
+  const auto* map = Root("Mini_Map")->GetComponentInChildren<limo::MiniMap>();
+  ASSERT_NE(map, nullptr);
+  const limo::RoadNetwork* roads = limo::RoadNetwork::instance.get();
+  ASSERT_NE(roads, nullptr) << "the city has no road graph";
+  EXPECT_FALSE(map->northUp);
+  const std::vector<engine::Vec3>& route = map->route();
+  ASSERT_GE(route.size(), 2u) << "no route drawn";
+  for (std::size_t k = 1; k < route.size(); ++k) {
+    for (float t = 0; t <= 1.0f; t += 0.05f) {
+      const engine::Vec3 p = route[k - 1] + (route[k] - route[k - 1]) * t;
+      ASSERT_TRUE(roads->OnRoad(p)) << "stretch " << k << " leaves the roads at " << p.x << ", " << p.z;
+    }
+  }
+  GameObject* pickUp = w->FindWithTag("TargetTask");
+  ASSERT_NE(pickUp, nullptr);
+  EXPECT_LT((route.back() - roads->Nearest(pickUp->transform().position()).point).Length(), 0.01f);
+  EXPECT_TRUE(map->goalShown());
+  int pumps = 0;
+  for (const limo::MapObject& record : map->mapObjects()) pumps += record.owner->CompareTag("Fuel");
+  EXPECT_EQ(pumps, 4);
+}
+
+// --- Free mode ------------------------------------------------------------------------
+
+class FreeMode : public Crash {
+ protected:
+  FreeMode() { mode = limo::GameMode::Free; }
+  limo::PlayerController* Player() { return w->FindObjectOfType<limo::PlayerController>(); }
+  limo::RefillTank_Manager* Tank() { return limo::RefillTank_Manager::instance.get(); }
+  /// Puts the car at `place` (world metres, on the ground) and lets the physics find
+  /// the trigger there.
+  void PutCarAt(engine::Vec3 place) {
+    Player()->transform().SetPosition(place + engine::Vec3{0, 0.4f, 0});
+    w.Frames(3);
+  }
+  bool Burning() { return Tank() != nullptr && Tank()->burning(); }
+};
+
+// A pump: the car stops and the pop-up prices the empty share of the tank; short of
+// cash, the notice comes over it and nothing is paid; with the cash, the refill fills
+// the tank, takes the price shown and gives the car back. The pump is away meanwhile
+// and returns 8 seconds after the pop-up closes.
+TEST_F(FreeMode, APumpOpensTheRefillPopUpAndAPaidRefillFillsTheTank) {
+  Load();
+  EXPECT_EQ(Complaints(), "");
+  ASSERT_NE(Tank(), nullptr);
+  Tank()->remainingFuel = 150.5f;
+  w.store().SetInt("TotalCash", 20);
+  GameObject* pump = Root("City")->Find("Fuel Pumps/Fuel Pump 0");
+  ASSERT_NE(pump, nullptr);
+  PutCarAt(pump->transform().position());
+
+  ASSERT_TRUE(FreeUi("Refill PopUp")->activeSelf()) << "the pump opened no pop-up";
+  EXPECT_TRUE(FreeUi("Refill PopUp/Window/Pump")->activeSelf());
+  EXPECT_FALSE(FreeUi("Refill PopUp/Window/Empty Tank")->activeSelf());
+  EXPECT_EQ(FreeUi("Refill PopUp/Window/Pump/Price")->GetComponent<engine::Text>()->text, "50");
+  EXPECT_EQ(FreeUi("Refill PopUp/Window/Pump/Offer")->GetComponent<engine::Text>()->text,
+            "Fill the fuel tank for $50 Cash\nOR\nwatch video to refill fuel tank");
+  EXPECT_FALSE(pump->activeSelf());
+  EXPECT_FALSE(Burning());
+  EXPECT_FALSE(Ui("Controls")->activeSelf());
+  EXPECT_FALSE(cockpit->carScript->canControl);
+
+  Tap(FreeUi("Refill PopUp/Window/Buy"));
+  ASSERT_TRUE(FreeUi("Refill PopUp/Not Enough Cash")->activeSelf());
+  EXPECT_EQ(limo::Constants::GetTotalCash(), 20);
+  EXPECT_FLOAT_EQ(Tank()->remainingFuel, 150.5f);
+  Tap(FreeUi("Refill PopUp/Not Enough Cash/OK"));
+  EXPECT_FALSE(FreeUi("Refill PopUp/Not Enough Cash")->activeSelf());
+  EXPECT_TRUE(FreeUi("Refill PopUp")->activeSelf());
+
+  w.store().SetInt("TotalCash", 500);
+  Tap(FreeUi("Refill PopUp/Window/Buy"));
+  EXPECT_FALSE(FreeUi("Refill PopUp")->activeSelf());
+  EXPECT_EQ(limo::Constants::GetTotalCash(), 450);
+  EXPECT_FLOAT_EQ(Tank()->remainingFuel, Tank()->maxFeul);
+  EXPECT_TRUE(Burning());
+  EXPECT_TRUE(Ui("Controls")->activeSelf());
+  EXPECT_TRUE(cockpit->carScript->canControl);
+  w.Seconds(8.1f);
+  EXPECT_TRUE(pump->activeSelf()) << "the pump did not come back";
+}
+
+// A tank running dry on the move: the car stops where it is and the empty-tank panel
+// opens; half a tank costs the flat price and the car drives on.
+TEST_F(FreeMode, AnEmptyTankStopsTheCarAndOpensTheEmptyTankPanel) {
+  Load();
+  w.store().SetInt("TotalCash", 500);
+  Key(Key::W, true);
+  w.Seconds(2.0f);
+  Tank()->remainingFuel = 1.0f;
+  w.Seconds(1.2f);
+  ASSERT_TRUE(FreeUi("Refill PopUp")->activeSelf()) << "the dry tank opened no pop-up";
+  EXPECT_TRUE(FreeUi("Refill PopUp/Window/Empty Tank")->activeSelf());
+  EXPECT_FALSE(FreeUi("Refill PopUp/Window/Pump")->activeSelf());
+  const engine::Vec3 stopped = Player()->transform().position();
+  w.Seconds(2.0f);
+  EXPECT_LT((Player()->transform().position() - stopped).Length(), 0.01f) << "the car drove on with a dry tank";
+  Key(Key::W, false);
+
+  Tap(FreeUi("Refill PopUp/Window/Buy"));
+  EXPECT_FALSE(FreeUi("Refill PopUp")->activeSelf());
+  EXPECT_EQ(limo::Constants::GetTotalCash(), 400);
+  EXPECT_FLOAT_EQ(Tank()->remainingFuel, Tank()->maxFeul / 2);
+  EXPECT_TRUE(cockpit->carScript->canControl);
+}
+
+// A crash while roaming: the pop-up offers the free-mode buttons, and driving on gives
+// back a repaired car with the fuel burning and the markers there.
+TEST_F(FreeMode, TheCrashPopUpDrivesOnWhileRoaming) {
+  Load();
+  Wreck();
+  EXPECT_FALSE(Burning());
+  w.Seconds(4.1f);
+  ASSERT_TRUE(Ui("Crash PopUp")->activeSelf());
+  EXPECT_TRUE(Ui("Crash PopUp/Window/Free Mode Buttons")->activeSelf());
+  EXPECT_FALSE(Ui("Crash PopUp/Window/Career Buttons")->activeSelf());
+  Tap("Crash PopUp/Window/Free Mode Buttons/Drive On");
+  EXPECT_FALSE(Ui("Crash PopUp")->activeSelf());
+  EXPECT_EQ(Ui("Health/Percent")->GetComponent<engine::Text>()->text, "100 %");
+  EXPECT_TRUE(Burning());
+  EXPECT_TRUE(cockpit->carScript->canControl);
+  EXPECT_TRUE(Root("Career_Levels")->Find("Free_Rides/Markers")->activeInHierarchy());
+}
+
+// A red marker (the first limousine has them) says a better vehicle is needed, and
+// lets the car drive on. A lit green marker: the car stops and the offer names the
+// reward; accepting starts that marker's ride with its clock, and the markers and the
+// fuel gauge make way.
+TEST_F(FreeMode, AcceptingAMarkersOfferStartsItsRide) {
+  Load();
+  GameObject* green = nullptr;
+  GameObject* red = nullptr;
+  for (GameObject* lit : w->FindGameObjectsWithTag("FreeModeTask")) {
+    (lit->GetComponent<limo::levelLimoSimulator_FreeMode>()->miniMumCarNumber <= vehicle ? green : red) = lit;
+  }
+  ASSERT_NE(green, nullptr) << "no green marker lit";
+  ASSERT_NE(red, nullptr) << "no red marker lit for the first limousine";
+  PutCarAt(red->transform().position());
+  ASSERT_TRUE(FreeUi("Offer")->activeSelf()) << "the red marker opened no offer";
+  EXPECT_TRUE(FreeUi("Offer/Window/Upgrade")->activeSelf());
+  EXPECT_FALSE(FreeUi("Offer/Window/Pick Passenger")->activeSelf());
+  Tap(FreeUi("Offer/Window/Upgrade/OK"));
+  EXPECT_FALSE(FreeUi("Offer")->activeSelf());
+  EXPECT_FALSE(red->activeSelf()) << "the declined marker stays in the way";
+  EXPECT_TRUE(cockpit->carScript->canControl);
+
+  GameObject* marker = green;
+  const auto* ride = marker->GetComponent<limo::levelLimoSimulator_FreeMode>();
+  PutCarAt(marker->transform().position());
+  ASSERT_TRUE(FreeUi("Offer")->activeSelf()) << "the marker opened no offer";
+  EXPECT_TRUE(FreeUi("Offer/Window/Pick Passenger")->activeSelf());
+  const std::string price = FreeUi("Offer/Window/Pick Passenger/Price")->GetComponent<engine::Text>()->text;
+  EXPECT_EQ(price.rfind("For ", 0), 0u) << price;
+  EXPECT_FALSE(FreeUi("Fuel")->activeSelf());
+  Tap(FreeUi("Offer/Window/Pick Passenger/Accept"));
+
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  ASSERT_NE(setup->currlevel.get(), nullptr);
+  EXPECT_EQ(&setup->currlevel->gameObject(), ride->Level.get());
+  EXPECT_FALSE(FreeUi("Offer")->activeSelf());
+  EXPECT_FALSE(Root("Career_Levels")->Find("Free_Rides/Markers")->activeInHierarchy());
+  EXPECT_TRUE(Ui("Timer")->activeSelf());
+  EXPECT_FALSE(Burning());
+  EXPECT_TRUE(cockpit->carScript->canControl);
+}
+
+// In free mode the map's records are every ride marker and every pump; a lit marker
+// near the car is drawn in its own colour, and the map keeps north up when the saved
+// setting asks for it.
+TEST_F(FreeMode, TheMiniMapShowsTheLitMarkersInTheirColours) {
+  w.store().SetInt(limo::keys::kMiniMapNorthUp, 1);
+  Load();
+  auto* map = Root("Mini_Map")->GetComponentInChildren<limo::MiniMap>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->northUp);
+  std::size_t markers = 0;
+  for (const auto& group : limo::FreeModeLevelActivation::instance->freeModeLevel) markers += group.levels.size();
+  EXPECT_EQ(map->mapObjects().size(), markers + 4);
+  EXPECT_TRUE(map->route().empty()) << "a route while no ride is under way";
+
+  GameObject* marker = w->FindWithTag("FreeModeTask");
+  ASSERT_NE(marker, nullptr);
+  PutCarAt(marker->transform().position() - marker->transform().forward() * 40.0f);
+  w.Seconds(0.3f);
+  const engine::Color colour = marker->child(0)->GetComponent<engine::Image>()->color;
+  int drawn = 0;
+  for (engine::Image* icon : map->gameObject().GetComponentsInChildren<engine::Image>()) {
+    drawn += icon->gameObject().name == "Icon" && icon->isActiveAndEnabled() && icon->color == colour;
+  }
+  EXPECT_GE(drawn, 1) << "the marker 40 m away is not on the map";
+}
+
+// A ride call comes in 10 to 14 seconds after the start; answering it opens an offer.
+TEST_F(FreeMode, AnsweringACallOpensAnOffer) {
+  Load();
+  w.Seconds(9.5f);
+  EXPECT_FALSE(FreeUi("Call")->activeSelf());
+  w.Seconds(5.0f);
+  ASSERT_TRUE(FreeUi("Call")->activeSelf());
+  Tap(FreeUi("Call/Answer"));
+  EXPECT_FALSE(FreeUi("Call")->activeSelf());
+  EXPECT_TRUE(FreeUi("Offer")->activeSelf());
+  EXPECT_FALSE(cockpit->carScript->canControl);
+  Tap(FreeUi("Offer/Window/Pick Passenger/Decline"));
+  EXPECT_FALSE(FreeUi("Offer")->activeSelf());
+  EXPECT_TRUE(Burning());
 }
 
 TEST_F(GameplayScene, HelpStopsTheGameUntilItIsClosed) {

@@ -17,6 +17,7 @@
 #include "engine/render/material.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -233,6 +234,59 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_EQ(setup->currlevel->gameObject().name, "Level 1");
   EXPECT_TRUE(Object("Limo_Black")->activeSelf());
   EXPECT_FALSE(Object("Limo_White")->activeSelf());
+}
+
+// Free ride from the hub: no mission mode and no level to choose, straight to the
+// vehicles; the police limousine (the best, owned here) goes through the loading panel
+// into the city in free mode: no career level, the fuel gauge burning, and only green
+// ride markers lit, since no ride needs a better vehicle.
+TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
+  GiftNotDue();
+  for (const char* owned : {"Vehicle_0", "Vehicle_1", "Vehicle_2"}) w.store().SetInt(owned, 1);
+  Load("MainMenu");
+  Tap("Canvas/Hub/Free Mode");
+  EXPECT_EQ(limo::Constants::gameMode, limo::GameMode::Free);
+  ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
+  EXPECT_FALSE(Shown("Canvas/Hub"));
+  EXPECT_FALSE(Shown("Canvas/Levels"));
+  Tap("Canvas/Vehicle Selection/Right");
+  Tap("Canvas/Vehicle Selection/Right");
+  ASSERT_TRUE(Shown("Showroom/Limo_Police_Display"));
+  Tap("Canvas/Vehicle Selection/Continue");
+  ASSERT_TRUE(Shown("Canvas/Loading"));
+  w.Frames(110);
+  Tap("Canvas/Loading/Continue");
+  w.Seconds(0.5f);
+  ASSERT_EQ(Loads("GamePlaynew"), 1);
+  EXPECT_EQ(Complaints(), "");
+
+  auto* setup = w->FindObjectOfType<limo::LevelManager>();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(setup->currlevel.get(), nullptr) << "a ride started before any was offered";
+  for (const limo::levelLimoSimulator* ride : w->FindObjectsOfType<limo::levelLimoSimulator>()) {
+    ADD_FAILURE() << ride->gameObject().name << " is active";
+  }
+  EXPECT_TRUE(Object("Limo_Police")->activeSelf());
+  EXPECT_TRUE(Shown("FreeMode_UI/Fuel"));
+  EXPECT_EQ(TextOf("InGame_UI/Route Arrow/Level"), "Free ride");
+
+  int lit = 0;
+  for (GameObject* marker : w->FindGameObjectsWithTag("FreeModeTask")) {
+    ++lit;
+    const auto* sparkle = marker->GetComponentInChildren<engine::ParticleSystem>();
+    ASSERT_NE(sparkle, nullptr) << marker->name;
+    EXPECT_EQ(sparkle->startColor, engine::Color::Green()) << marker->name << " is not green";
+    const auto* icon = marker->child(0)->GetComponent<engine::Image>();
+    EXPECT_EQ(icon->color, engine::Color::Green()) << marker->name << "'s map icon is not green";
+  }
+  EXPECT_GE(lit, 3);
+  EXPECT_LE(lit, 6);
+
+  // The tank burns a unit a second from full.
+  const std::string full = TextOf("FreeMode_UI/Fuel/Value");
+  w.Seconds(10.0f);
+  EXPECT_NE(TextOf("FreeMode_UI/Fuel/Value"), full);
+  EXPECT_EQ(TextOf("FreeMode_UI/Fuel/Value"), "290");
 }
 
 // The menu's camera glides in from behind and above to its place, then stays; the

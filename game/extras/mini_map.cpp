@@ -1,0 +1,249 @@
+#include "game/extras/mini_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/extras/road_network.h"
+#include "game/freemode/free_mode_level_activation.h"
+#include "game/gameplay/level_limo_simulator.h"
+#include "game/gameplay/level_manager.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/route_arrow.h"
+#include "game/progress/names.h"
+
+namespace limo {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+/// Cuts the segment a–b to the square |x|, |y| ≤ half (Liang–Barsky); false when no
+/// part of it is inside.
+bool Clip(Vec2& a, Vec2& b, float half) {
+  const Vec2 d = b - a;
+  float t0 = 0, t1 = 1;
+  const float p[4] = {-d.x, d.x, -d.y, d.y};
+  const float q[4] = {a.x + half, half - a.x, a.y + half, half - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (std::fabs(p[k]) < 1e-9f) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const float t = q[k] / p[k];
+    if (p[k] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  const Vec2 start = a;
+  a = start + d * t0;
+  b = start + d * t1;
+  return true;
+}
+
+bool Inside(Vec2 p, float half) { return std::fabs(p.x) <= half && std::fabs(p.y) <= half; }
+
+void Place(engine::Image& image, Vec2 at, Vec2 size, float degrees) {
+  engine::RectTransform* rect = image.rectTransform();
+  rect->SetAnchoredPosition(at);
+  rect->SetSize(size);
+  image.transform().SetLocalEulerAngles({0, 0, degrees});
+}
+
+}  // namespace
+
+LIMO_REGISTER(MiniMap)
+void MiniMap::Reflect(engine::TypeBuilder<MiniMap>& t) {
+  t.Field("metresAcross", &MiniMap::metresAcross)
+      .Field("routeSeconds", &MiniMap::routeSeconds)
+      .Field("roadColor", &MiniMap::roadColor)
+      .Field("routeColor", &MiniMap::routeColor)
+      .Field("goalColor", &MiniMap::goalColor)
+      .Field("fuelColor", &MiniMap::fuelColor)
+      .Field("iconSize", &MiniMap::iconSize)
+      .Field("routeWidth", &MiniMap::routeWidth)
+      .Field("arrowSprite", &MiniMap::arrowSprite)
+      .Field("northUp", &MiniMap::northUp);
+}
+
+engine::Image* MiniMap::MakeImage(const char* name) {
+  auto* image = world()->CreateObject(name, &gameObject())->AddComponent<engine::Image>();
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Image* MiniMap::Pooled(std::vector<engine::Ref<engine::Image>>& pool, std::size_t index, const char* name) {
+  while (pool.size() <= index) pool.push_back(MakeImage(name));
+  engine::Image* image = pool[index].get();
+  image->SetEnabled(true);
+  return image;
+}
+
+void MiniMap::Start() {
+  northUp = engine::Prefs::GetInt(keys::kMiniMapNorthUp, 0) == 1;
+  roads_ = RoadNetwork::instance;
+  levels_ = world()->FindObjectOfType<LevelManager>();
+  // Drawn back to front in the order they are made: roads, route and icons come on
+  // first use, so the goal and the arrow are made at once and moved last each frame.
+  const auto count = static_cast<std::size_t>(roads_ ? roads_->links.size() : 0);
+  for (std::size_t k = 0; k < count; ++k) Pooled(roadImages_, k, "Road")->SetEnabled(false);
+  for (std::size_t k = 0; k < 16; ++k) Pooled(routeImages_, k, "Route")->SetEnabled(false);
+
+  if (const FreeModeLevelActivation* calls = FreeModeLevelActivation::instance.get()) {
+    for (const FreemodeLevel& group : calls->freeModeLevel) {
+      for (const engine::Ref<engine::GameObject>& marker : group.levels) {
+        if (!marker) continue;
+        // The marker's tinted image is its first child's, as makeMapObject has it.
+        engine::Image* icon = marker->childCount() > 0 ? marker->child(0)->GetComponent<engine::Image>() : nullptr;
+        if (icon != nullptr) records_.push_back(MapObject{icon, marker});
+      }
+    }
+  }
+  fuelStyle_ = MakeImage("Fuel Style");
+  fuelStyle_->color = fuelColor;
+  fuelStyle_->SetEnabled(false);
+  for (engine::GameObject* pump : world()->FindGameObjectsWithTag(tags::kFuel)) records_.push_back(MapObject{fuelStyle_, pump});
+  for (std::size_t k = 0; k < records_.size(); ++k) Pooled(iconImages_, k, "Icon")->SetEnabled(false);
+
+  goalImage_ = MakeImage("Goal");
+  goalImage_->color = goalColor;
+  arrowImage_ = MakeImage("Vehicle");
+  arrowImage_->sprite = arrowSprite;
+  arrowImage_->color = engine::Color::White();
+}
+
+Vec2 MiniMap::ToMap(Vec3 world) const {
+  const Vec3 d = world - centre_;
+  return Vec2{d.x * right_.x + d.z * right_.z, d.x * up_.x + d.z * up_.z} * scale_;
+}
+
+bool MiniMap::DrawStretch(engine::Image& image, Vec2 a, Vec2 b, float width, engine::Color color) const {
+  if (!Clip(a, b, half_)) return false;
+  const Vec2 d = b - a;
+  const float length = d.Length();
+  if (length < 0.5f) return false;
+  image.color = color;
+  Place(image, (a + b) * 0.5f, {length + width, width}, std::atan2(d.y, d.x) * engine::kRadToDeg);
+  return true;
+}
+
+void MiniMap::DrawRoads() {
+  const RoadNetwork* roads = roads_.get();
+  std::size_t used = 0;
+  if (roads != nullptr) {
+    const float width = std::max(2.0f, roads->roadWidth * scale_);
+    for (const RoadLink& link : roads->links) {
+      if (link.from < 0 || link.to < 0 || static_cast<std::size_t>(link.from) >= roads->nodes.size() ||
+          static_cast<std::size_t>(link.to) >= roads->nodes.size()) {
+        continue;
+      }
+      engine::Image* image = Pooled(roadImages_, used, "Road");
+      if (DrawStretch(*image, ToMap(roads->nodes[static_cast<std::size_t>(link.from)]),
+                      ToMap(roads->nodes[static_cast<std::size_t>(link.to)]), width, roadColor)) {
+        ++used;
+      }
+    }
+  }
+  for (std::size_t k = used; k < roadImages_.size(); ++k) roadImages_[k]->SetEnabled(false);
+}
+
+engine::GameObject* MiniMap::Goal() {
+  if (!levels_ || !levels_->currlevel) return nullptr;
+  engine::GameObject& ride = levels_->currlevel->gameObject();
+  if (engine::GameObject* pickUp = FindActiveTagged(ride, tags::kTargetTask)) return pickUp;
+  return FindActiveTagged(ride, tags::kFinalDestination);
+}
+
+void MiniMap::DrawRoute() {
+  engine::GameObject* goal = Goal();
+  sinceRoute_ += world()->time().deltaTime;
+  if (goal == nullptr || !roads_) {
+    route_.clear();
+  } else if (goal != routeGoal_.get() || sinceRoute_ >= routeSeconds) {
+    route_ = roads_->Route(centre_, player_ ? player_->transform().forward() : up_, goal->transform().position(),
+                           goal->transform().forward());
+    sinceRoute_ = 0;
+  }
+  routeGoal_ = goal;
+  std::size_t used = 0;
+  for (std::size_t k = 1; k < route_.size(); ++k) {
+    engine::Image* image = Pooled(routeImages_, used, "Route");
+    if (DrawStretch(*image, ToMap(route_[k - 1]), ToMap(route_[k]), routeWidth, routeColor)) ++used;
+  }
+  for (std::size_t k = used; k < routeImages_.size(); ++k) routeImages_[k]->SetEnabled(false);
+}
+
+void MiniMap::DrawIcons() {
+  for (std::size_t k = 0; k < records_.size(); ++k) {
+    const MapObject& record = records_[k];
+    engine::Image* image = iconImages_[k].get();
+    const bool shown = record.owner && record.icon && record.owner->activeInHierarchy();
+    const Vec2 at = shown ? ToMap(record.owner->transform().position()) : Vec2{};
+    if (!shown || !Inside(at, half_ - iconSize * 0.5f)) {
+      image->SetEnabled(false);
+      continue;
+    }
+    image->SetEnabled(true);
+    image->sprite = record.icon->sprite;
+    image->color = record.icon->color;
+    Place(*image, at, {iconSize, iconSize}, 45);
+  }
+}
+
+void MiniMap::DrawGoalAndVehicle() {
+  engine::GameObject* goal = Goal();
+  goalShown_ = goal != nullptr;
+  if (goalShown_) {
+    // A goal beyond the edge stands on the edge, in its direction.
+    Vec2 at = ToMap(goal->transform().position());
+    const float edge = half_ - iconSize * 0.6f;
+    const float reach = std::max(std::fabs(at.x), std::fabs(at.y));
+    if (reach > edge) at = at * (edge / reach);
+    goalOnMap_ = at;
+    Place(*goalImage_, at, {iconSize * 1.3f, iconSize * 1.3f}, 0);
+  }
+  goalImage_->SetEnabled(goalShown_);
+  // The arrow points the vehicle's way: up while the map turns with it. Canvas turns
+  // are counter-clockwise, headings clockwise from north.
+  arrowImage_->SetEnabled(player_ != nullptr);
+  Place(*arrowImage_, {0, 0}, {iconSize * 1.6f, iconSize * 1.6f}, northUp ? -heading_ : 0.0f);
+}
+
+void MiniMap::LateUpdate() {
+  if (!player_ || !player_->isActiveAndEnabled()) player_ = world()->FindObjectOfType<PlayerController>();
+  if (!levels_) levels_ = world()->FindObjectOfType<LevelManager>();
+  if (!roads_) roads_ = RoadNetwork::instance;
+  engine::RectTransform* rect = gameObject().GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return;
+  half_ = rect->size().x * 0.5f;
+  scale_ = metresAcross > 0 ? rect->size().x / metresAcross : 1.0f;
+  if (player_) {
+    centre_ = player_->transform().position();
+    Vec3 forward = player_->transform().forward();
+    forward.y = 0;
+    forward = forward.Length() > 1e-3f ? forward.Normalized() : Vec3{0, 0, 1};
+    heading_ = std::atan2(forward.x, forward.z) * engine::kRadToDeg;
+    if (northUp) {
+      up_ = Vec3{0, 0, 1};
+      right_ = Vec3{1, 0, 0};
+    } else {
+      up_ = forward;
+      right_ = Vec3{forward.z, 0, -forward.x};
+    }
+  }
+  DrawRoads();
+  DrawRoute();
+  DrawIcons();
+  DrawGoalAndVehicle();
+}
+
+}  // namespace limo

@@ -1,0 +1,108 @@
+// The mini-map in a corner of the driving screen: the streets around the vehicle seen
+// from above, drawn on the canvas from the town's road graph (no second camera), with
+// the vehicle's arrow in the middle, the current goal (the ride's pick-up, then its
+// destination), the route to it along the roads, and the icons of its map records:
+// the lit free-mode ride markers in their red or green and the fuel pumps.
+//
+// The map turns with the vehicle (its heading up) unless the saved keys::kMiniMapNorthUp
+// (game/progress/names.h) is 1 (north up). Everything is drawn inside the panel's square: roads and the route
+// are cut at its edge, icons outside it are left out, and the goal stands at the edge
+// in its direction when it lies further. The route is planned again when the goal
+// changes and every `routeSeconds` as the vehicle moves.
+//
+// The component sits on the panel (a square RectTransform) and makes the images it
+// draws with as children of it: the roads, the route, the icons, the goal, then the
+// vehicle's arrow on top.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "game/extras/map_icon.h"
+
+namespace engine {
+class Image;
+class Sprite;
+}  // namespace engine
+
+namespace limo {
+
+class LevelManager;
+class PlayerController;
+class RoadNetwork;
+
+class MiniMap : public engine::Behaviour {
+  LIMO_COMPONENT(MiniMap, engine::Behaviour);
+
+ public:
+  /// Ground metres the panel's width spans.
+  float metresAcross = 260.0f;
+  /// Seconds between two plans of the route to the same goal.
+  float routeSeconds = 0.5f;
+  engine::Color roadColor{0.36f, 0.40f, 0.46f, 1};
+  engine::Color routeColor{0.22f, 0.62f, 1.0f, 1};
+  engine::Color goalColor{1.0f, 0.82f, 0.23f, 1};
+  engine::Color fuelColor{1.0f, 0.55f, 0.12f, 1};
+  /// Canvas units of an icon's side, and of the route line's width.
+  float iconSize = 14.0f;
+  float routeWidth = 5.0f;
+  /// The vehicle's arrow (drawn in the middle, pointing its way).
+  std::shared_ptr<engine::Sprite> arrowSprite;
+  /// Read from keys::kMiniMapNorthUp when the map starts.
+  bool northUp = false;
+
+  /// Reads the rotation setting, finds the road graph and registers the map records.
+  void Start() override;
+  /// Draws the map for this frame.
+  void LateUpdate() override;
+
+  /// The icons drawn: the ride markers (the image of each marker's makeMapObject) and
+  /// the pumps (the map's fuel image).
+  const std::vector<MapObject>& mapObjects() const { return records_; }
+  /// The route drawn last, world metres (empty without a goal or a road graph).
+  const std::vector<engine::Vec3>& route() const { return route_; }
+  /// Whether the goal is drawn, and where on the panel (canvas units from its centre).
+  bool goalShown() const { return goalShown_; }
+  engine::Vec2 goalOnMap() const { return goalOnMap_; }
+
+ private:
+  engine::Image* MakeImage(const char* name);
+  /// An image child of the panel for the drawing, made on first use.
+  engine::Image* Pooled(std::vector<engine::Ref<engine::Image>>& pool, std::size_t index, const char* name);
+  /// A world point in panel units from the panel's centre.
+  engine::Vec2 ToMap(engine::Vec3 world) const;
+  /// Draws the stretch from `a` to `b` (panel units) cut to the panel, `width` wide;
+  /// false when nothing of it is inside.
+  bool DrawStretch(engine::Image& image, engine::Vec2 a, engine::Vec2 b, float width, engine::Color color) const;
+  void DrawRoads();
+  void DrawRoute();
+  void DrawIcons();
+  void DrawGoalAndVehicle();
+  /// The current goal's object: the ride's active pick-up, else its destination.
+  engine::GameObject* Goal();
+
+  engine::Ref<RoadNetwork> roads_;
+  engine::Ref<PlayerController> player_;
+  engine::Ref<LevelManager> levels_;
+  std::vector<MapObject> records_;
+  std::vector<engine::Ref<engine::Image>> roadImages_, routeImages_, iconImages_;
+  engine::Ref<engine::Image> goalImage_, arrowImage_, fuelStyle_;
+  std::vector<engine::Vec3> route_;
+  engine::Ref<engine::GameObject> routeGoal_;
+  float sinceRoute_ = 0;
+  bool goalShown_ = false;
+  engine::Vec2 goalOnMap_;
+  // The map's frame this frame: the vehicle's place and heading, panel half-size and
+  // units per metre.
+  engine::Vec3 centre_;
+  engine::Vec3 up_{0, 0, 1};
+  engine::Vec3 right_{1, 0, 0};
+  /// Degrees clockwise from north.
+  float heading_ = 0;
+  float half_ = 100;
+  float scale_ = 1;
+};
+
+}  // namespace limo
