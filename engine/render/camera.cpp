@@ -4,11 +4,16 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/known_names.h"
 #include "engine/core/world.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/screen.h"
 
 namespace engine {
+
+namespace {
+[[maybe_unused]] const bool kMainCameraTagDeclared = (DeclareTags(std::span(&Camera::kMainCameraTag, 1)), true);
+}  // namespace
 
 LIMO_REGISTER(Camera)
 

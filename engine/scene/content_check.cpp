@@ -10,6 +10,7 @@
 #include "engine/scene/scene_build.h"
 #include "engine/scene/scene_index.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/name_check.h"
 #include "engine/scene/template_library.h"
 #include "engine/store/store.h"
 
@@ -77,7 +78,7 @@ class ContentRootScope {
 
 }  // namespace
 
-int CheckContent(const std::filesystem::path& contentRoot, std::ostream& out) {
+int CheckContent(const std::filesystem::path& contentRoot, std::ostream& out, const ContentCheckOptions& options) {
   ContentRootScope scope(contentRoot);
   Report report(out);
   SceneProblems indexProblems;
@@ -85,6 +86,7 @@ int CheckContent(const std::filesystem::path& contentRoot, std::ostream& out) {
   report.AddAll(indexProblems);
 
   TemplateLibrary templates(contentRoot / "templates");
+  std::vector<std::string> files;
   for (int i = 0; i < index.size(); ++i) {
     const SceneEntry& entry = *index.At(i);
     if (entry.name.empty()) continue;
@@ -94,6 +96,7 @@ int CheckContent(const std::filesystem::path& contentRoot, std::ostream& out) {
       report.Add({entry.file, 0, "", "", "the file of scene \"" + entry.name + "\" is refused: " + refused});
       continue;
     }
+    files.push_back(entry.file);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
       report.Add({entry.file, 0, "", "", "cannot read the file of scene \"" + entry.name + "\""});
@@ -116,7 +119,9 @@ int CheckContent(const std::filesystem::path& contentRoot, std::ostream& out) {
     if (!found.cycle.empty() || !found.missing.empty()) {
       report.Add({TemplateLibrary::FileOf(name), 0, "", "", "template \"" + name + "\" cannot be built"});
     }
+    files.push_back(TemplateLibrary::FileOf(name));
   }
+  report.AddAll(CheckNames(contentRoot, files, options.everyDeclaredName));
 
   out << "content check of " << contentRoot.string() << ": " << index.size() << " scenes, " << names.size()
       << " templates, ";

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/scene/json_line.h"
 #include "engine/store/store.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/kov_ingame_ui_control.h"
@@ -37,28 +36,28 @@ bool RaceHasEnded(const Kov_IngameUiControl& overlay) {
 
 std::string RaceEndStateJson(engine::World& world, const Kov_IngameUiControl& overlay) {
   const RaceCourse* course = world.FindObjectOfType<RaceCourse>();
-  nlohmann::ordered_json out;
-  out["scene"] = world.sceneName;
-  out["screen"] = RaceScreen(overlay);
-  out["raceTime"] = Hundredths(overlay.finished() ? overlay.currentRaceTime
-                                                  : (course != nullptr ? course->raceTime() : 0.0f));
-  out["bestTime"] = Hundredths(engine::Prefs::GetFloat(coin_keys::BestTimeKey(world.sceneName), 0.0f));
-  out["coins"] = engine::Prefs::GetInt(coin_keys::kTotalCoins, 0);
+  engine::JsonLine out;
+  out.Set("scene", world.sceneName).Set("screen", RaceScreen(overlay));
+  out.Set("raceTime", Hundredths(overlay.finished() ? overlay.currentRaceTime
+                                                    : (course != nullptr ? course->raceTime() : 0.0f)));
+  out.Set("bestTime", Hundredths(engine::Prefs::GetFloat(coin_keys::BestTimeKey(world.sceneName), 0.0f)));
+  out.Set("coins", engine::Prefs::GetInt(coin_keys::kTotalCoins, 0));
   const GameController* cars = world.FindObjectOfType<GameController>();
-  out["vehicle"] = cars != nullptr ? cars->selectedCar() : 0;
-  out["checkpoints"] = course != nullptr ? course->passed() : 0;
-  out["chances"] = overlay.chancesCount;
-  out["resets"] = course != nullptr ? course->resets() : 0;
+  out.Set("vehicle", cars != nullptr ? cars->selectedCar() : 0);
+  out.Set("checkpoints", course != nullptr ? course->passed() : 0);
+  out.Set("chances", overlay.chancesCount);
+  out.Set("resets", course != nullptr ? course->resets() : 0);
   engine::Vec3 at;
   if (const engine::GameObject* car = course != nullptr ? course->car() : nullptr) at = car->transform().position();
-  out["position"] = {Hundredths(at.x), Hundredths(at.y), Hundredths(at.z)};
+  out.Set("position", {Hundredths(at.x), Hundredths(at.y), Hundredths(at.z)});
   if (const RaceGhost* ghost = world.FindObjectOfType<RaceGhost>(); ghost != nullptr && ghost->shown() != nullptr) {
     const engine::Vec3 g = ghost->ghostCar()->transform().position();
-    out["ghost"] = {{"time", Hundredths(ghost->shown()->time)},
-                    {"gap", Hundredths(ghost->lastGap())},
-                    {"position", {Hundredths(g.x), Hundredths(g.y), Hundredths(g.z)}}};
+    engine::JsonLine shown;
+    shown.Set("time", Hundredths(ghost->shown()->time)).Set("gap", Hundredths(ghost->lastGap()));
+    shown.Set("position", {Hundredths(g.x), Hundredths(g.y), Hundredths(g.z)});
+    out.Set("ghost", shown);
   }
-  return out.dump();
+  return out.Text();
 }
 
 }  // namespace limo

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/scene/json_line.h"
 #include "game/freemode/free_mode_level_selection.h"
 #include "game/freemode/free_mode_success.h"
 #include "game/gameplay/player_controller.h"
@@ -90,29 +90,22 @@ RunEndState ReadRunEndState(engine::World& world) {
 std::string EndStateJson(engine::World& world) {
   if (const Kov_IngameUiControl* race = RaceOverlay(world)) return RaceEndStateJson(world, *race);
   const RunEndState state = ReadRunEndState(world);
-  nlohmann::ordered_json out;
-  out["scene"] = state.scene;
-  out["mode"] = state.mode;
-  out["mission"] = state.mission;
-  out["level"] = state.level;
-  out["screen"] = state.screen;
+  engine::JsonLine out;
+  out.Set("scene", state.scene).Set("mode", state.mode).Set("mission", state.mission).Set("level", state.level);
+  out.Set("screen", state.screen);
   if (state.timeLeft == std::floor(state.timeLeft)) {
-    out["timeLeft"] = static_cast<long>(state.timeLeft);
+    out.Set("timeLeft", static_cast<long>(state.timeLeft));
   } else {
-    out["timeLeft"] = state.timeLeft;
+    out.Set("timeLeft", state.timeLeft);
   }
-  out["health"] = state.health;
-  out["cash"] = state.cash;
-  out["stars"] = state.stars;
-  out["unlocked"] = state.unlocked;
-  out["bonus"] = state.bonus;
+  out.Set("health", state.health).Set("cash", state.cash).Set("stars", state.stars).Set("unlocked", state.unlocked);
+  out.Set("bonus", state.bonus);
   if (Constants::gameMode == GameMode::Free) {
-    out["fuel"] = std::round(static_cast<double>(state.fuel) * 10.0) / 10.0;
-    out["rides"] = state.rides;
+    out.Set("fuel", std::round(static_cast<double>(state.fuel) * 10.0) / 10.0).Set("rides", state.rides);
   }
   auto centimetres = [](float metres) { return std::round(static_cast<double>(metres) * 100.0) / 100.0; };
-  out["position"] = {centimetres(state.position.x), centimetres(state.position.y), centimetres(state.position.z)};
-  return out.dump();
+  out.Set("position", {centimetres(state.position.x), centimetres(state.position.y), centimetres(state.position.z)});
+  return out.Text();
 }
 
 bool RunHasEnded(engine::World& world) { return RunHasEnded(world, world.FindObjectOfType<UIManager>()); }

@@ -93,6 +93,9 @@ inline constexpr std::string_view kFinalDestination = "FinalDestination";
 inline constexpr std::string_view kFuel = "Fuel";
 inline constexpr std::string_view kGreenPointer = "GreenPointer";
 inline constexpr std::string_view kStar = "Star";
+/// All of the above, declared to the content check by names.cpp.
+inline constexpr std::string_view kAll[] = {kPlayer,       kHurdles,          kStartPoint, kTrafficVehicle, kTargetTask,
+                                            kFreeModeTask, kFinalDestination, kFuel,       kGreenPointer,   kStar};
 }  // namespace tags
 
 /// Names of child objects that the code finds by name.
@@ -108,6 +111,8 @@ inline constexpr std::string_view kBounds = "Bounds";
 inline constexpr std::string_view kContainer = "Container";
 /// An arcade car's engine loop.
 inline constexpr std::string_view kEngineSound = "Engine Sound";
+/// All of the above, declared to the content check by names.cpp.
+inline constexpr std::string_view kAll[] = {kCollision, kFinalDestination, kLevelFinish, kBounds, kContainer, kEngineSound};
 }  // namespace objects
 
 /// Scene names of content/scenes.json.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,17 @@ TEST_F(CliTest, PrefsEditsTheStoreTheGameReads) {
   EXPECT_EQ(RunLimo("prefs " + Save() + " get TotalCash").out, "5000\n") << "a run keeps what was saved";
   ASSERT_EQ(RunLimo("prefs " + Save() + " reset").status, 0);
   EXPECT_EQ(RunLimo("prefs " + Save() + " list").out, "");
+}
+
+TEST_F(CliTest, TheContentCheckNamesTheFileAndLineOfAMisspeltTag) {
+  fs::create_directories(folder_ / "content/scenes");
+  std::ofstream(folder_ / "content/scenes.json") << R"({"scenes": [{"name": "Yard", "file": "scenes/yard.json"}]})";
+  std::ofstream(folder_ / "content/scenes/yard.json") << "{\"objects\": [\n  {\"name\": \"Pump\", \"tag\": \"Feul\"}]}";
+  ::Run run = RunLimo("--check-content --content '" + (folder_ / "content").string() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("scenes/yard.json:2: tag \"Feul\" is one no code looks for; did you mean \"Fuel\"?"),
+            std::string::npos)
+      << run.out;
 }
 
 // The benchmark's figures leave loads out of the frame times and count as hitches only
