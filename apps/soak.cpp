@@ -38,11 +38,15 @@ void Soak::AfterFrame(engine::World& world) {
   const std::size_t heap = engine::HeapBytesInUse();
   auto visit = std::find_if(visits_.begin(), visits_.end(), [&](const Visits& v) { return v.scene == running_; });
   if (visit == visits_.end()) {
-    visits_.push_back({running_, 0, heap, 0, heap});
+    for (Visits& v : visits_) v.hasBaseline = false;
+    visits_.push_back({running_, 0, heap, 0, false, heap});
     visit = visits_.end() - 1;
   }
   ++visit->count;
-  if (visit->count == 2) visit->secondHeap = heap;
+  if (visit->count >= 2 && !visit->hasBaseline) {
+    visit->baselineHeap = heap;
+    visit->hasBaseline = true;
+  }
   visit->lastHeap = heap;
 }
 
@@ -51,7 +55,7 @@ std::string Soak::Report() const {
       "monkey: seed " + std::to_string(seed_) + ", " + monkey_.Summary() + ", quits " + std::to_string(quits_) + "; heap:";
   for (const Visits& v : visits_) {
     report += " " + v.scene + " " + std::to_string(v.count) + (v.count == 1 ? " visit " : " visits ") + Number(v.firstHeap);
-    if (v.count >= 2) report += " " + Number(v.secondHeap);
+    if (v.count >= 2) report += " " + Number(v.hasBaseline ? v.baselineHeap : v.lastHeap);
     if (v.count >= 3) report += " " + Number(v.lastHeap);
     report += " MB;";
   }

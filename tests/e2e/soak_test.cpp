@@ -1,8 +1,9 @@
 // The soak mode on the real game: `limo --headless --monkey SEED` plays each kind of
 // scene with random keys, clicks on the buttons on screen, touches, tilts, a controller
 // and focus losses, under the sanitisers (leaks included), and must end without an error
-// line, a sanitiser report or a scene whose heap grows from its second visit to its last
-// (the first visit of each scene fills caches of templates and assets that stay).
+// line, a sanitiser report or a scene whose heap grows from its baseline visit to its last
+// (the first visit of each scene fills caches of templates and assets that stay, so the
+// baseline is a later visit with no first visit of another scene after it).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -90,8 +91,8 @@ TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   const std::string line = m[0];
   const std::regex visits(R"(([A-Za-z0-9_]+) \d+ visits ([0-9.]+) ([0-9.]+) ([0-9.]+) MB)");
   for (auto it = std::sregex_iterator(line.begin(), line.end(), visits); it != std::sregex_iterator(); ++it) {
-    const double second = std::stod((*it)[3]), last = std::stod((*it)[4]);
-    EXPECT_LE(last, second * 1.05 + 0.5) << (*it)[0] << ": the scene holds more on its last visit than on its second";
+    const double baseline = std::stod((*it)[3]), last = std::stod((*it)[4]);
+    EXPECT_LE(last, baseline * 1.05 + 0.5) << (*it)[0] << ": the scene holds more on its last visit than on its baseline";
   }
   EXPECT_NE(line.find(" visit"), std::string::npos) << line;
 }
