@@ -88,8 +88,12 @@ engine::Image* MiniMap::Pooled(std::vector<engine::Ref<engine::Image>>& pool, st
   return image;
 }
 
+bool MiniMap::SavedNorthUp() { return engine::Prefs::GetInt(keys::kMiniMapNorthUp, 0) == 1; }
+
+void MiniMap::SaveNorthUp(bool on) { engine::Prefs::SetInt(keys::kMiniMapNorthUp, on ? 1 : 0); }
+
 void MiniMap::Start() {
-  northUp = engine::Prefs::GetInt(keys::kMiniMapNorthUp, 0) == 1;
+  northUp = SavedNorthUp();
   roads_ = RoadNetwork::instance;
   levels_ = world()->FindObjectOfType<LevelManager>();
   // Drawn back to front in the order they are made: roads, route and icons come on
@@ -222,6 +226,11 @@ void MiniMap::LateUpdate() {
   if (!player_ || !player_->isActiveAndEnabled()) player_ = world()->FindObjectOfType<PlayerController>();
   if (!levels_) levels_ = world()->FindObjectOfType<LevelManager>();
   if (!roads_) roads_ = RoadNetwork::instance;
+  sinceSetting_ += world()->time().unscaledDeltaTime;
+  if (sinceSetting_ >= kSettingSeconds) {
+    sinceSetting_ = 0;
+    northUp = SavedNorthUp();
+  }
   engine::RectTransform* rect = gameObject().GetComponent<engine::RectTransform>();
   if (rect == nullptr) return;
   half_ = rect->size().x * 0.5f;

@@ -5,7 +5,8 @@
 // the lit free-mode ride markers in their red or green and the fuel pumps.
 //
 // The map turns with the vehicle (its heading up) unless the saved keys::kMiniMapNorthUp
-// (game/progress/names.h) is 1 (north up). Everything is drawn inside the panel's square: roads and the route
+// (game/progress/names.h) is 1 (north up); a change of the setting shows within
+// `kSettingSeconds`. Everything is drawn inside the panel's square: roads and the route
 // are cut at its edge, icons outside it are left out, and the goal stands at the edge
 // in its direction when it lies further. The route is planned again when the goal
 // changes and every `routeSeconds` as the vehicle moves.
@@ -50,8 +51,15 @@ class MiniMap : public engine::Behaviour {
   float routeWidth = 5.0f;
   /// The vehicle's arrow (drawn in the middle, pointing its way).
   std::shared_ptr<engine::Sprite> arrowSprite;
-  /// Read from keys::kMiniMapNorthUp when the map starts.
+  /// Follows keys::kMiniMapNorthUp: read when the map starts, then every `kSettingSeconds`.
   bool northUp = false;
+  /// Seconds between two reads of the saved rotation (one keyed read of the store).
+  static constexpr float kSettingSeconds = 0.5f;
+
+  /// The saved rotation: true for north up, false (also when never saved) to turn with
+  /// the vehicle.
+  static bool SavedNorthUp();
+  static void SaveNorthUp(bool on);
 
   /// Reads the rotation setting, finds the road graph and registers the map records.
   void Start() override;
@@ -92,6 +100,7 @@ class MiniMap : public engine::Behaviour {
   std::vector<engine::Vec3> route_;
   engine::Ref<engine::GameObject> routeGoal_;
   float sinceRoute_ = 0;
+  float sinceSetting_ = 0;
   bool goalShown_ = false;
   engine::Vec2 goalOnMap_;
   // The map's frame this frame: the vehicle's place and heading, panel half-size and

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "game/audio/sound_controller.h"
+#include "game/extras/mini_map.h"
 #include "game/progress/constants.h"
 #include "game/progress/names.h"
 #include "game/vehicle/display_settings.h"
@@ -25,6 +26,7 @@ void OptionsUIController::Reflect(engine::TypeBuilder<OptionsUIController>& t) {
       .Field("pauseWithoutFocus_Img", &OptionsUIController::pauseWithoutFocus_Img)
       .Field("renderScale_Text", &OptionsUIController::renderScale_Text)
       .Field("touchControls_Text", &OptionsUIController::touchControls_Text)
+      .Field("miniMap_Text", &OptionsUIController::miniMap_Text)
       .Method("setBtns", &OptionsUIController::setBtns)
       .Method("VehicleControlsUpdateUI", &OptionsUIController::VehicleControlsUpdateUI)
       .Method("MusicClicked", &OptionsUIController::MusicClicked)
@@ -36,7 +38,8 @@ void OptionsUIController::Reflect(engine::TypeBuilder<OptionsUIController>& t) {
       .Method("VSyncClicked", &OptionsUIController::VSyncClicked)
       .Method("PauseWithoutFocusClicked", &OptionsUIController::PauseWithoutFocusClicked)
       .Method("RenderScaleClicked", &OptionsUIController::RenderScaleClicked)
-      .Method("TouchControlsClicked", &OptionsUIController::TouchControlsClicked);
+      .Method("TouchControlsClicked", &OptionsUIController::TouchControlsClicked)
+      .Method("MiniMapClicked", &OptionsUIController::MiniMapClicked);
 }
 
 void OptionsUIController::Start() {
@@ -98,6 +101,7 @@ void OptionsUIController::DisplaySettingsUpdateUI() {
   Show(pauseWithoutFocus_Img, DisplaySettings::pauseWithoutFocus() ? btnOn_Img : btnOff_Img);
   if (renderScale_Text) renderScale_Text->text = std::to_string(DisplaySettings::renderScalePercent()) + " %";
   if (touchControls_Text) touchControls_Text->text = DisplaySettings::TouchControlsLabel(DisplaySettings::touchControls());
+  if (miniMap_Text) miniMap_Text->text = MiniMap::SavedNorthUp() ? "NORTH UP" : "TURNS WITH CAR";
 }
 
 void OptionsUIController::FullScreenClicked() {
@@ -127,6 +131,12 @@ void OptionsUIController::RenderScaleClicked(int direction) {
 
 void OptionsUIController::TouchControlsClicked() {
   DisplaySettings::SetTouchControls(DisplaySettings::NextTouchControls(DisplaySettings::touchControls()));
+  DisplaySettingsUpdateUI();
+  Click();
+}
+
+void OptionsUIController::MiniMapClicked() {
+  MiniMap::SaveNorthUp(!MiniMap::SavedNorthUp());
   DisplaySettingsUpdateUI();
   Click();
 }

@@ -4,7 +4,8 @@
 //
 // Beside them the window and play settings (DisplaySettings): full screen, vertical
 // sync, pausing without focus (switches), the 3D view's resolution (stepped by 10 %)
-// and the on-screen driving buttons (auto, on, off). Each is saved and applies at once.
+// and the on-screen driving buttons (auto, on, off); and the mini-map's rotation (turns
+// with the car, or north up). Each is saved and applies at once.
 #pragma once
 
 #include <memory>
@@ -33,6 +34,8 @@ class OptionsUIController : public engine::Behaviour {
   engine::Ref<engine::Image> fullScreen_Img, vsync_Img, pauseWithoutFocus_Img;
   /// Shows the 3D resolution ("80 %") and the on-screen buttons' mode ("AUTO").
   engine::Ref<engine::Text> renderScale_Text, touchControls_Text;
+  /// Shows the mini-map's rotation ("TURNS WITH CAR" or "NORTH UP").
+  engine::Ref<engine::Text> miniMap_Text;
   /// Found in the scene once before the first frame; without one the screen is silent.
   engine::Ref<SoundController> soundController;
 
@@ -59,6 +62,8 @@ class OptionsUIController : public engine::Behaviour {
   void RenderScaleClicked(int direction);
   /// Auto → on → off → auto.
   void TouchControlsClicked();
+  /// Turns with the car ⇄ north up.
+  void MiniMapClicked();
 
   /// Follows a full-screen switch made with the window's key while the screen is open.
   void Update() override;

@@ -868,7 +868,7 @@ TEST_F(FreeMode, AcceptingAMarkersOfferStartsItsRide) {
 
 // In free mode the map's records are every ride marker and every pump; a lit marker
 // near the car is drawn in its own colour, and the map keeps north up when the saved
-// setting asks for it.
+// setting asks for it, turning with the car again soon after the setting is changed.
 TEST_F(FreeMode, TheMiniMapShowsTheLitMarkersInTheirColours) {
   w.store().SetInt(limo::keys::kMiniMapNorthUp, 1);
   Load();
@@ -890,6 +890,10 @@ TEST_F(FreeMode, TheMiniMapShowsTheLitMarkersInTheirColours) {
     drawn += icon->gameObject().name == "Icon" && icon->isActiveAndEnabled() && icon->color == colour;
   }
   EXPECT_GE(drawn, 1) << "the marker 40 m away is not on the map";
+
+  limo::MiniMap::SaveNorthUp(false);
+  w.Seconds(limo::MiniMap::kSettingSeconds + 0.1f);
+  EXPECT_FALSE(map->northUp) << "the map did not follow the changed setting";
 }
 
 // A ride call comes in 10 to 14 seconds after the start; answering it opens an offer.

@@ -11,14 +11,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_event.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/extras/mini_map.h"
 #include "game/progress/names.h"
 #include "game/vehicle/display_settings.h"
 #include "support/temp_folder.h"
@@ -80,6 +84,25 @@ class GameRun {
     return image->sprite ? image->sprite->name : "";
   }
   std::string TextOf(std::string_view path) { return Object(path)->GetComponent<engine::Text>()->text; }
+  // A tap of the key: pressed in one frame, let go in the next.
+  void Key(engine::Key key) {
+    engine::Input::Of(*world_).Feed(engine::InputEvent::KeyDown(key));
+    Frames(1);
+    engine::Input::Of(*world_).Feed(engine::InputEvent::KeyUp(key));
+    Frames(1);
+  }
+  // The keyboard focus walks the screen with Tab until it stands on `path`; false when
+  // a whole round (as many steps as the screen has buttons) never reached it.
+  bool TabTo(std::string_view path) {
+    const engine::GameObject* target = Object(path);
+    const auto& focus = engine::EventSystem::Of(*world_).focus();
+    for (int step = 0; step < 40; ++step) {
+      if (focus.focused() != nullptr && &focus.focused()->gameObject() == target) return true;
+      Key(engine::Key::Tab);
+    }
+    return false;
+  }
+  engine::Store& store() { return *store_; }
 
  private:
   std::unique_ptr<engine::Store> store_;
@@ -159,6 +182,29 @@ TEST_F(DisplaySettingsTest, EachRowAppliesAtOnceAndTheNextRunStartsWithIt) {
   EXPECT_EQ(second.TextOf(box + "Render Scale/Value"), "60 %");
   EXPECT_EQ(second.TextOf(box + "Touch Buttons/Value/Label"), "OFF");
   EXPECT_EQ(DisplaySettings::touchControls(), DisplaySettings::TouchControls::Off);
+}
+
+// The mini-map row flips the saved rotation with a press or with the keyboard focus, shows
+// the choice, and the next run shows what was saved.
+TEST_F(DisplaySettingsTest, TheMiniMapRowFlipsTheSavedRotation) {
+  const std::string row = std::string(kBox) + "Mini-Map";
+  {
+    GameRun first(save_);
+    EXPECT_EQ(first.TextOf(row + "/Value/Label"), "TURNS WITH CAR") << "the map turns with the car until told otherwise";
+    first.Tap(row);
+    EXPECT_EQ(first.store().GetInt(limo::keys::kMiniMapNorthUp, 0), 1);
+    EXPECT_TRUE(limo::MiniMap::SavedNorthUp());
+    EXPECT_EQ(first.TextOf(row + "/Value/Label"), "NORTH UP");
+    first.Tap(row);
+    EXPECT_EQ(first.store().GetInt(limo::keys::kMiniMapNorthUp, 1), 0) << "a second press turns it back";
+    EXPECT_EQ(first.TextOf(row + "/Value/Label"), "TURNS WITH CAR");
+
+    ASSERT_TRUE(first.TabTo(row)) << "the keyboard focus never reaches the row";
+    first.Key(engine::Key::Enter);
+    EXPECT_EQ(first.store().GetInt(limo::keys::kMiniMapNorthUp, 0), 1) << "Enter on the focused row";
+  }
+  GameRun second(save_);
+  EXPECT_EQ(second.TextOf(row + "/Value/Label"), "NORTH UP");
 }
 
 TEST_F(DisplaySettingsTest, SavedValuesOutOfRangeAreReadWithinIt) {
