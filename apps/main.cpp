@@ -12,6 +12,7 @@
 #include "apps/benchmark.h"
 #include "apps/options.h"
 #include "apps/prefs_command.h"
+#include "apps/soak.h"
 #include "engine/app/app.h"
 #include "engine/app/content_root.h"
 #include "engine/core/assets.h"
@@ -239,8 +240,11 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   };
   bool endShot = false;
   engine::Ref<limo::UIManager> ui;
+  std::unique_ptr<limo::Soak> soak;  // made once the starting scene is known
   app.afterFrame = [&](engine::World& world) {
     if (!started) return false;
+    if (options.monkey && !soak) soak = std::make_unique<limo::Soak>(options.monkeySeed, scene);
+    if (soak) soak->AfterFrame(world);
     if (options.autopilot) driveWithAutopilot(world);
     if (!options.untilEnd) return true;
     if (!ui) ui = world.FindObjectOfType<limo::UIManager>();
@@ -255,6 +259,7 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   };
   app.finish = [&](engine::World& world) {
     if (!started) return;
+    if (soak) std::printf("%s\n", soak->Report().c_str());
     if (!options.recordPath.empty()) {
       engine::InputRecording recording = engine::Input::Of(world).StopRecording();
       for (const RunSetting& setting : startSettings) {

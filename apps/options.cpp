@@ -59,6 +59,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
       }
       out.seedGiven = true;
+    } else if (a == "--monkey") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, out.monkeySeed)) {
+        error = "--monkey takes the seed of its random input, a non-negative whole number, not '" + v + "'";
+        return false;
+      }
+      out.monkey = true;
     } else if (a == "--save") {
       if (!value(out.savePath)) return false;
     } else if (a == "--content") {

@@ -11,6 +11,7 @@ inline constexpr const char* kUsage =
     "usage: limo [--headless] [--frames N] [--seed N] [--save PATH] [--content DIR] [--scene NAME]\n"
     "            [--mode career|free] [--mission M] [--level N] [--screenshot PATH] [--fullscreen]\n"
     "            [--size WxH] [--autopilot] [--until-end] [--record FILE] [--replay FILE]\n"
+    "            [--monkey SEED]\n"
     "       limo --benchmark [--frames N] [--size WxH]\n"
     "       limo --check-content [--content DIR]\n"
     "       limo --version\n"
@@ -44,6 +45,7 @@ inline constexpr OptionHelp kOptionHelp[] = {
     {"--until-end", "", "Stop at the level-complete or game-over screen and print the end state."},
     {"--record", "FILE", "Write the run's input, frame by frame, to FILE."},
     {"--replay", "FILE", "Play a recorded input back and stop where it ends."},
+    {"--monkey", "SEED", "Soak mode: random keys, clicks, touches, tilts and controller input drawn from SEED."},
     {"--benchmark", "", "Drive a day, a night, a rainy and the busiest level in the window (--frames: frames of "
                         "each) and print the frame times as one line of JSON."},
     {"--check-content", "", "Check every scene and template and exit."},
@@ -85,6 +87,9 @@ struct Options {
   /// Input recording written at the end of the run / played back from the start.
   std::string recordPath;
   std::string replayPath;
+  /// Soak mode: random input drawn from this seed plays the game (--monkey SEED).
+  bool monkey = false;
+  std::uint64_t monkeySeed = 0;
   /// Play the benchmark drive (--frames: frames per leg) and print its figures.
   bool benchmark = false;
   /// Check every scene and template and exit.

@@ -124,6 +124,8 @@ class World {
   void Step(float frameSeconds);
   /// Asks the host to end the run after this frame.
   void Quit() { quitRequested_ = true; }
+  /// Withdraws a quit request (the soak mode plays on past the game's quit buttons).
+  void CancelQuit() { quitRequested_ = false; }
   bool quitRequested() const { return quitRequested_; }
   /// Runs OnApplicationQuit on every live behaviour (the host calls it once, at exit).
   void DispatchApplicationQuit();

@@ -1,6 +1,7 @@
 #include "engine/input/input_event.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -59,9 +60,10 @@ std::vector<std::string_view> Words(std::string_view line) {
   return out;
 }
 
+// A finite number: "inf" and "nan" are refused like numbers out of a float's range.
 bool ReadFloat(std::string_view word, float& out) {
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && end == word.data() + word.size();
+  return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
 bool ReadInt(std::string_view word, int& out) {
@@ -70,6 +72,23 @@ bool ReadInt(std::string_view word, int& out) {
 }
 
 }  // namespace
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 std::string FormatInputEvent(const InputEvent& e) {
   std::string out(NameOf(e.type));
@@ -140,20 +159,20 @@ bool ParseInputEvent(std::string_view line, InputEvent& event, std::string& erro
     if (t.name == w[0]) found = &t;
   }
   if (found == nullptr) {
-    error = "unknown input event '" + std::string(w[0]) + "'";
+    error = "unknown input event '" + Printable(w[0]) + "'";
     return false;
   }
   InputEvent e;
   e.type = found->type;
   auto expect = [&](std::size_t words, const char* shape) {
     if (w.size() == words + 1) return true;
-    error = "'" + std::string(w[0]) + "' expects " + shape;
+    error = "'" + Printable(w[0]) + "' expects " + shape;
     return false;
   };
   auto position = [&](std::size_t at) {
     if (ReadFloat(w[at], e.position.x) && ReadFloat(w[at + 1], e.position.y)) return true;
-    error = "'" + std::string(w[0]) + "': expected two numbers, found '" + std::string(w[at]) + " " +
-            std::string(w[at + 1]) + "'";
+    error = "'" + Printable(w[0]) + "': expected two numbers, found '" + Printable(w[at]) + " " +
+            Printable(w[at + 1]) + "'";
     return false;
   };
   switch (e.type) {
@@ -162,7 +181,7 @@ bool ParseInputEvent(std::string_view line, InputEvent& event, std::string& erro
       if (!expect(1, "a key name")) return false;
       e.key = KeyFromName(w[1]);
       if (e.key == Key::None) {
-        error = "unknown key '" + std::string(w[1]) + "'";
+        error = "unknown key '" + Printable(w[1]) + "'";
         return false;
       }
       break;
@@ -178,7 +197,7 @@ bool ParseInputEvent(std::string_view line, InputEvent& event, std::string& erro
     case InputEventType::TouchCanceled:
       if (!expect(3, "an id, x and y")) return false;
       if (!ReadInt(w[1], e.id)) {
-        error = "'" + std::string(w[0]) + "': expected a whole-number id, found '" + std::string(w[1]) + "'";
+        error = "'" + Printable(w[0]) + "': expected a whole-number id, found '" + Printable(w[1]) + "'";
         return false;
       }
       if (!position(2)) return false;
@@ -190,12 +209,12 @@ bool ParseInputEvent(std::string_view line, InputEvent& event, std::string& erro
         if (EnumNames<ControllerAxis>::names[i] == w[1]) axis = static_cast<int>(i);
       }
       if (axis < 0) {
-        error = "unknown controller axis '" + std::string(w[1]) + "'";
+        error = "unknown controller axis '" + Printable(w[1]) + "'";
         return false;
       }
       e.id = axis;
       if (!ReadFloat(w[2], e.value)) {
-        error = "'axis': expected a number, found '" + std::string(w[2]) + "'";
+        error = "'axis': expected a number, found '" + Printable(w[2]) + "'";
         return false;
       }
       break;
@@ -203,7 +222,7 @@ bool ParseInputEvent(std::string_view line, InputEvent& event, std::string& erro
     case InputEventType::AccelerometerSample:
       if (!expect(3, "x, y and z") || !position(1)) return false;
       if (!ReadFloat(w[3], e.value)) {
-        error = "'accel': expected a number, found '" + std::string(w[3]) + "'";
+        error = "'accel': expected a number, found '" + Printable(w[3]) + "'";
         return false;
       }
       break;

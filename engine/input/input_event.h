@@ -117,6 +117,10 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
+/// `text` as a message may quote it: control characters (and DEL) as \xNN, so that a
+/// damaged file cannot move the cursor or ring the bell of the terminal that shows it.
+std::string Printable(std::string_view text);
+
 /// One line of text for the event ("key_down W", "touch_began 2 640 360"); floats are
 /// written so that they read back bit for bit.
 std::string FormatInputEvent(const InputEvent& event);

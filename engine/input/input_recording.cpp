@@ -1,6 +1,7 @@
 #include "engine/input/input_recording.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -67,18 +68,18 @@ bool InputRecording::FromText(std::string_view text, InputRecording& out, std::s
     };
     if (line.empty() || line.front() == '#') continue;
     if (!headerSeen) {
-      if (line != kHeader) return fail("expected '" + std::string(kHeader) + "', found '" + std::string(line) + "'");
+      if (line != kHeader) return fail("expected '" + std::string(kHeader) + "', found '" + Printable(line) + "'");
       headerSeen = true;
       continue;
     }
-    if (endSeen) return fail("'" + std::string(line) + "' after the 'end' line");
+    if (endSeen) return fail("'" + Printable(line) + "' after the 'end' line");
     if (line == "run" || line.starts_with("run ")) {
       if (!result.frames.empty()) return fail("a 'run' line after the first 'frame' line");
       std::string_view rest = Trim(line.substr(3));
       std::size_t space = rest.find_first_of(" \t");
       if (rest.empty() || space == std::string_view::npos) return fail("'run' expects a key and a value");
       std::string key(rest.substr(0, space));
-      if (!result.RunInfo(key).empty()) return fail("'run " + key + "' given twice");
+      if (!result.RunInfo(key).empty()) return fail("'run " + Printable(key) + "' given twice");
       result.run.emplace_back(key, std::string(Trim(rest.substr(space))));
       continue;
     }
@@ -87,7 +88,7 @@ bool InputRecording::FromText(std::string_view text, InputRecording& out, std::s
       std::size_t count = 0;
       auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), count);
       if (ec != std::errc() || ptr != number.data() + number.size() || number.empty()) {
-        return fail("'end' expects the number of frames, found '" + std::string(number) + "'");
+        return fail("'end' expects the number of frames, found '" + Printable(number) + "'");
       }
       if (count != result.frames.size()) {
         return fail("'end' counts " + std::to_string(count) + " frames but the recording has " +
@@ -100,8 +101,9 @@ bool InputRecording::FromText(std::string_view text, InputRecording& out, std::s
       std::string_view number = Trim(line.substr(5));
       float seconds = 0;
       auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
-      if (ec != std::errc() || ptr != number.data() + number.size() || number.empty() || seconds < 0) {
-        return fail("'frame' expects a length in seconds (0 or more), found '" + std::string(number) + "'");
+      if (ec != std::errc() || ptr != number.data() + number.size() || number.empty() || !std::isfinite(seconds) ||
+          seconds < 0) {
+        return fail("'frame' expects a length in seconds (0 or more), found '" + Printable(number) + "'");
       }
       result.frames.push_back(RecordedFrame{seconds, {}});
       continue;

@@ -85,7 +85,7 @@ TEST(CliHelpTest, EveryDocumentedOptionIsAccepted) {
     const std::string name = std::string(option.name).substr(0, std::string(option.name).find(','));
     std::vector<std::string> args{name};
     const std::string value = option.value;
-    if (value == "N" || value == "M") args.push_back("1");
+    if (value == "N" || value == "M" || value == "SEED") args.push_back("1");
     else if (value == "WxH") args.push_back("640x360");
     else if (value == "career|free") args.push_back("free");
     else if (!value.empty()) args.push_back("x");

@@ -166,7 +166,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"limo-input 1\nframe 0.1\nend 1\nframe 0.1\n", "line 4: 'frame 0.1' after the 'end' line"},
                       BadText{"limo-input 1\nframe 0.1\nrun level 2\nend 1\n", "line 3: a 'run' line after the first 'frame'"},
                       BadText{"limo-input 1\nrun level\nend 0\n", "line 2: 'run' expects a key and a value"},
-                      BadText{"limo-input 1\nrun seed 1\nrun seed 2\nend 0\n", "line 3: 'run seed' given twice"}));
+                      BadText{"limo-input 1\nrun seed 1\nrun seed 2\nend 0\n", "line 3: 'run seed' given twice"},
+                      // Numbers that are not finite are refused like numbers out of range.
+                      BadText{"limo-input 1\nframe inf\n", "line 2: 'frame' expects a length"},
+                      BadText{"limo-input 1\nframe nan\n", "line 2: 'frame' expects a length"},
+                      BadText{"limo-input 1\nframe 1e39\n", "line 2: 'frame' expects a length"},
+                      BadText{"limo-input 1\nframe 0.1\nmouse_move inf 2\n", "expected two numbers, found 'inf 2'"},
+                      BadText{"limo-input 1\nframe 0.1\ntouch_moved 1 nan 3\n", "expected two numbers"},
+                      BadText{"limo-input 1\nframe 0.1\naxis LeftX -inf\n", "'axis': expected a number"},
+                      BadText{"limo-input 1\nframe 0.1\naccel 0 1 nan\n", "'accel': expected a number"},
+                      // Control characters of a damaged file are quoted, not sent to the terminal.
+                      BadText{"limo-input 1\nframe 0.1\nkey_down \x1b[2J\x07\n", "unknown key '\\x1b[2J\\x07'"},
+                      BadText{"\x1b]0;pwned\x07\n", "found '\\x1b]0;pwned\\x07'"}));
 
 }  // namespace
 }  // namespace input_recording_test

@@ -2,32 +2,17 @@
 // there is to draw and of the canvases drop the destroyed members of each unloaded
 // scene even though nothing draws and reads them.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <string>
 
+#include "engine/app/monkey.h"
 #include "engine/render/render_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
 #include "support/test_world.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// From the address sanitiser's run-time (its allocator_interface.h, not installed with GCC).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace engine {
 namespace {
-
-// Bytes the program holds on the heap now (with the address sanitiser: its own count,
-// which leaves out the freed memory it keeps in quarantine).
-std::size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
 
 // A scene of what the registries list: cameras, lights, particles, many renderers, a canvas.
 std::string SceneText() {
@@ -53,9 +38,9 @@ TEST(ReloadMemory, TwoHundredHeadlessReloadsHoldNoMoreThanTen) {
     }
   };
   reload(10);
-  const std::size_t afterTen = HeapInUse();
+  const std::size_t afterTen = HeapBytesInUse();
   reload(190);
-  const std::size_t afterTwoHundred = HeapInUse();
+  const std::size_t afterTwoHundred = HeapBytesInUse();
   EXPECT_LE(afterTwoHundred, afterTen + afterTen / 20)
       << "after 10 reloads " << afterTen << " bytes, after 200 " << afterTwoHundred;
 
