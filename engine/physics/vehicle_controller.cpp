@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -151,7 +150,6 @@ void VehicleController::FixedUpdate() {
   if (rb == nullptr) return;
   speed = rb->velocity.Length() * kSpeedFactor;
 
-  if (!touchMode) ReadKeyboard();
   if (!canControl) {
     gasInput = brakeInput = steerInput = 0.0f;
     handbrakeInput = boostInput = false;
@@ -232,16 +230,6 @@ void VehicleController::FixedUpdate() {
   float v2 = v.SqrLength();
   rb->AddForce(v * (-airDrag * std::sqrt(v2)));
   rb->AddForce(transform().up() * (-downforce * v2));
-}
-
-void VehicleController::ReadKeyboard() {
-  const Input& input = Input::Of(*world());
-  float vertical = input.GetAxis("Vertical");
-  gasInput = std::max(vertical, 0.0f);
-  brakeInput = std::min(vertical, 0.0f);
-  steerInput = input.GetAxis("Horizontal");
-  handbrakeInput = input.GetKey(Key::Space);
-  boostInput = input.GetKey(Key::LeftShift);
 }
 
 void VehicleController::Update() {

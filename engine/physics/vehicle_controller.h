@@ -3,9 +3,8 @@
 // WheelColliders on its child objects (wheels ahead of the object's origin steer).
 //
 // Each physics step (FixedUpdate), in order:
-//   1. outside touch mode the inputs are read from the keyboard: the "Vertical" axis
-//      into the pedals, "Horizontal" into the steering, Space for the hand brake and
-//      LeftShift for boost; in touch mode they are left as on-screen controls wrote them;
+//   1. the inputs are taken as the vehicle's driver wrote them (the player's cockpit,
+//      an arcade car's input, the autopilot); the controller reads no device itself;
 //   2. while `canControl` is false every input is cleared;
 //   3. the accelerator input: `gasInput` when it is not 0, else `brakeInput`;
 //   4. `steering` moves towards `steerInput` (clamped to −1 … +1) by at most 0.07;
@@ -55,8 +54,8 @@ class VehicleController : public Behaviour {
   float steerInput = 0.0f;
   bool handbrakeInput = false;
   bool boostInput = false;
-  /// Inputs come from the fields above as on-screen controls write them; otherwise from
-  /// the keyboard (see step 1).
+  /// How the player's cockpit fills the fields above: from the on-screen controls (and
+  /// the keys that press them), or, when false, straight from the keyboard.
   bool touchMode = true;
   /// While false, every input is cleared each step (the vehicle is taken from the player).
   bool canControl = true;
@@ -139,7 +138,6 @@ class VehicleController : public Behaviour {
 
  private:
   void FindWheels();
-  void ReadKeyboard();
   bool InReverse() const { return currentGear == 0 && !neutralGear; }
   void SelectGear(int gear);
   void SelectReverse();

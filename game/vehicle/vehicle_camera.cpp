@@ -1,5 +1,6 @@
 #include "game/vehicle/vehicle_camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -220,7 +221,21 @@ float VehicleCamera::SpeedLock() const {
   return range > 0.0f ? engine::Clamp01(gripAngle / range) : 1.0f;
 }
 
+void VehicleCamera::ReadKeyboard(engine::VehicleController& car) const {
+  const engine::Input& input = engine::Input::Of(*world());
+  const float vertical = input.GetAxis("Vertical");
+  car.gasInput = std::max(vertical, 0.0f);
+  car.brakeInput = std::min(vertical, 0.0f);
+  car.steerInput = input.GetAxis("Horizontal");
+  car.handbrakeInput = input.GetKey(engine::Key::Space);
+  car.boostInput = input.GetKey(engine::Key::LeftShift);
+}
+
 void VehicleCamera::FixedUpdate() {
+  if (carScript && !carScript->touchMode) {
+    ReadKeyboard(*carScript);
+    return;
+  }
   if (!buttonSteering_ || !carScript) return;
   if (!carScript->canControl) {
     // Taken from the player: a button held now is let go silently with its panel, so

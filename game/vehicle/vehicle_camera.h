@@ -162,6 +162,10 @@ class VehicleCamera : public engine::Behaviour {
  private:
   /// The share of full lock the buttons may use at the vehicle's speed, 0 … 1.
   float SpeedLock() const;
+  /// A vehicle out of touch mode is driven from the keyboard: the "Vertical" axis into
+  /// the pedals, "Horizontal" into the steering, Space for the hand brake and LeftShift
+  /// for boost.
+  void ReadKeyboard(engine::VehicleController& car) const;
 
   void AdvanceSwitch();
   void Orbit(float dt);

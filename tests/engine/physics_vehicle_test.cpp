@@ -8,7 +8,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/path_follower.h"
 #include "engine/physics/physics_world.h"
@@ -211,27 +210,6 @@ TEST_F(PhysicsVehicle, WithoutActiveControlEveryInputIsClearedEachStep) {
   }
   EXPECT_LT(road_.body->velocity.Length(), 0.05f);
   EXPECT_FLOAT_EQ(road_.controller->boost, 100.0f);
-}
-
-TEST_F(PhysicsVehicle, OutsideTouchModeTheKeyboardDrives) {
-  for (bool touch : {true, false}) {
-    limo::testing::TestWorld local;
-    Road road(local.world());
-    road.controller->touchMode = touch;
-    road.Steps(20);
-    auto& input = engine::Input::Of(local.world());
-    input.Feed(engine::InputEvent::KeyDown(engine::Key::W));
-    input.Feed(engine::InputEvent::KeyDown(engine::Key::LeftShift));
-    road.Steps(100);
-    if (touch) {
-      EXPECT_EQ(road.controller->gasInput, 0.0f);
-      EXPECT_LT(road.Forward(), 0.1f) << "on-screen controls only";
-    } else {
-      EXPECT_FLOAT_EQ(road.controller->gasInput, 1.0f);
-      EXPECT_TRUE(road.controller->boostInput);
-      EXPECT_GT(road.Forward(), 10.0f);
-    }
-  }
 }
 
 TEST_F(PhysicsVehicle, AFrozenVehicleStillFeelsTheGround) {

@@ -209,5 +209,28 @@ TEST(CockpitControls, AGoneVehicleStopsTheWorkAfterTiltSteering) {
   EXPECT_EQ(scene.cockpit->restTime, 0.0f);
 }
 
+// A vehicle out of touch mode takes its pedals, steering, hand brake and boost from the
+// keyboard, through the cockpit; in touch mode the keys reach it only through the
+// on-screen controls' own shortcuts.
+TEST(CockpitControls, OutsideTouchModeTheKeyboardDrives) {
+  for (bool touch : {true, false}) {
+    SCOPED_TRACE(touch ? "touch mode" : "keyboard");
+    CockpitScene scene;
+    scene.car->touchMode = touch;
+    auto& input = engine::Input::Of(scene.w.world());
+    input.Feed(engine::InputEvent::KeyDown(engine::Key::W));
+    input.Feed(engine::InputEvent::KeyDown(engine::Key::D));
+    input.Feed(engine::InputEvent::KeyDown(engine::Key::LeftShift));
+    scene.w.Frames(40);
+    EXPECT_FLOAT_EQ(scene.car->gasInput, touch ? 0.0f : 1.0f);
+    EXPECT_EQ(scene.car->steerInput > 0.0f, !touch);
+    EXPECT_EQ(scene.car->boostInput, !touch);
+    input.Feed(engine::InputEvent::KeyUp(engine::Key::W));
+    input.Feed(engine::InputEvent::KeyDown(engine::Key::S));
+    scene.w.Frames(40);
+    EXPECT_FLOAT_EQ(scene.car->brakeInput, touch ? 0.0f : -1.0f);
+  }
+}
+
 }  // namespace
 }  // namespace limo
