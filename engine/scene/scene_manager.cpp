@@ -7,6 +7,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene_build.h"
 
 namespace engine {
 namespace {

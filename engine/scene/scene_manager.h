@@ -22,12 +22,13 @@
 #include <string_view>
 
 #include "engine/core/world.h"
-#include "engine/scene/scene_build.h"
 #include "engine/scene/scene_index.h"
 #include "engine/scene/scene_load.h"
 #include "engine/scene/template_library.h"
 
 namespace engine {
+
+class SceneBuild;
 
 class SceneManager final : public WorldSystem {
  public:
