@@ -334,6 +334,25 @@ TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
   EXPECT_EQ(TextOf("FreeMode_UI/Fuel/Value"), "290");
 }
 
+// Left alone, the splash goes on to the menu by itself after two seconds; its back key
+// leaves the game.
+TEST_F(MainMenuScene, TheSplashGoesOnByItselfAndItsBackKeyLeavesTheGame) {
+  GiftNotDue();
+  Load("Splash");
+  w.Seconds(1.8f);
+  EXPECT_EQ(w->sceneName, "Splash");
+  w.Seconds(0.3f);
+  EXPECT_EQ(w->sceneName, "MainMenu");
+  EXPECT_EQ(Loads("MainMenu"), 1);
+  EXPECT_FALSE(w->quitRequested());
+  EXPECT_EQ(Complaints(), "");
+
+  Load("Splash");
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(engine::Key::Escape));
+  w.Frames(1);
+  EXPECT_TRUE(w->quitRequested());
+}
+
 // The menu's camera glides in from behind and above to its place, then stays; the
 // showroom's turntable turns by itself.
 TEST_F(MainMenuScene, TheCameraGlidesInAndTheTurntableTurns) {
