@@ -243,6 +243,7 @@ TEST_F(LimoRunTest, TheCareerEndLineNamesItsModeAndHasNoFuel) {
 }
 
 TEST_F(LimoRunTest, TenSecondsOfRoamingBurnTenUnitsOfFuel) {
+  SetPref("ControlsPopUpOnceShow", 1);  // a first roam would wait for the steering choice
   const json end = Limo(std::string(kFree) + " --frames 600 --until-end").EndState();
   ASSERT_EQ(end["screen"], "Playing") << end.dump();
   EXPECT_NEAR(end["fuel"].get<double>(), 290.0, 0.1);

@@ -3,6 +3,8 @@
 // pop-up or panel grows a square or blurred odd one out. The exceptions are named:
 // a button whose look is its children (a settings row with its switch), a tap area over
 // the whole window (the splash), and the driving pedals, which are drawn as pedals.
+// The panels that hold buttons (a pop-up's window) have the same rounded face, unless
+// they cover the whole window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,24 +46,40 @@ std::string PathOf(const GameObject& o) {
   return path;
 }
 
+// Stretched over the whole window, or as large as the 1280 × 720 layout.
+bool WholeWindow(const GameObject& o) {
+  const auto* rect = o.GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return false;
+  const bool stretched = rect->anchorMin == engine::Vec2{0, 0} && rect->anchorMax == engine::Vec2{1, 1} &&
+                         rect->sizeDelta == engine::Vec2{0, 0};
+  return stretched || (rect->sizeDelta.x >= 1280 && rect->sizeDelta.y >= 720);
+}
+
 // "" when the button looks as every button does (or is one of the named exceptions),
 // else what is odd about it.
-std::string OddLook(const GameObject& o) {
+std::string OddButton(const GameObject& o) {
   const auto* face = o.GetComponent<engine::Image>();
   if (face == nullptr) return "";  // its look is its children
-  const auto* rect = o.GetComponent<engine::RectTransform>();
-  const bool wholeWindow = rect != nullptr && rect->anchorMin == engine::Vec2{0, 0} &&
-                           rect->anchorMax == engine::Vec2{1, 1} && rect->sizeDelta == engine::Vec2{0, 0};
-  if (face->sprite == nullptr) return wholeWindow ? "" : "a square plain-colour face";
+  if (face->sprite == nullptr) return WholeWindow(o) ? "" : "a square plain-colour face";
   if (face->sprite->name == limo::sprites::kButton) return "";
   if (face->sprite->name == "Pedal") return "";
   return "the sprite '" + face->sprite->name + "'";
 }
 
+bool HoldsButtons(const GameObject& o) {
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    if (o.child(i)->GetComponent<engine::Button>() != nullptr || HoldsButtons(*o.child(i))) return true;
+  }
+  return false;
+}
+
 void CollectOdd(const GameObject& o, const std::string& file, std::vector<std::string>& odd, int& buttons) {
   if (o.GetComponent<engine::Button>() != nullptr) {
     ++buttons;
-    if (std::string why = OddLook(o); !why.empty()) odd.push_back(file + ": " + PathOf(o) + " has " + why);
+    if (std::string why = OddButton(o); !why.empty()) odd.push_back(file + ": " + PathOf(o) + " has " + why);
+  } else if (const auto* face = o.GetComponent<engine::Image>();
+             face != nullptr && face->sprite == nullptr && !WholeWindow(o) && HoldsButtons(o)) {
+    odd.push_back(file + ": the panel " + PathOf(o) + " has square corners");
   }
   for (std::size_t i = 0; i < o.childCount(); ++i) CollectOdd(*o.child(i), file, odd, buttons);
 }
