@@ -518,6 +518,31 @@ TEST_F(GameplayScene, KeysHeldWhileTheCarWasTakenWorkAgainWhenItIsHandedBack) {
   EXPECT_FLOAT_EQ(car.steerInput, 0);
 }
 
+// R rights a car lying on its roof with a hop; the way down is slowed, so the car comes
+// back onto its wheels instead of slamming onto them.
+TEST_F(GameplayScene, TheResetHopRightsTheCarAndLandsItSoftly) {
+  Load();
+  GameObject& car = cockpit->carScript->gameObject();
+  auto* body = car.GetComponent<engine::Rigidbody>();
+  car.transform().SetPosition(car.transform().position() + engine::Vec3{0, 1.5f, 0});
+  car.transform().SetRotation(engine::Quat::Euler({0, car.transform().eulerAngles().y, 180}));
+  body->velocity = {};
+  body->angularVelocity = {};
+  w.Seconds(1.5f);
+  ASSERT_LT(car.transform().up().y, -0.9f) << "the car lies on its roof";
+  Key(Key::R, true);
+  Key(Key::R, false);
+  float rise = 0, fall = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    w.Frames(1);
+    rise = std::max(rise, body->velocity.y);
+    fall = std::min(fall, body->velocity.y);
+  }
+  EXPECT_GT(rise, 3.0f) << "the car hopped";
+  EXPECT_GT(fall, -3.5f) << "and came down softly (unheld, it lands at over 6 m/s)";
+  EXPECT_GT(car.transform().up().y, 0.95f) << "on its wheels";
+}
+
 // The cockpit reads C itself, so the camera button carries no shortcut: one press of
 // either is one step through the views.
 TEST_F(GameplayScene, TheCameraButtonAndTheCKeyEachChangeTheViewOnce) {
