@@ -236,7 +236,7 @@ const std::vector<LimoModel>& Limousines() {
        .paint = "LimoSportBody", .length = 6.4, .wheelBase = 4.0, .width = 2.0, .mass = 2150, .torque = 1050,
        .maxSpeed = 220, .grip = 3.1, .spring = 50000, .damper = 5600, .maxSteer = 46, .drive = "All",
        .bodyHeight = 0.5, .cabinHeight = 0.44, .roof = "LimoRoofDark", .spoiler = true},
-      {.name = "Limo_Gold", .description = "The president: pearl and gold with pennants, the fastest and surest, rear-wheel drive.",
+      {.name = "Limo_Gold", .description = "The president: champagne and gold with pennants, the fastest and surest, rear-wheel drive.",
        .label = "PRESIDENT", .title = "THE PRESIDENT", .tagline = "The flagship: fastest and surest",
        .paint = "LimoPearlBody", .length = 7.6, .wheelBase = 5.0, .width = 2.1, .mass = 2800, .torque = 1250,
        .maxSpeed = 235, .grip = 3.1, .spring = 50000, .damper = 5600, .maxSteer = 44, .drive = "Rear", .trim = "Gold",
