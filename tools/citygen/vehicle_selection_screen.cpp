@@ -131,20 +131,24 @@ SceneObject Arrow(const std::string& side, double x, const char* sprite, Json ke
 SceneObject Colours() {
   SceneObject panel = SceneObject::Named("Colours")
                           .Component("RectTransform", Anchored({1, 0.5}, {1, 0.5}, {-20, 30}, {230, 430}))
-                          // Light enough that the black swatch stands out on it.
+                          // Each colour shows whole in a light-rimmed swatch at the left of its
+                          // row, clear of the row's buy button, so that the black one stands out too.
                           .Component("Image", Json{{"sprite", "Button"}, {"color", "#4a5a6ce0"}, {"raycastTarget", false}});
   panel.Child(Label("Caption", {0, 186}, {210, 40}, "COLOURS", 24, kPale));
   for (std::size_t k = 0; k < limo::prices::kColours.size(); ++k) {
     const int index = static_cast<int>(k);
-    SceneObject swatch = Button("Colour " + std::to_string(k + 1), Rect({0, 120 - 70.0 * index}, {190, 60}), kSwatches[k],
-                                Json::array({Call("ColorClicked", index)}));
+    SceneObject row = Button("Colour " + std::to_string(k + 1), Rect({0, 120 - 70.0 * index}, {190, 60}), "#2f4f6fe8",
+                             Json::array({Call("ColorClicked", index)}));
+    row.Child(Picture("Swatch", Rect({-59, 0}, {60, 46}), "Button", "#d8e2ec")
+                  .Child(Picture("Colour", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-6, -6}}}, "Button",
+                                 kSwatches[k])));
     SceneObject buy = Button("Buy",
                              Json{{"anchorMin", {1, 0}}, {"anchorMax", {1, 1}}, {"pivot", {1, 0.5}}, {"anchoredPosition", {-4, 0}},
-                                  {"sizeDelta", {124, -8}}},
+                                  {"sizeDelta", {112, -8}}},
                              "#101820e8", Json::array({Call("ColorBuyBtnClicked", index)}));
-    buy.Child(Label("Price", {}, {120, 46}, "BUY " + std::to_string(limo::prices::kColours[k]), 20, "#ffe27a"));
-    swatch.Child(std::move(buy));
-    panel.Child(std::move(swatch));
+    buy.Child(Label("Price", {}, {108, 46}, "BUY " + std::to_string(limo::prices::kColours[k]), 20, "#ffe27a"));
+    row.Child(std::move(buy));
+    panel.Child(std::move(row));
   }
   return panel;
 }
@@ -261,8 +265,11 @@ SceneObject VehicleSelectionTemplate() {
                          .Component("RectTransform", Rect({510, -310}, {230, 72}))
                          .Component("Image", Json{{"sprite", "Button"}, {"color", "#2e9e48e8"}})
                          .Component("Button", Json{{"defaultFocus", true}, {"onClick", Json::array({Call("ContinueBtnClicked")})}})
-                         .Component("KeyShortcut", Json{{"keys", Json::array({"Enter"})}});
+                         .Component("KeyShortcut", Json{{"keys", Json::array({"Enter"})}})
+                         // Greyed out while the limousine shown is locked: the reason shows above it.
+                         .Component("DisabledReason", Json{{"reason", Ref(Path("Continue/Reason"))}});
   next.Child(Label("Label", {}, {220, 62}, "CONTINUE", 30));
+  next.Child(Label("Reason", {0, 56}, {250, 30}, "Buy this limousine first", 19, "#ffe27a").Active(false));
   screen.Child(std::move(next));
   return screen;
 }
