@@ -33,6 +33,7 @@
 #include "tools/citygen/career_levels.h"
 #include "tools/citygen/city_plan.h"
 #include "tools/citygen/level_props.h"
+#include "tools/citygen/vehicles.h"
 
 namespace limo {
 namespace {
@@ -381,6 +382,18 @@ TEST_P(LastLevelRun, TheAutopilotCompletesItInThisVehicle) { ExpectAutopilotComp
 
 INSTANTIATE_TEST_SUITE_P(OtherVehicles, LastLevelRun, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& param) { return "Vehicle" + std::to_string(param.param); });
+
+// The first level in every other limousine of the selection: each one the player can buy
+// completes a ride through the real scene.
+using FirstLevelRun = CareerLevelRun;
+
+TEST_P(FirstLevelRun, TheAutopilotCompletesItInThisVehicle) { ExpectAutopilotCompletes(1, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(EveryLimousine, FirstLevelRun,
+                         ::testing::Range(1, static_cast<int>(citygen::Limousines().size())),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return citygen::Limousines()[static_cast<std::size_t>(param.param)].name;
+                         });
 
 }  // namespace
 }  // namespace limo
