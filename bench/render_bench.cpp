@@ -1,14 +1,24 @@
-// Frame cost of drawing a city: 2,000 static buildings and 100 moving cars (a body, a
-// cabin and four wheels each) at 1280 × 720, seen from a chase camera at street level,
-// with and without batching. Runs on whatever OpenGL the machine has: under Xvfb or
-// without a display that is Mesa's software renderer (llvmpipe).
+// Frame cost of drawing:
+//   - CityFrame: a city of 2,000 static buildings and 100 moving cars (a body, a cabin
+//     and four wheels each) at 1280 × 720, seen from a chase camera at street level,
+//     with and without batching;
+//   - GameplayFrame: the real gameplay scene at 1280 × 720 and full resolution, career
+//     level 1 and level 10 of a mission mode (1 day, 2 night, 3 rain), the autopilot
+//     driving its first ten seconds; the median and 99th-percentile frame (drawn to
+//     the end with glFinish) and the draws per frame, median and most.
+// Runs on whatever OpenGL the machine has: under Xvfb or without a display that is
+// Mesa's software renderer (llvmpipe); for two cores, LP_NUM_THREADS=2 taskset -c A,B.
 //
-//   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter=City
+//   xvfb-run -a -s "-screen 0 1280x720x24" limo_bench --benchmark_filter='City|GameplayFrame'
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/gameplay_run.h"
 #include "bench/window_frames.h"
 #include "engine/core/assets.h"
 #include "engine/core/world.h"
@@ -118,5 +128,55 @@ void BM_CityFrame(benchmark::State& state) {
   window.TimeFrames(state, world, renderer);
 }
 BENCHMARK(BM_CityFrame)->ArgName("batching")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+template <typename T>
+T Percentile(std::vector<T> values, double share) {
+  if (values.empty()) return T{};
+  auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+  return values[at];
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const int mission = static_cast<int>(state.range(1));
+  limo::bench::BenchWindow window(state);
+  if (!window.ok()) return;
+  auto store = engine::MakeMemoryStore();
+  limo::bench::GameplayRun run(level, *store, mission);
+  // A returning player: the steering choice offered on the very first play is not up.
+  engine::Prefs::SetInt("ControlsPopUpOnceShow", 1);
+  // Full resolution, whatever the frames cost.
+  const bool autoScale = engine::Screen::autoRenderScale();
+  engine::Screen::SetRenderScale(1);
+  engine::Screen::SetAutoRenderScale(false);
+  auto& renderer = run.world().AddSystem<engine::Renderer>();
+  std::string error;
+  if (!renderer.ok() || !run.Load(error)) {
+    state.SkipWithError(renderer.ok() ? error.c_str() : "no renderer");
+    return;
+  }
+  std::vector<double> milliseconds;
+  std::vector<int> draws;
+  window.TimeFrames(state, run.world(), renderer, [&](double ms) {
+    milliseconds.push_back(ms);
+    draws.push_back(renderer.stats().drawCalls);
+  });
+  engine::Screen::SetAutoRenderScale(autoScale);
+  state.counters["median_ms"] = Percentile(milliseconds, 0.5);
+  state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
+  state.counters["draws_median"] = Percentile(draws, 0.5);
+  state.counters["draws_max"] = draws.empty() ? 0 : *std::max_element(draws.begin(), draws.end());
+}
+// A fixed number of frames, so that every run times the same drive.
+BENCHMARK(BM_GameplayFrame)
+    ->ArgNames({"level", "mission"})
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({4, 2})
+    ->Args({7, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 }  // namespace

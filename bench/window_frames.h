@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "engine/app/window.h"
@@ -43,14 +45,18 @@ class BenchWindow {
 
   /// Draws one untimed frame (starts, first uploads), then times one frame of 1/60 s per
   /// iteration; reports frames per second and the last frame's draws and triangles.
-  void TimeFrames(benchmark::State& state, engine::World& world, const engine::Renderer& renderer) {
+  /// `eachFrame`, when given, is told each frame's wall time in milliseconds.
+  void TimeFrames(benchmark::State& state, engine::World& world, const engine::Renderer& renderer,
+                  const std::function<void(double)>& eachFrame = {}) {
     constexpr float kFrame = 1.0f / 60.0f;
     world.Step(kFrame);
     window_.Swap();
     for (auto _ : state) {
+      auto start = std::chrono::steady_clock::now();
       world.Step(kFrame);
       window_.Swap();
       glFinish();
+      if (eachFrame) eachFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = renderer.stats().drawCalls;

@@ -26,16 +26,21 @@ float BoundingSphere(const Mesh& mesh, const Mat4& model, Vec3& centre) {
 
 void DrawList::AddInstance(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
                            const Mat4& model, bool batching) {
+  const bool transparent = material->transparent();
   if (batching) {
-    // Few distinct (mesh, material) pairs per scene: a linear search beats a map here.
+    // Few distinct meshes and materials per scene: a linear search beats a map here.
     for (InstanceGroup& g : groups_) {
-      if (g.mesh == mesh && g.material == material) {
-        g.models.push_back(model);
-        return;
+      if (g.mesh != mesh || g.transparent != transparent) continue;
+      auto slot = std::find(g.materials.begin(), g.materials.end(), material);
+      if (slot == g.materials.end()) {
+        if (transparent || g.materials.size() == StaticMeshBatch::kPaletteSize) continue;
+        slot = g.materials.insert(slot, material);
       }
+      g.instances.push_back({model, static_cast<float>(slot - g.materials.begin())});
+      return;
     }
   }
-  groups_.push_back({mesh, material, {model}});
+  groups_.push_back({mesh, {material}, transparent, {{model, 0}}});
 }
 
 void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frustum& frustum, bool batching) {
@@ -52,7 +57,7 @@ void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frust
     for (const auto& batch : registry.batches()) {
       for (std::size_t i = 0; i < batch->parts().size(); ++i) {
         const StaticMeshBatch::Part& part = batch->parts()[i];
-        if (part.material->invisible() || !OnLayers(part.layer, cullingMask) ||
+        if ((part.transparent && part.materials.front()->invisible()) || !OnLayers(part.layer, cullingMask) ||
             !frustum.IntersectsBox(part.boundsMin, part.boundsMax)) {
           continue;
         }
@@ -65,31 +70,33 @@ void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frust
     std::stable_sort(staticParts_.begin(), staticParts_.end(),
                      [](const StaticPartDraw& a, const StaticPartDraw& b) { return a.distance < b.distance; });
   }
-  for (const Ref<MeshRenderer>& ref : registry.meshRenderers().Live()) {
-    MeshRenderer& r = *ref;
-    if (batching && r.staticBatch() != nullptr) continue;
+  // Batched renderers are not listed; without batching their batches' members are drawn
+  // one by one.
+  auto addLoose = [&](MeshRenderer& r) {
     if (!r.isActiveAndEnabled() || !OnLayers(r.gameObject().layer, cullingMask) || r.drawnMaterial()->invisible()) {
-      continue;
+      return;
     }
     const std::shared_ptr<Mesh>& mesh = r.drawnMesh();
     Mat4 model = r.transform().localToWorld();
     Vec3 centre;
     float radius = BoundingSphere(*mesh, model, centre);
     if (!frustum.IntersectsSphere(centre, radius) || beyondReach(r.gameObject().layer, Distance(eye, centre) - radius)) {
-      continue;
+      return;
     }
     AddInstance(mesh, r.drawnMaterial(), model, batching);
+  };
+  for (const Ref<MeshRenderer>& ref : registry.meshRenderers().Live()) addLoose(*ref);
+  if (!batching) {
+    for (const auto& batch : registry.batches()) batch->ForEachMember(addLoose);
   }
-  std::stable_partition(groups_.begin(), groups_.end(),
-                        [](const InstanceGroup& g) { return !g.material->transparent(); });
   transparentBegin_ = static_cast<std::size_t>(
-      std::find_if(groups_.begin(), groups_.end(), [](const InstanceGroup& g) { return g.material->transparent(); }) -
+      std::stable_partition(groups_.begin(), groups_.end(), [](const InstanceGroup& g) { return !g.transparent; }) -
       groups_.begin());
 }
 
 std::size_t DrawList::instanceCount() const {
   std::size_t n = 0;
-  for (const InstanceGroup& g : groups_) n += g.models.size();
+  for (const InstanceGroup& g : groups_) n += g.instances.size();
   return n;
 }
 

@@ -1,7 +1,8 @@
 // What one camera draws this frame, gathered from the world's render registry without
 // touching the graphics card: the static batch parts in view, and the other renderers
-// in view grouped by mesh and material (one instanced draw per group). Without batching
-// every renderer, static or not, is a group of its own.
+// in view grouped by mesh (one instanced draw per group; each instance names its opaque
+// material in the group's palette, and see-through materials keep groups of their own).
+// Without batching every renderer, static or not, is a group of its own.
 #pragma once
 
 #include <memory>
@@ -19,10 +20,18 @@ class Camera;
 class RenderRegistry;
 
 struct InstanceGroup {
+  struct Instance {
+    /// Local to world.
+    Mat4 model;
+    /// Index into `materials`.
+    float material = 0;
+  };
   std::shared_ptr<Mesh> mesh;
-  std::shared_ptr<Material> material;
-  /// Local-to-world matrix of each instance.
-  std::vector<Mat4> models;
+  /// The palette: up to StaticMeshBatch::kPaletteSize opaque materials, or one
+  /// see-through material.
+  std::vector<std::shared_ptr<Material>> materials;
+  bool transparent = false;
+  std::vector<Instance> instances;
 };
 
 struct StaticPartDraw {

@@ -1,6 +1,7 @@
 // Draws a mesh (a built-in shape or a mesh asset) with a material at its object's
 // placement. Renderers under a static batch are drawn from the batch's combined
-// buffers; the others are drawn instanced, one draw per mesh and material.
+// buffers; the others are drawn instanced, one draw per mesh (and per material for the
+// see-through ones).
 #pragma once
 
 #include <memory>
@@ -29,6 +30,12 @@ class MeshRenderer : public Behaviour {
   /// Null draws the built-in default material.
   std::shared_ptr<Material> material;
 
+  // A renderer in a static batch takes another shape, mesh or material through these,
+  // which tell its batch to rebuild (the batch does not watch the fields).
+  void SetShape(PrimitiveShape value);
+  void SetMesh(std::shared_ptr<Mesh> value);
+  void SetMaterial(std::shared_ptr<Material> value);
+
   /// The mesh that is drawn (never null).
   const std::shared_ptr<Mesh>& drawnMesh() const { return mesh ? mesh : Mesh::Primitive(shape); }
   /// The material that is drawn (never null).
@@ -37,8 +44,13 @@ class MeshRenderer : public Behaviour {
   StaticMeshBatch* staticBatch() const { return batch_; }
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  void MarkBatchChanged();
+
   friend class StaticMeshBatch;
   StaticMeshBatch* batch_ = nullptr;
 };

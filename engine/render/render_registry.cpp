@@ -26,6 +26,14 @@ void RenderRegistry::SceneUnloaded(World&) {
   PruneBatches();
 }
 
+void RenderRegistry::DropBatchedRenderers() {
+  RefList<MeshRenderer> loose;
+  for (const Ref<MeshRenderer>& r : meshRenderers_.Live()) {
+    if (r->staticBatch() == nullptr) loose.Add(r.get());
+  }
+  meshRenderers_ = std::move(loose);
+}
+
 void RenderRegistry::PruneBatches() {
   std::erase_if(batches_, [](const std::unique_ptr<StaticMeshBatch>& b) { return b->memberCount() == 0; });
 }

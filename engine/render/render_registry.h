@@ -28,6 +28,7 @@ class RenderRegistry final : public WorldSystem {
   /// The registry of `world`, made on first use.
   static RenderRegistry& Of(World& world);
 
+  /// The mesh renderers drawn on their own: those in a static batch are not listed.
   RefList<MeshRenderer>& meshRenderers() { return meshRenderers_; }
   RefList<Camera>& cameras() { return cameras_; }
   RefList<Light>& lights() { return lights_; }
@@ -40,6 +41,8 @@ class RenderRegistry final : public WorldSystem {
   StaticMeshBatch& AddBatch();
   /// Drops batches none of whose renderers are left.
   void PruneBatches();
+  /// Takes the renderers that joined a static batch off meshRenderers().
+  void DropBatchedRenderers();
   const std::vector<std::unique_ptr<StaticMeshBatch>>& batches() const { return batches_; }
 
   /// Drops what the unloaded scene destroyed from every list, drawn or not.

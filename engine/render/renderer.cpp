@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <type_traits>
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
@@ -33,20 +34,27 @@ namespace {
 
 // STATIC_WORLD picks the variant for static batches: the software renderer shades
 // vertices on the drawing thread, and the placement of every vertex is most of that.
+// Each vertex (static) or instance names its material in the draw's palette, so that
+// one draw serves many materials.
 const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 #if !STATIC_WORLD
 layout(location = 2) in mat4 aModel;  // per instance
 #endif
+layout(location = 6) in float aMaterial;  // per vertex (static) or per instance
 uniform mat4 uViewProjection;
 uniform vec3 uSunDirection;  // the way the sunlight travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uUnlit;
+uniform vec4 uPaletteColor[PALETTE];
+uniform vec4 uPaletteEmission[PALETTE];  // w: 1 for an unlit material
+out vec4 vColor;  // lit by the sun and the ambient light, emission added; the material's alpha
+#if POINT_LIGHTS
+out vec3 vBase;  // the colour the point lights light (black when unlit)
 out vec3 vWorldPosition;
 out vec3 vNormal;
-out vec3 vLight;
+#endif
 void main() {
 #if STATIC_WORLD
   // Static batches are combined in world space, their normals turned and normalised.
@@ -60,12 +68,20 @@ void main() {
   float det = dot(m[0], cofactor[0]);
   vec3 n = normalize((det < 0.0 ? -1.0 : 1.0) * (cofactor * aNormal));
 #endif
+  int material = int(aMaterial + 0.5);
+  vec4 color = uPaletteColor[material];
+  vec4 emission = uPaletteEmission[material];
+  bool unlit = emission.w != 0.0;
   // The sun and the ambient light per vertex: exact on flat faces, smooth on round
   // ones, and it keeps the per-pixel work (the software renderer's cost) small. Unlit
   // surfaces take their colour as it is.
-  vLight = uUnlit != 0 ? vec3(1.0) : uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+  vec3 light = unlit ? vec3(1.0) : uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+  vColor = vec4(color.rgb * light + emission.rgb, color.a);
+#if POINT_LIGHTS
+  vBase = unlit ? vec3(0.0) : color.rgb;
   vNormal = n;
   vWorldPosition = world.xyz;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -102,13 +118,11 @@ vec3 ApplyFog(vec3 color) {
 // instruction of a shader for every pixel, a loop that runs no times included, so a
 // camera with no point light in reach draws with the variant that has none.
 const char* kMeshFragmentHead = R"(
+in vec4 vColor;
+#if POINT_LIGHTS
+in vec3 vBase;
 in vec3 vWorldPosition;
 in vec3 vNormal;
-in vec3 vLight;  // 1 on unlit surfaces
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uUnlit;
-#if POINT_LIGHTS
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[4];
 uniform vec3 uPointColor[4];
@@ -118,20 +132,19 @@ out vec4 fragColor;
 
 const char* kMeshFragmentBody = R"(
 void main() {
-  vec3 light = vLight;
+  vec3 color = vColor.rgb;
 #if POINT_LIGHTS
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
-      float d = length(toLight);
-      float fade = clamp(1.0 - d / uPointPositionRange[i].w, 0.0, 1.0);
-      light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
-    }
+  vec3 n = normalize(vNormal);
+  vec3 light = vec3(0.0);
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
+    float d = length(toLight);
+    float fade = clamp(1.0 - d / uPointPositionRange[i].w, 0.0, 1.0);
+    light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
   }
+  color += vBase * light;
 #endif
-  vec3 color = uColor.rgb * light + uEmission;
-  fragColor = vec4(ApplyFog(color), uColor.a);
+  fragColor = vec4(ApplyFog(color), vColor.a);
 }
 )";
 
@@ -195,6 +208,8 @@ void main() {
 )";
 
 constexpr int kMaxPointLights = 4;
+// The mesh shader's attribute of the palette index (after the instance matrix's four).
+constexpr GLuint kMaterialAttribute = 6;
 // Floats per drawn particle: world centre, diameter, colour, stretch.
 constexpr int kParticleFloats = 9;
 // Shader variants: fog off, then one per FogMode.
@@ -226,24 +241,31 @@ void DeleteBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo) {
   vao = vbo = ibo = 0;
 }
 
-// Uploads vertices and indices into a new vertex array with the per-vertex attributes.
-void UploadGeometry(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices, GLuint& vao,
+// Uploads vertices and indices into a new vertex array with the per-vertex attributes:
+// position and normal, and the palette index when the vertex type has one.
+template <class Vertex>
+void UploadGeometry(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices, GLuint& vao,
                     GLuint& vbo, GLuint& ibo) {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ibo);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  if constexpr (std::is_same_v<Vertex, StaticMeshBatch::Vertex>) {
+    glEnableVertexAttribArray(kMaterialAttribute);
+    glVertexAttribPointer(kMaterialAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, material)));
+  }
 }
 
 float Brightness(const Light& l) { return l.intensity * std::max({l.color.r, l.color.g, l.color.b}); }
@@ -274,7 +296,8 @@ struct Renderer::Impl {
   std::map<const Mesh*, MeshBuffers> meshes;
   std::map<const StaticMeshBatch*, BatchBuffers> batches;
   DrawList drawList;
-  std::vector<Mat4> instanceData;
+  std::vector<InstanceGroup::Instance> instanceData;
+  std::vector<float> paletteData;
   std::vector<const Light*> points;
   std::vector<float> particleData;
   RenderStats stats;
@@ -306,7 +329,8 @@ struct Renderer::Impl {
   void GatherLights(RenderRegistry& registry, const Camera& camera, const Frustum& frustum);
   // Sets the gathered lights on `program`, which is in use.
   void SetLights(GlProgram& program);
-  void SetMaterial(const Material& material);
+  // Sets the colours of `materials` as the palette of the mesh program in use.
+  void SetPalette(const std::vector<std::shared_ptr<Material>>& materials);
   void DrawStaticParts(bool transparent);
   void DrawGroups(std::size_t first, std::size_t last, std::size_t instanceBase);
   void DrawParticles(World& world, RenderRegistry& registry, const Camera& camera, const Mat4& viewProjection);
@@ -319,8 +343,9 @@ bool Renderer::Impl::Init() {
       std::string meshFragment = head + "#define POINT_LIGHTS " + std::to_string(points) + "\n" + kMeshFragmentHead +
                                  kFogFunction + kMeshFragmentBody;
       for (int isStatic = 0; isStatic < 2; ++isStatic) {
-        std::string meshVertex = "#version 330 core\n#define STATIC_WORLD " + std::to_string(isStatic) + "\n" +
-                                 kMeshVertexBody;
+        std::string meshVertex = "#version 330 core\n#define STATIC_WORLD " + std::to_string(isStatic) +
+                                 "\n#define POINT_LIGHTS " + std::to_string(points) + "\n#define PALETTE " +
+                                 std::to_string(StaticMeshBatch::kPaletteSize) + "\n" + kMeshVertexBody;
         if (!meshVariants[fog][points][isStatic].Build("mesh", meshVertex.c_str(), meshFragment.c_str(), error)) {
           return false;
         }
@@ -373,11 +398,11 @@ MeshBuffers& Renderer::Impl::BuffersFor(const std::shared_ptr<Mesh>& mesh) {
   b.revision = mesh->revision();
   b.indexCount = static_cast<GLsizei>(mesh->indices.size());
   UploadGeometry(mesh->vertices, mesh->indices, b.vao, b.vbo, b.ibo);
-  // The instance matrix: four vec4 columns, one per instance; their source is set at
-  // each draw, since all groups share one instance buffer.
-  for (GLuint i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(2 + i);
-    glVertexAttribDivisor(2 + i, 1);
+  // The instance matrix (four vec4 columns) and palette index, one per instance; their
+  // source is set at each draw, since all groups share one instance buffer.
+  for (GLuint i : {2u, 3u, 4u, 5u, kMaterialAttribute}) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
   }
   glBindVertexArray(0);
   return b;
@@ -484,6 +509,9 @@ void Renderer::Impl::DrawFrame(World& world, GLuint target, int width, int heigh
   // Only read the registry here: adding a system while the world walks its systems
   // (this is its render step) is not allowed.
   if (RenderRegistry* registry = world.GetSystem<RenderRegistry>()) {
+    for (const auto& batch : registry->batches()) {
+      if (batch->Stale()) batch->Rebuild();
+    }
     for (Camera* camera : Camera::AllCameras(world)) DrawCamera(world, *registry, *camera, sceneW, sceneH);
   }
   glDisable(GL_SCISSOR_TEST);
@@ -534,18 +562,17 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   }
 
   const Mat4 viewProjection = camera.ProjectionMatrixFor(aspect) * camera.ViewMatrix();
-  for (const auto& batch : registry.batches()) {
-    if (batch->Stale()) batch->Rebuild();
-  }
   const Frustum frustum = Frustum::FromMatrix(viewProjection);
   drawList.Build(registry, camera, frustum, options.batching);
 
   // All instance matrices of this camera in one upload; groups draw from their range.
   instanceData.clear();
-  for (const InstanceGroup& g : drawList.groups()) instanceData.insert(instanceData.end(), g.models.begin(), g.models.end());
+  for (const InstanceGroup& g : drawList.groups()) {
+    instanceData.insert(instanceData.end(), g.instances.begin(), g.instances.end());
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(Mat4)), instanceData.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(InstanceGroup::Instance)),
+               instanceData.data(), GL_STREAM_DRAW);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -578,7 +605,7 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   glDepthMask(GL_FALSE);
   DrawStaticParts(true);
   std::size_t base = 0;
-  for (std::size_t i = 0; i < drawList.transparentBegin(); ++i) base += drawList.groups()[i].models.size();
+  for (std::size_t i = 0; i < drawList.transparentBegin(); ++i) base += drawList.groups()[i].instances.size();
   DrawGroups(drawList.transparentBegin(), drawList.groups().size(), base);
   DrawParticles(world, registry, camera, viewProjection);
   glDepthMask(GL_TRUE);
@@ -666,10 +693,20 @@ void Renderer::Impl::SetLights(GlProgram& program) {
   glUniform3fv(program.Location("uPointColor"), kMaxPointLights, colors);
 }
 
-void Renderer::Impl::SetMaterial(const Material& material) {
-  meshProgram->SetRgba("uColor", material.color);
-  meshProgram->SetRgb("uEmission", material.emission);
-  meshProgram->Set("uUnlit", material.unlit ? 1 : 0);
+void Renderer::Impl::SetPalette(const std::vector<std::shared_ptr<Material>>& materials) {
+  const auto count = static_cast<GLsizei>(std::min(materials.size(), StaticMeshBatch::kPaletteSize));
+  paletteData.resize(static_cast<std::size_t>(count) * 8);
+  float* colors = paletteData.data();
+  float* emissions = colors + 4 * count;
+  for (GLsizei i = 0; i < count; ++i) {
+    const Material& m = *materials[static_cast<std::size_t>(i)];
+    const float color[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+    const float emission[4] = {m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f};
+    std::copy(color, color + 4, colors + 4 * i);
+    std::copy(emission, emission + 4, emissions + 4 * i);
+  }
+  glUniform4fv(meshProgram->Location("uPaletteColor"), count, colors);
+  glUniform4fv(meshProgram->Location("uPaletteEmission"), count, emissions);
 }
 
 void Renderer::Impl::DrawStaticParts(bool transparent) {
@@ -678,10 +715,10 @@ void Renderer::Impl::DrawStaticParts(bool transparent) {
   meshProgram->Use();
   for (const StaticPartDraw& draw : drawList.staticParts()) {
     const StaticMeshBatch::Part& part = draw.batch->parts()[draw.part];
-    if (part.material->transparent() != transparent) continue;
+    if (part.transparent != transparent) continue;
     BatchBuffers& buffers = BuffersFor(*draw.batch);
     const PartBuffers& p = buffers.parts[draw.part];
-    SetMaterial(*part.material);
+    SetPalette(part.materials);
     glBindVertexArray(p.vao);
     glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -695,22 +732,25 @@ void Renderer::Impl::DrawGroups(std::size_t first, std::size_t last, std::size_t
   meshProgram = instancedProgram;
   meshProgram->Use();
   std::size_t base = instanceBase;
+  constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceGroup::Instance));
   for (std::size_t g = first; g < last; ++g) {
     const InstanceGroup& group = drawList.groups()[g];
     MeshBuffers& buffers = BuffersFor(group.mesh);
-    SetMaterial(*group.material);
+    SetPalette(group.materials);
     glBindVertexArray(buffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const std::size_t at = base * sizeof(InstanceGroup::Instance);
     for (GLuint i = 0; i < 4; ++i) {
-      std::size_t offset = base * sizeof(Mat4) + i * 4 * sizeof(float);
-      glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(offset));
+      glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(at + i * 4 * sizeof(float)));
     }
-    auto count = static_cast<GLsizei>(group.models.size());
+    glVertexAttribPointer(kMaterialAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(at + offsetof(InstanceGroup::Instance, material)));
+    auto count = static_cast<GLsizei>(group.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.drawCalls;
     stats.instances += count;
     stats.triangles += buffers.indexCount / 3 * count;
-    base += group.models.size();
+    base += group.instances.size();
   }
   glBindVertexArray(0);
 }

@@ -29,7 +29,9 @@ Vec3 TransformNormal(const Mat4& m, Vec3 n) {
 }  // namespace
 
 void StaticMeshBatch::Add(MeshRenderer& renderer) {
+  if (renderer.batch_ != nullptr && renderer.batch_ != this) renderer.batch_->MarkChanged();
   renderer.batch_ = this;
+  changed_ = true;
   Member m;
   m.renderer = Ref<MeshRenderer>(&renderer);
   m.localToWorld = renderer.transform().localToWorld();
@@ -37,22 +39,17 @@ void StaticMeshBatch::Add(MeshRenderer& renderer) {
   members_.push_back(std::move(m));
 }
 
-bool StaticMeshBatch::Changed(const Member& m) const {
-  MeshRenderer* r = m.renderer.get();
-  if (r == nullptr || r->batch_ != this) return true;
-  bool drawn = r->isActiveAndEnabled();
-  if (drawn != m.drawn) return true;
-  if (!drawn) return false;
-  const Mesh* mesh = r->drawnMesh().get();
-  return mesh != m.mesh || mesh->revision() != m.meshRevision || r->drawnMaterial().get() != m.material;
-}
-
 bool StaticMeshBatch::Stale() const {
-  for (const Member& m : members_) {
-    if (Changed(m)) return true;
+  if (changed_) return true;
+  for (const Part& part : parts_) {
+    for (const auto& material : part.materials) {
+      if (material->transparent() != part.transparent) return true;
+    }
   }
   return false;
 }
+
+bool StaticMeshBatch::InThisBatch(const MeshRenderer& r) const { return r.batch_ == this; }
 
 std::size_t StaticMeshBatch::memberCount() const {
   std::size_t n = 0;
@@ -64,20 +61,19 @@ std::size_t StaticMeshBatch::memberCount() const {
 
 void StaticMeshBatch::Rebuild() {
   std::erase_if(members_, [this](const Member& m) { return !m.renderer || m.renderer->batch_ != this; });
-  using Key = std::tuple<const Material*, int, bool, int, int>;  // material, layer, small, cell x, cell z
+  // See-through material (null for the opaque ones), layer, small, cell x, cell z: the
+  // part that takes the next member of that kind (the last one made, when a full
+  // palette made the cell another).
+  using Key = std::tuple<const Material*, int, bool, int, int>;
   std::map<Key, std::size_t> partOf;
   parts_.clear();
+  changed_ = false;
   for (Member& m : members_) {
     MeshRenderer& r = *m.renderer;
-    m.drawn = r.isActiveAndEnabled();
-    m.mesh = nullptr;
-    m.material = nullptr;
-    if (!m.drawn) continue;
+    if (!r.isActiveAndEnabled()) continue;
     const std::shared_ptr<Mesh>& mesh = r.drawnMesh();
     const std::shared_ptr<Material>& material = r.drawnMaterial();
-    m.mesh = mesh.get();
-    m.meshRevision = mesh->revision();
-    m.material = material.get();
+    const bool transparent = material->transparent();
     Vec3 low{}, high{};
     for (int corner = 0; corner < 8; ++corner) {
       Vec3 local{(corner & 1) != 0 ? mesh->boundsMax.x : mesh->boundsMin.x,
@@ -91,18 +87,28 @@ void StaticMeshBatch::Rebuild() {
     const bool small = std::max({size.x, size.y, size.z}) < kSmallMember;
     const float cell = small ? kSmallCellSize : kCellSize;
     Vec3 centre = (low + high) * 0.5f;
-    Key key{material.get(), m.layer, small, static_cast<int>(std::floor(centre.x / cell)),
+    Key key{transparent ? material.get() : nullptr, m.layer, small, static_cast<int>(std::floor(centre.x / cell)),
             static_cast<int>(std::floor(centre.z / cell))};
     auto [it, added] = partOf.try_emplace(key, parts_.size());
+    if (!added) {
+      const auto& palette = parts_[it->second].materials;
+      if (palette.size() == kPaletteSize && std::find(palette.begin(), palette.end(), material) == palette.end()) {
+        it->second = parts_.size();
+        added = true;
+      }
+    }
     if (added) {
       parts_.emplace_back();
-      parts_.back().material = material;
+      parts_.back().transparent = transparent;
       parts_.back().layer = m.layer;
     }
     Part& part = parts_[it->second];
+    auto slot = std::find(part.materials.begin(), part.materials.end(), material);
+    if (slot == part.materials.end()) slot = part.materials.insert(slot, material);
+    const auto index = static_cast<float>(slot - part.materials.begin());
     auto base = static_cast<std::uint32_t>(part.vertices.size());
     for (const MeshVertex& v : mesh->vertices) {
-      MeshVertex w{m.localToWorld.TransformPoint(v.position), TransformNormal(m.localToWorld, v.normal)};
+      Vertex w{m.localToWorld.TransformPoint(v.position), TransformNormal(m.localToWorld, v.normal), index};
       if (part.vertices.empty()) part.boundsMin = part.boundsMax = w.position;
       part.boundsMin = Min(part.boundsMin, w.position);
       part.boundsMax = Max(part.boundsMax, w.position);
@@ -129,6 +135,7 @@ int CombineStaticMeshes(GameObject& root) {
   for (MeshRenderer* r : renderers) batch.Add(*r);
   batch.Rebuild();
   registry.PruneBatches();
+  registry.DropBatchedRenderers();
   return static_cast<int>(renderers.size());
 }
 

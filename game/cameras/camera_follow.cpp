@@ -28,7 +28,9 @@ void CameraFollow::LateUpdate() {
   const float h = input.GetAxis("Mouse X") * rotateSpeed * dt;
   const float v = input.GetAxis("Mouse Y") * rotateSpeed * dt;
 
-  target.Rotate({0.0f, h, 0.0f});
+  // A still pointer leaves the target's placement untouched (a vehicle's body keeps
+  // what its physics gave it).
+  if (h != 0.0f) target.Rotate({0.0f, h, 0.0f});
   // The vertical movement turns the offset about the target's forward axis, for this
   // frame only: it does not add up between frames.
   const engine::Quat rotation = engine::Quat::Euler(0.0f, target.eulerAngles().y, v);

@@ -1,5 +1,8 @@
 #include "game/cameras/camerafallow.h"
 
+#include "engine/core/world.h"
+#include "game/progress/names.h"
+
 namespace limo {
 
 LIMO_REGISTER(Camerafallow)
@@ -8,6 +11,7 @@ void Camerafallow::Reflect(engine::TypeBuilder<Camerafallow>& t) {
 }
 
 void Camerafallow::Update() {
+  if (!targer) targer = world()->FindWithTag(tags::kPlayer);
   if (targer) transform().SetPosition(targer->transform().position() + offset);
 }
 

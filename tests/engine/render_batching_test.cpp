@@ -59,17 +59,33 @@ class BatchingTest : public ::testing::Test {
 
 const std::size_t kCubeVertices = Mesh::Primitive(PrimitiveShape::Cube)->vertices.size();
 
-TEST_F(BatchingTest, RenderersSharingMeshAndMaterialDrawAsOneGroup) {
+TEST_F(BatchingTest, RenderersSharingAMeshDrawAsOneGroupWhateverTheirOpaqueMaterials) {
   for (int i = 0; i < 5; ++i) Box({static_cast<float>(i), 0, 10}, red_);
   Box({0, 2, 10}, blue_);
   Box({0, 4, 10}, red_, nullptr, PrimitiveShape::Sphere);
   const DrawList& list = Build();
-  ASSERT_EQ(list.groups().size(), 3u);
-  EXPECT_EQ(list.groups()[0].models.size(), 5u);
-  EXPECT_EQ(list.groups()[0].material, red_);
+  ASSERT_EQ(list.groups().size(), 2u);
+  const InstanceGroup& cubes = list.groups()[0];
+  ASSERT_EQ(cubes.instances.size(), 6u);
+  ASSERT_EQ(cubes.materials.size(), 2u);
   EXPECT_EQ(list.instanceCount(), 7u);
-  // Each instance keeps its own placement.
-  EXPECT_EQ(list.groups()[0].models[3].TransformPoint({}), Vec3(3, 0, 10));
+  // Each instance keeps its own placement and names its own material.
+  EXPECT_EQ(cubes.instances[3].model.TransformPoint({}), Vec3(3, 0, 10));
+  EXPECT_EQ(cubes.materials[static_cast<std::size_t>(cubes.instances[3].material)], red_);
+  EXPECT_EQ(cubes.materials[static_cast<std::size_t>(cubes.instances[5].material)], blue_);
+}
+
+// A full palette starts another group.
+TEST_F(BatchingTest, AGroupTakesNoMoreMaterialsThanItsPalette) {
+  const std::size_t materials = StaticMeshBatch::kPaletteSize + 1;
+  for (std::size_t i = 0; i < materials; ++i) {
+    Box({static_cast<float>(i % 8), static_cast<float>(i / 8), 20},
+        Material::Solid(Color::White(), "Paint " + std::to_string(i)));
+  }
+  const DrawList& list = Build();
+  ASSERT_EQ(list.groups().size(), 2u);
+  EXPECT_EQ(list.groups()[0].materials.size(), StaticMeshBatch::kPaletteSize);
+  EXPECT_EQ(list.groups()[1].materials.size(), 1u);
 }
 
 TEST_F(BatchingTest, WithoutBatchingEveryRendererIsADrawOfItsOwn) {
@@ -89,7 +105,8 @@ TEST_F(BatchingTest, TransparentGroupsComeAfterTheOpaqueOnes) {
   const DrawList& list = Build();
   ASSERT_EQ(list.groups().size(), 2u);
   EXPECT_EQ(list.transparentBegin(), 1u);
-  EXPECT_EQ(list.groups()[1].material, glass);
+  EXPECT_TRUE(list.groups()[1].transparent);
+  EXPECT_EQ(list.groups()[1].materials, std::vector<std::shared_ptr<Material>>{glass});
 }
 
 // A material faded to nothing is not drawn, loose or combined, and is drawn again once
@@ -104,7 +121,8 @@ TEST_F(BatchingTest, AMaterialOfNoAlphaIsNotDrawnUntilItShows) {
   const DrawList& dark = Build();
   EXPECT_EQ(dark.instanceCount(), 0u);
   ASSERT_EQ(dark.staticParts().size(), 1u);
-  EXPECT_EQ(dark.staticParts()[0].batch->parts()[dark.staticParts()[0].part].material, red_);
+  EXPECT_EQ(dark.staticParts()[0].batch->parts()[dark.staticParts()[0].part].materials,
+            std::vector<std::shared_ptr<Material>>{red_});
 
   pool->color.a = 0.3f;
   const DrawList& lit = Build();
@@ -126,7 +144,7 @@ TEST_F(BatchingTest, WhatTheCameraCannotSeeIsNotDrawn) {
   EXPECT_EQ(Build(true, -1).instanceCount(), 2u);
 }
 
-TEST_F(BatchingTest, StaticHierarchiesAreCombinedPerMaterialInWorldSpace) {
+TEST_F(BatchingTest, StaticHierarchiesAreCombinedInWorldSpaceWithTheirMaterialsInOnePart) {
   GameObject* city = world->CreateObject("City");
   city->transform().SetPosition({0, 0, 30});
   for (int i = 0; i < 10; ++i) Box({static_cast<float>(i), 0, 30}, red_, city);
@@ -135,15 +153,47 @@ TEST_F(BatchingTest, StaticHierarchiesAreCombinedPerMaterialInWorldSpace) {
   EXPECT_EQ(CombineStaticMeshes(*city), 11);
   const DrawList& list = Build();
   ASSERT_EQ(list.groups().size(), 1u);
-  EXPECT_EQ(list.groups()[0].models.size(), 1u) << "only the renderer outside the city is instanced";
+  EXPECT_EQ(list.groups()[0].instances.size(), 1u) << "only the renderer outside the city is instanced";
   EXPECT_EQ(loose->staticBatch(), nullptr);
-  ASSERT_EQ(list.staticParts().size(), 2u);
-  const StaticMeshBatch::Part& redPart = list.staticParts()[0].batch->parts()[list.staticParts()[0].part];
-  EXPECT_EQ(redPart.material, red_);
-  EXPECT_EQ(redPart.vertices.size(), 10 * kCubeVertices);
-  EXPECT_EQ(redPart.indices.size(), 10 * Mesh::Primitive(PrimitiveShape::Cube)->indices.size());
-  EXPECT_EQ(redPart.boundsMin, Vec3(-0.5f, -0.5f, 29.5f));
-  EXPECT_EQ(redPart.boundsMax, Vec3(9.5f, 0.5f, 30.5f));
+  EXPECT_EQ(RenderRegistry::Of(world.world()).meshRenderers().held(), 1u) << "batched renderers are not walked";
+  ASSERT_EQ(list.staticParts().size(), 1u);
+  const StaticMeshBatch::Part& part = list.staticParts()[0].batch->parts()[list.staticParts()[0].part];
+  EXPECT_EQ(part.materials, (std::vector<std::shared_ptr<Material>>{red_, blue_}));
+  EXPECT_EQ(part.vertices.size(), 11 * kCubeVertices);
+  EXPECT_EQ(part.indices.size(), 11 * Mesh::Primitive(PrimitiveShape::Cube)->indices.size());
+  EXPECT_EQ(part.vertices.front().material, 0);
+  EXPECT_EQ(part.vertices.back().material, 1);
+  EXPECT_EQ(part.boundsMin, Vec3(-0.5f, -0.5f, 29.5f));
+  EXPECT_EQ(part.boundsMax, Vec3(9.5f, 3.5f, 30.5f));
+}
+
+// A see-through material keeps a part of its own, drawn after the opaque ones; a
+// material that turns see-through (or opaque again) moves parts when it is next drawn.
+TEST_F(BatchingTest, SeeThroughMaterialsKeepPartsOfTheirOwn) {
+  auto glass = Material::Solid(Color(1, 1, 1, 0.5f), "Glass");
+  GameObject* city = world->CreateObject("City");
+  Box({0, 0, 30}, glass, city);
+  Box({1, 0, 30}, red_, city);
+  Box({2, 0, 30}, blue_, city);
+  CombineStaticMeshes(*city);
+  StaticMeshBatch& batch = *RenderRegistry::Of(world.world()).batches().front();
+  auto transparentParts = [&] {
+    int n = 0;
+    for (const auto& part : batch.parts()) n += part.transparent;
+    return n;
+  };
+  EXPECT_EQ(batch.parts().size(), 2u);
+  EXPECT_EQ(transparentParts(), 1);
+  EXPECT_FALSE(batch.Stale());
+  red_->color.a = 0.5f;
+  EXPECT_TRUE(batch.Stale());
+  Build();
+  EXPECT_EQ(batch.parts().size(), 3u);
+  EXPECT_EQ(transparentParts(), 2);
+  red_->color.a = 1;
+  glass->color.a = 1;
+  Build();
+  EXPECT_EQ(batch.parts().size(), 1u);
 }
 
 TEST_F(BatchingTest, BatchesAreCutIntoCellsSoThatFarCellsAreSkipped) {
@@ -167,7 +217,7 @@ TEST_F(BatchingTest, SmallMembersAreCutIntoFinerCellsThanLargeOnes) {
   CombineStaticMeshes(*city);
   int redParts = 0, blueParts = 0;
   for (const StaticMeshBatch::Part& p : RenderRegistry::Of(world.world()).batches().front()->parts()) {
-    (p.material == red_ ? redParts : blueParts) += 1;
+    for (const auto& m : p.materials) (m == red_ ? redParts : blueParts) += 1;
   }
   EXPECT_EQ(redParts, 2) << "1 m boxes are small members";
   EXPECT_EQ(blueParts, 1) << "6 m boxes are large ones";
@@ -199,7 +249,7 @@ TEST_F(BatchingTest, LayersAreNotDrawnBeyondTheirCullDistance) {
     EXPECT_EQ(staticDrawn, c.drawn) << "static";
     bool instanceDrawn = false;
     for (const InstanceGroup& g : list.groups()) {
-      for (const Mat4& model : g.models) instanceDrawn = instanceDrawn || std::abs(model(2, 3) - c.z) < 0.01f;
+      for (const auto& i : g.instances) instanceDrawn = instanceDrawn || std::abs(i.model(2, 3) - c.z) < 0.01f;
     }
     EXPECT_EQ(instanceDrawn, c.drawn) << "instanced";
   }
@@ -242,7 +292,9 @@ TEST_P(StaticChangeTest, BatchRebuildsWhenAMemberChanges) {
   Build();
   EXPECT_NE(batch.revision(), revision);
   std::size_t red = 0, blue = 0;
-  for (const auto& part : batch.parts()) (part.material == red_ ? red : blue) += part.vertices.size();
+  for (const auto& part : batch.parts()) {
+    for (const auto& v : part.vertices) (part.materials[static_cast<std::size_t>(v.material)] == red_ ? red : blue) += 1;
+  }
   EXPECT_EQ(red, GetParam().redVertices) << GetParam().what;
   EXPECT_EQ(blue, GetParam().blueVertices) << GetParam().what;
 }
@@ -255,9 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
         StaleCase{"disabled", [](MeshRenderer& r, World&, const auto&) { r.SetEnabled(false); }, kCubeVertices, 0},
         StaleCase{"destroyed", [](MeshRenderer& r, World& w, const auto&) { w.Destroy(&r.gameObject()); },
                   kCubeVertices, 0},
-        StaleCase{"new material", [](MeshRenderer& r, World&, const auto& blue) { r.material = blue; }, kCubeVertices,
-                  kCubeVertices},
-        StaleCase{"new shape", [](MeshRenderer& r, World&, const auto&) { r.shape = PrimitiveShape::Sphere; },
+        StaleCase{"new material", [](MeshRenderer& r, World&, const auto& blue) { r.SetMaterial(blue); },
+                  kCubeVertices, kCubeVertices},
+        StaleCase{"new shape", [](MeshRenderer& r, World&, const auto&) { r.SetShape(PrimitiveShape::Sphere); },
                   kCubeVertices + Mesh::Primitive(PrimitiveShape::Sphere)->vertices.size(), 0}),
     [](const auto& testCase) { return std::to_string(testCase.index); });
 

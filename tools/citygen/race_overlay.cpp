@@ -1,6 +1,7 @@
 #include "tools/citygen/race_overlay.h"
 
 #include <string>
+#include <vector>
 
 namespace citygen {
 namespace {
@@ -9,6 +10,8 @@ constexpr const char* kPanelColour = "#0d1620d8";
 constexpr const char* kButtonColour = "#2f4f6fe8";
 constexpr const char* kTextColour = "#ffffff";
 constexpr const char* kGold = "#ffd030";
+/// Seconds each opening hint of a race stays up.
+constexpr double kHintSeconds = 2.5;
 
 Json Rect(V3 anchor, V3 position, V3 size) {
   return Json{{"anchorMin", {anchor.x, anchor.y}},
@@ -116,6 +119,33 @@ SceneObject RaceOverlayTemplate() {
                          .Component("KeyShortcut", Json{{"keys", {"C"}}});
   view.Child(Label("Caption", {0.5, 0.5}, {}, {72, 60}, "CAM", 20));
   hud.Child(std::move(view));
+  // The race's opening hints, one at a time: the animator's events step the list on,
+  // then clear it once the last has been read.
+  SceneObject hints = SceneObject::Named("Hints").Component(
+      "RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+  const std::vector<std::string> lines = {"Drive through every checkpoint in turn", "Coins beside the road add to your coins",
+                                          "Beat your best time: its ghost races you"};
+  Json tasks = Json::array();
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string name = "Hint " + std::to_string(n + 1);
+    SceneObject hint = Panel(name, {0.5, 1}, {0, -262}, {640, 52}, kPanelColour).Active(false);
+    hint.Child(Label("Text", {0.5, 0.5}, {}, {620, 48}, lines[n], 26));
+    hints.Child(std::move(hint));
+    tasks.push_back(Ref(root + "/Hints/" + name));
+  }
+  hints.Component("Level", Json{{"TotalNoTask", static_cast<int>(lines.size()) - 1}, {"TaskList", tasks}});
+  Json events = Json::array();
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    events.push_back(Json{{"time", 0.5 + kHintSeconds * n}, {"call", Json{{"target", Ref(root + "/Hints")}, {"component", "Level"}, {"method", "AssignNextTask"}}}});
+  }
+  events.push_back(Json{{"time", 0.5 + kHintSeconds * lines.size()},
+                        {"call", Json{{"target", Ref(root + "/Hints")}, {"component", "Level"}, {"method", "DisableAllTask"}}}});
+  hints.Component("Animator",
+                  Json{{"states", Json::array({Json{{"name", "Hints"},
+                                                    {"length", 1.0 + kHintSeconds * lines.size()},
+                                                    {"loop", false},
+                                                    {"events", events}}})}});
+  ui.Child(std::move(hints));
   ui.Child(std::move(hud));
 
   SceneObject stick = SceneObject::Named("Joystick Controls").Component(

@@ -34,6 +34,9 @@ constexpr double kCoinSpacing = 30.0;
 constexpr double kCoinOffsetShare = 0.28;
 /// Metres of road per checkpoint.
 constexpr double kCheckpointSpacing = 160.0;
+/// The map camera: metres above the car, and half the span of ground it shows.
+constexpr double kMapHeight = 120.0;
+constexpr double kMapHalfSpan = 45.0;
 
 struct Sample {
   double x, z;
@@ -148,7 +151,7 @@ double DistanceToLine(const std::vector<Sample>& line, double x, double z) {
 double BoundsOffset(const RacePlan& plan) { return plan.width / 2 + plan.runOff + kBoundsThickness / 2; }
 
 SceneObject Scenery(const RacePlan& plan, const std::vector<Sample>& line, int race) {
-  SceneObject scenery = SceneObject::Named("Scenery");
+  SceneObject scenery = SceneObject::Named("Scenery").Component("MeshCombiner");
   Scatter random{static_cast<unsigned>(race * 7919)};
   const double clear = BoundsOffset(plan) + kBoundsThickness;
   int n = 0;
@@ -214,6 +217,8 @@ SceneObject Course(const RacePlan& plan, const std::vector<Sample>& line, int ra
   Strip(road, "Edge Right", line, plan.width / 2 - 0.4, 0.25, 0.025, 0.02, "LaneWhite");
   Strip(road, "Kerb Left", line, -(plan.width / 2 + 0.5), 1.0, 0.02, 0.04, "BarrierStripe");
   Strip(road, "Kerb Right", line, plan.width / 2 + 0.5, 1.0, 0.02, 0.04, "BarrierStripe");
+  // The road and the scenery never move: each is drawn as a few combined meshes.
+  road.Component("MeshCombiner");
   course.Child(std::move(road));
 
   // The start grid: the start line and the box the car stands in.
@@ -387,6 +392,36 @@ std::vector<SceneObject> RaceScene(int race) {
                       .Component("Skybox", Json{{"material", plan.sky}})
                       .Component("AudioListener")
                       .Component("RaceCamera", Json{{"viewButton", Ref(std::string(kRaceUi) + "/HUD/Camera")}}));
+  // The map in the top right corner: straight down over the car, north up, square
+  // whatever the window's shape. The scene cannot name the car (the GameController
+  // shows the one bought), so the map follows the object tagged "Player".
+  roots.push_back(SceneObject::Named("Map Camera")
+                      .Position({0, kMapHeight, -2.5})
+                      .Rotation({90, 0, 0})
+                      .Component("Camera", Json{{"orthographic", true},
+                                                {"orthographicSize", kMapHalfSpan},
+                                                {"nearClipPlane", 1},
+                                                {"farClipPlane", kMapHeight + 10},
+                                                {"clearFlags", "SolidColor"},
+                                                {"backgroundColor", "#0d1620"},
+                                                {"depth", 1},
+                                                {"rect", Json{{"x", 0.822}, {"y", 0.485}, {"width", 0.17}, {"height", 0.302}}}})
+                      .Component("OrthographicMultiRes", Json{{"mapCamera", ComponentRef("Map Camera", "Camera")},
+                                                              {"aspactRatio", {1, 1}}})
+                      .Component("Camerafallow", Json{{"offset", {0, kMapHeight, 0}}}));
+  // The look back, in a strip under the clock and the ghost's gap: a camera ahead of the car that keeps
+  // its place as the car turns and looks back at it, so the road behind (and the best
+  // run's ghost) shows over the car's roof. The pointer does not turn it: the car is
+  // steered by its controls alone.
+  roots.push_back(SceneObject::Named("Look Back Camera")
+                      .Position({0, 2.6, 5.5})
+                      .Component("Camera", Json{{"fieldOfView", 28},
+                                                {"farClipPlane", 160},
+                                                {"clearFlags", "Skybox"},
+                                                {"depth", 1},
+                                                {"rect", Json{{"x", 0.4}, {"y", 0.682}, {"width", 0.2}, {"height", 0.11}}}})
+                      .Component("Skybox", Json{{"material", plan.sky}})
+                      .Component("CameraFollow", Json{{"rotateSpeed", 0}}));
   SceneObject effects = SceneObject::Named("Effects").Component(
       "SoundControllerSuper", Json{{"ClickSound", "ButtonClick"},
                                    {"Clips", {"Claps", "CheckPoint", "EngineStart", "CarHit", "Coin"}},

@@ -26,6 +26,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/cameras/curve_example.h"
 #include "game/cameras/curve_move.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/level_limo_simulator.h"
@@ -331,6 +332,25 @@ TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
   w.Seconds(10.0f);
   EXPECT_NE(TextOf("FreeMode_UI/Fuel/Value"), full);
   EXPECT_EQ(TextOf("FreeMode_UI/Fuel/Value"), "290");
+}
+
+// Left alone, the splash goes on to the menu by itself after two seconds; its back key
+// leaves the game.
+TEST_F(MainMenuScene, TheSplashGoesOnByItselfAndItsBackKeyLeavesTheGame) {
+  GiftNotDue();
+  Load("Splash");
+  w.Seconds(1.8f);
+  EXPECT_EQ(w->sceneName, "Splash");
+  w.Seconds(0.3f);
+  EXPECT_EQ(w->sceneName, "MainMenu");
+  EXPECT_EQ(Loads("MainMenu"), 1);
+  EXPECT_FALSE(w->quitRequested());
+  EXPECT_EQ(Complaints(), "");
+
+  Load("Splash");
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(engine::Key::Escape));
+  w.Frames(1);
+  EXPECT_TRUE(w->quitRequested());
 }
 
 // The menu's camera glides in from behind and above to its place, then stays; the
@@ -836,6 +856,7 @@ TEST_F(RacesMenuScene, TheShowroomBrowsesWithItsBlocks) {
   TapIn("Vehicle Shop/Showroom");
   ASSERT_TRUE(ShownIn("Showroom"));
   EXPECT_FALSE(ShownIn("Vehicle Shop"));
+  w.Seconds(1.2f);  // the stage's camera has slid in
   const auto click = [&](std::string_view block) {
     auto* camera = Object(In("Showroom/Stage/Camera"))->GetComponent<engine::Camera>();
     GameObject* target = Object(In("Showroom/Stage/" + std::string(block)));
@@ -858,6 +879,38 @@ TEST_F(RacesMenuScene, TheShowroomBrowsesWithItsBlocks) {
   EXPECT_TRUE(ShownIn("No Coins"));
   EXPECT_FALSE(ShownIn("Showroom"));
   limo::carSelection::carIndex = 0;
+  EXPECT_EQ(Complaints(), "");
+}
+
+// The vehicle shop's camera circles the car on its turntable, keeping it in view; the
+// showroom's camera slides in to its place the first time the showroom opens, then stays.
+TEST_F(RacesMenuScene, TheGarageCameraCirclesTheCarAndTheShowroomCameraSlidesIn) {
+  RewardCollected();
+  Load("MainMenu");
+  Tap("Canvas/Hub/Races");
+  TapIn("Main/Play");
+  ASSERT_TRUE(ShownIn("Vehicle Shop"));
+  GameObject* garage = Object(In("Garage"));
+  GameObject* orbit = Object(In("Garage/Camera"));
+  const engine::Vec3 centre = garage->transform().position();
+  const auto flat = [](engine::Vec3 v) { return engine::Vec3{v.x, 0, v.z}.Normalized(); };
+  const engine::Vec3 before = orbit->transform().position();
+  w.Seconds(2);
+  const engine::Vec3 after = orbit->transform().position();
+  EXPECT_NEAR(engine::Distance(after, centre), engine::Distance(before, centre), 0.05f) << "on its circle";
+  const float turned = std::acos(engine::Dot(flat(before - centre), flat(after - centre))) * 180 / 3.14159265f;
+  EXPECT_GT(turned, 15.0f);
+  EXPECT_LT(turned, 35.0f);
+  EXPECT_GT(engine::Dot(flat(orbit->transform().forward()), flat(centre - after)), 0.999f) << "facing the car";
+
+  TapIn("Vehicle Shop/Showroom");
+  ASSERT_TRUE(ShownIn("Showroom"));
+  GameObject* stage = Object(In("Showroom/Stage/Camera"));
+  const engine::Vec3 place = Object(In("Showroom/Stage"))->transform().position() + engine::Vec3{0, 1.2f, -8};
+  EXPECT_GT(engine::Distance(stage->transform().position(), place), 1.0f) << "still on its way";
+  w.Seconds(1.2f);
+  EXPECT_LT(engine::Distance(stage->transform().position(), place), 1e-3f);
+  EXPECT_FALSE(stage->GetComponent<limo::curveExample>()->enabled()) << "the slide is over";
   EXPECT_EQ(Complaints(), "");
 }
 

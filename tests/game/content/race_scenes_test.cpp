@@ -16,11 +16,14 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/store/store.h"
+#include "game/gameplay/level.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/kov_ingame_ui_control.h"
 #include "game/gameplay/race_camera.h"
@@ -239,6 +242,75 @@ TEST_F(RaceScene, TheCameraButtonChangesTheViewAndTheNextRaceKeepsIt) {
       << "the bonnet view sits on the car";
   Load("Level2");
   EXPECT_EQ(w->FindObjectOfType<limo::RaceCamera>()->view(), 2);
+}
+
+// The map straight above the car and the look back ahead of it go where the car goes,
+// at whatever yaw; the map stays square on any window.
+TEST_F(RaceScene, TheMapAndTheLookBackFollowTheCarWhereverItGoes) {
+  Load();
+  GameObject* map = w->Find("Map Camera");
+  GameObject* back = w->Find("Look Back Camera");
+  ASSERT_NE(map, nullptr);
+  ASSERT_NE(back, nullptr);
+  EXPECT_FLOAT_EQ(map->GetComponent<engine::Camera>()->EffectiveAspect(), 1.0f);
+  const engine::Vec3 start = car->transform().position();
+  const engine::Vec3 ahead = back->transform().position() - start;
+  EXPECT_GT(ahead.z, 4.0f) << "the look back starts ahead of the car";
+  // From the middle of the road at the second gate, off in three directions.
+  const engine::Transform& gate = course->checkpoints[1]->transform();
+  const engine::Vec3 from = gate.position() + engine::Vec3{0, 0.3f, 0};
+  for (float turn : {0.0f, 90.0f, 225.0f}) {
+    SCOPED_TRACE("turned " + std::to_string(turn));
+    Place(from, gate.rotation().EulerAngles().y + turn);
+    Pedals().gasInput = 1;
+    w.Seconds(2);
+    ASSERT_EQ(Screen(), "Racing");
+    const engine::Vec3 at = car->transform().position();
+    EXPECT_GT(engine::Distance(at, from), 1.5f) << "the car drove on";
+    const engine::Vec3 overhead = map->transform().position() - at;
+    EXPECT_NEAR(overhead.x, 0, 0.01f);
+    EXPECT_NEAR(overhead.z, 0, 0.01f);
+    EXPECT_GT(overhead.y, 100.0f);
+    EXPECT_GT(map->transform().forward().y, -1.01f);
+    EXPECT_LT(map->transform().forward().y, -0.99f) << "the map looks straight down";
+    // Ahead of the car by the starting distance, turned with it, and looking back at it.
+    const engine::Vec3 fromCar = back->transform().position() - at;
+    EXPECT_NEAR(engine::Distance(back->transform().position(), at), ahead.Length(), 0.3f);
+    EXPECT_GT(engine::Dot(fromCar.Normalized(), car->transform().forward()), 0.9f);
+    EXPECT_GT(engine::Dot(back->transform().forward(), (at - back->transform().position()).Normalized()), 0.999f);
+    Pedals().gasInput = 0;
+  }
+}
+
+// The race opens with its hints one at a time, then clears them; the road and the
+// scenery are drawn from combined meshes.
+TEST_F(RaceScene, TheHintsComeOneAtATimeAndTheStillPartsAreCombined) {
+  Load();
+  auto* hints = Ui("Hints")->GetComponent<limo::Level>();
+  ASSERT_NE(hints, nullptr);
+  auto shown = [&] {
+    std::string out;
+    for (const auto& hint : hints->TaskList) out += hint->activeSelf() ? "1" : "0";
+    return out;
+  };
+  EXPECT_EQ(shown(), "000");
+  w.Seconds(0.5f);
+  EXPECT_EQ(shown(), "100");
+  w.Seconds(2.5f);
+  EXPECT_EQ(shown(), "010");
+  w.Seconds(2.5f);
+  EXPECT_EQ(shown(), "001");
+  w.Seconds(2.6f);
+  EXPECT_EQ(shown(), "000");
+  for (const char* still : {"Course/Road", "Course/Scenery"}) {
+    GameObject* root = w->Find(still);
+    ASSERT_NE(root, nullptr) << still;
+    const auto renderers = root->GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_FALSE(renderers.empty()) << still;
+    for (const engine::MeshRenderer* r : renderers) {
+      EXPECT_NE(r->staticBatch(), nullptr) << r->gameObject().name << " under " << still << " is drawn alone";
+    }
+  }
 }
 
 // A coin 9 m beside the car: the magnet's reach decides whether it comes; the multiplier
