@@ -5,9 +5,9 @@
 // the route and the player's drive. Each iteration plays one game frame untimed, then
 // times one more physics step (placements read in, Bullet's step, results written
 // back, contact reports); the ratio of the two runs is what the traffic costs at scale.
-// The heavy traffic drives its circuits far from the player without colliders, as the
-// level sets (traffic:1); traffic:2 keeps every collider on, to show what that saves;
-// the baseline (traffic:0) keeps its nine cars' colliders, as the other levels do.
+// The heavy traffic drives its circuits far from the player without physics, as the
+// level sets (traffic:1); traffic:2 keeps all of it on, to show what that saves;
+// the baseline (traffic:0) keeps its nine cars' physics on, as the other levels do.
 //
 //   limo_bench --benchmark_filter=TrafficPhysicsStep
 #include <benchmark/benchmark.h>
@@ -21,6 +21,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/path_follower.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "game/progress/names.h"
 #include "game/traffic/traffic_generator.h"
 
@@ -36,12 +37,13 @@ constexpr std::size_t kBaselinePerCircuit = 3;
 /// What is timed: arg 0 of the benchmark.
 enum Traffic { kNine = 0, kHeavy = 1, kHeavyAllColliders = 2 };
 
-/// Stops the generator dropping the colliders of far circuits and gives every car its
-/// colliders back, as every other level has them.
+/// Stops the generator dropping the physics of far circuits and gives every car its
+/// body and colliders back, as every other level has them.
 void KeepAllColliders(engine::World& world) {
   auto* generator = world.FindObjectOfType<limo::TrafficGenerator>();
   if (generator == nullptr) return;
   generator->StopAllCoroutines();
+  for (engine::Rigidbody* b : generator->gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) b->SetEnabled(true);
   for (engine::Collider* c : generator->gameObject().GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(true);
 }
 
@@ -79,6 +81,15 @@ std::size_t TrafficCars(const engine::World& world) {
   return n;
 }
 
+/// Traffic cars whose rigid body is on.
+std::size_t CarsWithPhysics(const engine::World& world) {
+  std::size_t n = 0;
+  for (const auto* body : world.FindObjectsOfType<engine::Rigidbody>()) {
+    n += body->gameObject().CompareTag(limo::tags::kTrafficVehicle) && body->enabled() ? 1 : 0;
+  }
+  return n;
+}
+
 void BM_TrafficPhysicsStep(benchmark::State& state) {
   const auto traffic = static_cast<Traffic>(state.range(0));
   auto store = engine::MakeMemoryStore();
@@ -94,13 +105,16 @@ void BM_TrafficPhysicsStep(benchmark::State& state) {
   for (int i = 0; i < kWarmUpFrames; ++i) world.Step(kFrame);
   auto& physics = engine::PhysicsWorld::Of(world);
   const float step = engine::Time::fixedDeltaTime();
+  double withPhysics = 0;
   for (auto _ : state) {
     state.PauseTiming();
     world.Step(kFrame);
+    withPhysics += static_cast<double>(CarsWithPhysics(world));
     state.ResumeTiming();
     physics.FixedStep(world, step);
   }
   state.counters["cars"] = static_cast<double>(TrafficCars(world));
+  state.counters["near"] = withPhysics / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TrafficPhysicsStep)->ArgName("traffic")->Arg(kNine)->Arg(kHeavy)->Arg(kHeavyAllColliders)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/path_follower.h"
 #include "engine/physics/waypoint_path.h"
 #include "game/progress/names.h"
@@ -182,8 +183,16 @@ void TrafficGenerator::CullPath(int pathIndex, engine::Vec3 player, const std::v
   }
   if (culled == c.culled) return;
   c.culled = culled;
+  // The body goes last and comes back first: a collider switched on without its body
+  // would be built as a static one.
   for (engine::GameObject* vehicle : vehicles) {
+    if (!culled) {
+      for (engine::Rigidbody* body : vehicle->GetComponentsInChildren<engine::Rigidbody>(true)) body->SetEnabled(true);
+    }
     for (engine::Collider* collider : vehicle->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(!culled);
+    if (culled) {
+      for (engine::Rigidbody* body : vehicle->GetComponentsInChildren<engine::Rigidbody>(true)) body->SetEnabled(false);
+    }
   }
 }
 

@@ -8,7 +8,8 @@
 // holds.
 //
 // With `cullDistance` set, the traffic of a path far from the player's vehicle drives
-// on without its colliders (bodies and sensors) while none of its vehicles is halted:
+// on without its physics (rigid bodies, colliders, sensors) while none of its vehicles
+// is halted:
 // vehicles on one path at one speed keep their distances, so there is nothing there to
 // meet, and the physics step pays only for the traffic near the player.
 #pragma once
@@ -71,7 +72,7 @@ class TrafficGenerator : public engine::Behaviour {
   /// levels never draw it.
   std::vector<int> reverseDirectionIndex;
   /// Metres on the ground plan from the player's vehicle to the bounds of a path beyond
-  /// which its traffic drives without colliders; 0 keeps every collider on.
+  /// which its traffic drives without rigid bodies and colliders; 0 keeps them all on.
   float cullDistance = 0;
 
   /// Chooses the setting and starts releasing its traffic.
@@ -120,7 +121,7 @@ class TrafficGenerator : public engine::Behaviour {
   engine::Task ReleaseVehicles(PathsSetting pathSetting, float vehicalSpeed);
   void PlaceAlongPath(const PathsSetting& pathSetting, float vehicalSpeed);
   engine::Task CullFarTraffic();
-  /// Switches the colliders of path `pathIndex`'s traffic on or off, as the player's
+  /// Switches the physics of path `pathIndex`'s traffic on or off, as the player's
   /// distance and the halts on it ask.
   void CullPath(int pathIndex, engine::Vec3 player, const std::vector<engine::GameObject*>& vehicles);
   /// A vehicle drawn from the setting's choices at `at`, facing `facing`, driving on to

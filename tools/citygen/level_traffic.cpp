@@ -51,12 +51,13 @@ std::vector<Corner> CornersOf(Corner block) {
 
 /// Blocks whose four sides are off the route, no two sharing a corner, in order of block
 /// row, then column: first up to kTrafficCircuits with a corner on the route, then, with
-/// `all`, every other block that still fits.
+/// `all`, every block with no corner on it that still fits (more crossings of the drive
+/// would hold the player's car up at every turn).
 std::vector<Corner> TrafficBlocks(const LevelPlan& plan, bool all) {
   const Route route = RouteOf(plan);
   std::vector<Corner> picked;
   std::set<Corner> taken;
-  auto pick = [&](bool mustTouch, std::size_t limit) {
+  auto pick = [&](bool near, std::size_t limit) {
     for (int j = 0; j < kBlocks; ++j) {
       for (int i = 0; i < kBlocks && picked.size() < limit; ++i) {
         const std::vector<Corner> corners = CornersOf({i, j});
@@ -66,7 +67,7 @@ std::vector<Corner> TrafficBlocks(const LevelPlan& plan, bool all) {
           touches = touches || route.junctions.contains(corners[k]);
           apart = apart && !taken.contains(corners[k]);
         }
-        if (!offRoute || (mustTouch && !touches) || !apart) continue;
+        if (!offRoute || touches != near || !apart) continue;
         picked.push_back({i, j});
         taken.insert(corners.begin(), corners.end());
       }
@@ -108,7 +109,11 @@ SceneObject LevelTraffic(const LevelPlan& plan, int number, const std::string& l
   const int n = static_cast<int>(blocks.size());
   SceneObject paths = SceneObject::Named("Paths");
   Json pathRefs = Json::array();
+  // Heavy traffic keeps clockwise, in the lanes next to each block: the other way round
+  // it would turn through the middle of each junction the drive takes, and a car halted
+  // there for the player's car would stand across the drive's turn.
   for (bool clockwise : {true, false}) {
+    if (heavy && !clockwise) break;
     for (Corner b : blocks) {
       const std::string name = BlockName(b, clockwise);
       paths.Child(Waypoints(name, Circuit(b.first, b.second, b.first + 1, b.second + 1, clockwise), true));
@@ -118,11 +123,12 @@ SceneObject LevelTraffic(const LevelPlan& plan, int number, const std::string& l
   Json templates = Json::array();
   for (const TrafficModel& m : TrafficModels()) templates.push_back(Json{{"template", m.name}});
   // Clockwise at two paces, then the reverse for the night rides of mission mode 2. Heavy
-  // traffic is on its paths from the start, in every setting, and slower: a queue behind
-  // the player's car clears one car per drive-on delay and a little, so cars must come up
-  // behind it more seldom than that for the queue to melt away.
+  // traffic is on its paths from the start, in every setting (the night's as well, at the
+  // slower pace), and slower: a queue behind the player's car clears one car per drive-on
+  // delay and a little, so cars must come up behind it more seldom than that for the
+  // queue to melt away.
   Json settings = heavy ? Json::array({Setting(5.5, 0, n, 0, 0, vehiclesAlongPaths), Setting(6, 0, n, 0, 0, vehiclesAlongPaths),
-                                       Setting(5.5, n, n, 0, 0, vehiclesAlongPaths)})
+                                       Setting(5.5, 0, n, 0, 0, vehiclesAlongPaths)})
                         : Json::array({Setting(7, 0, n, 2, 6), Setting(8, 0, n, 3, 5), Setting(7, n, n, 2, 6)});
   SceneObject traffic = SceneObject::Named("Traffic");
   Json generator{{"path", pathRefs},

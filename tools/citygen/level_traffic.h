@@ -10,9 +10,9 @@
 // the other way round.
 //
 // The heavy-traffic level puts its vehicles on the circuits from the start, spread
-// along them, and adds circuits round every further block off its route that shares no
-// junction with another circuit, to hold them all apart; the circuits far from the
-// player's car drive without colliders.
+// along them, clockwise in every setting, and adds circuits round every further block
+// with no corner on its route that shares no junction with another circuit, to hold them
+// all apart; the circuits far from the player's car drive without physics.
 #pragma once
 
 #include <string>
@@ -31,8 +31,8 @@ inline constexpr int kTrafficCircuits = 3;
 inline constexpr int kHeavyTrafficLevel = 10;
 inline constexpr int kHeavyTrafficVehicles = 100;
 /// Metres from the player's car beyond which a circuit's heavy traffic drives on without
-/// colliders (the player's car covers it in two seconds or more).
-inline constexpr double kHeavyTrafficCullDistance = 50;
+/// rigid bodies or colliders (the player's car covers it in a second or more).
+inline constexpr double kHeavyTrafficCullDistance = 30;
 
 /// The "Traffic" object of level `number` (1-based) whose object path in its file is
 /// `levelPath`: today's released traffic, or with `vehiclesAlongPaths` above 0 that many

@@ -207,6 +207,56 @@ TEST_F(TrafficGeneratorTest, APathTooShortForItsVehiclesTakesAsManyAsFitApartAnd
   EXPECT_TRUE(w.log().Contains("TrafficGenerator: path 2 holds 8 of its 20 vehicles"));
 }
 
+TEST_F(TrafficGeneratorTest, FarTrafficDrivesWithoutPhysicsUntilThePlayerComesNearOrOneOfItsCarsHalts) {
+  taxi->AddComponent<engine::Rigidbody>()->isKinematic = true;
+  taxi->AddComponent<engine::BoxCollider>();
+  GameObject* player = w->CreateObject("Limo");
+  player->tag = "Player";
+  player->transform().SetPosition({0, 0, -200});
+  TrafficSettingPerLevel setting;
+  setting.vehicalSpeed = 1;
+  PathsSetting along{0, {0}, 0, 1.0f};
+  along.vehiclesAlongPath = 2;
+  setting.settingForDiffrentPath = {along};
+  auto object = GameObject::Create("Traffic");
+  auto* generator = object->AddComponent<TrafficGenerator>();
+  for (GameObject* p : paths) generator->path.emplace_back(p);
+  generator->vehicleTemplates.emplace_back(taxi.get());
+  generator->trafficSettingPerLevel = {setting};
+  generator->cullDistance = 50;
+  trafficObject = w->Add(std::move(object));
+  ASSERT_EQ(Released(), 2u);
+  auto physicsOn = [&](std::size_t k) {
+    const GameObject* car = trafficObject->child(k);
+    const bool body = car->GetComponent<engine::Rigidbody>()->enabled();
+    EXPECT_EQ(car->GetComponent<engine::BoxCollider>()->enabled(), body) << "body and collider go together";
+    return body;
+  };
+  w.Frames(1);
+  EXPECT_FALSE(physicsOn(0)) << "200 m from the player";
+  EXPECT_FALSE(physicsOn(1));
+
+  player->transform().SetPosition({0, 0, -45});
+  w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
+  EXPECT_TRUE(physicsOn(0)) << "45 m away";
+  EXPECT_TRUE(physicsOn(1));
+  player->transform().SetPosition({0, 0, -65});
+  w.Seconds(1);
+  EXPECT_TRUE(physicsOn(0)) << "65 m: within the margin";
+
+  trafficObject->child(1)->GetComponent<engine::PathFollower>()->Pause();
+  player->transform().SetPosition({0, 0, -200});
+  w.Seconds(1);
+  EXPECT_TRUE(physicsOn(0)) << "one of its cars is halted";
+  trafficObject->child(1)->GetComponent<engine::PathFollower>()->Resume();
+  w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
+  EXPECT_FALSE(physicsOn(0));
+  EXPECT_FALSE(physicsOn(1));
+  player->transform().SetPosition({0, 0, -10});
+  w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
+  EXPECT_TRUE(physicsOn(1)) << "back again, and again";
+}
+
 TEST_F(TrafficGeneratorTest, NothingIsReleasedWhileTheGameIsPaused) {
   TrafficSettingPerLevel setting;
   setting.settingForDiffrentPath = {PathsSetting{0, {0}, 2, 1.0f}};
