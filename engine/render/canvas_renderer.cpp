@@ -39,54 +39,55 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vTexCoord) * vColor; }
 )";
 
-const char* kPlainFragmentShader = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
 // Line heights of text are baked at whole pixel sizes within these bounds.
 constexpr int kSmallestGlyphPixels = 4;
 constexpr int kLargestGlyphPixels = 256;
 // Textures of sprites and fonts no longer used are released this often (frames).
 constexpr int kReleaseInterval = 300;
+// The atlas's side in pixels: every sprite of the game (128 pixels at most) and the
+// glyphs of the text sizes on screen at once, with room to spare.
+constexpr int kAtlasSide = 2048;
+// The white patch plain images are drawn from: its middle is white whatever the filter.
+constexpr int kWhiteSide = 4;
 
-GLuint MakeTexture(int width, int height, GLenum format, const std::uint8_t* pixels) {
+GLuint MakeTexture(int width, int height, const std::uint8_t* pixels) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (format == GL_RED) {
-    // Glyph coverage becomes white of that opacity, tinted by the vertex colour.
-    GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-  }
   return texture;
+}
+
+// The rows of baked glyphs that hold any, as white of their coverage's opacity (tinted
+// by the vertex colour).
+std::vector<std::uint8_t> CoverageToRgba(const FontAtlas& glyphs) {
+  const std::size_t pixels = static_cast<std::size_t>(glyphs.width()) * static_cast<std::size_t>(glyphs.usedHeight());
+  std::vector<std::uint8_t> rgba(pixels * 4, 255);
+  for (std::size_t i = 0; i < pixels; ++i) rgba[i * 4 + 3] = glyphs.alpha()[i];
+  return rgba;
 }
 
 }  // namespace
 
 CanvasRenderer::~CanvasRenderer() {
-  for (auto& [sprite, entry] : sprites_) glDeleteTextures(1, &entry.second);
-  for (auto& [key, atlas] : atlases_) {
-    if (atlas != nullptr) glDeleteTextures(1, &atlas->texture);
+  for (auto& [sprite, entry] : sprites_) {
+    if (entry.at.generation == 0) glDeleteTextures(1, &entry.at.texture);
   }
-  if (white_ != 0) glDeleteTextures(1, &white_);
+  for (auto& [key, entry] : glyphs_) {
+    if (entry != nullptr && entry->at.generation == 0) glDeleteTextures(1, &entry->at.texture);
+  }
+  if (atlas_ != 0) glDeleteTextures(1, &atlas_);
   if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
 }
 
 bool CanvasRenderer::Init(std::string& error) {
-  if (!program_.Build("canvas", kVertexShader, kFragmentShader, error) ||
-      !plainProgram_.Build("canvas plain", kVertexShader, kPlainFragmentShader, error)) {
-    return false;
-  }
+  if (!program_.Build("canvas", kVertexShader, kFragmentShader, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -99,8 +100,9 @@ bool CanvasRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
   glBindVertexArray(0);
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  white_ = MakeTexture(1, 1, GL_RGBA, white);
+  const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kAtlasSide) * kAtlasSide * 4, 0);
+  atlas_ = MakeTexture(kAtlasSide, kAtlasSide, clear.data());
+  ResetAtlas();
   return true;
 }
 
@@ -116,8 +118,6 @@ void CanvasRenderer::Draw(World& world, int width, int height, RenderStats& stat
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  plainProgram_.Use();
-  plainProgram_.Set("uTargetSize", target_);
   program_.Use();
   program_.Set("uTargetSize", target_);
   program_.Set("uTexture", 0);
@@ -159,12 +159,14 @@ void CanvasRenderer::DrawImage(const Image& image, float match) {
   if (c.a <= 0) return;
   std::vector<UiVertex> triangles = BuildImageMesh(image, rt->rect());
   if (triangles.empty()) return;
-  GLuint texture = image.sprite ? SpriteTexture(image.sprite) : white_;
+  Placement white{atlas_, whiteUv_, {0, 0}, generation_};
+  const Placement& at = image.sprite ? SpritePlacement(image.sprite) : white;
   Affine2 placement = rt->localToCanvas();
   for (const UiVertex& v : triangles) {
     Vec2 p = ToTarget(placement, v.position, match);
     // Sprite rows are stored from the top; the mesh's v runs up from the bottom.
-    Emit(texture, {p.x, p.y, v.uv.x, 1.0f - v.uv.y, c.r, c.g, c.b, c.a});
+    Vec2 uv = at.Map({v.uv.x, 1.0f - v.uv.y});
+    Emit(at.texture, {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
   }
   ++stats_->canvasGraphics;
 }
@@ -179,7 +181,7 @@ void CanvasRenderer::DrawText(const Text& text, float match) {
   float scale = CanvasSpace::Scale(target_, match);
   int pixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)),
                           kSmallestGlyphPixels, kLargestGlyphPixels);
-  Atlas* atlas = AtlasFor(font, text.bold, pixels);
+  GlyphEntry* atlas = GlyphsFor(font, text.bold, pixels);
   if (atlas == nullptr) return;
   Rect box = rt->rect();
   float unitsPerPixel = static_cast<float>(text.fontSize) / static_cast<float>(pixels);
@@ -189,11 +191,12 @@ void CanvasRenderer::DrawText(const Text& text, float match) {
   for (const GlyphQuad& q : layout.quads) {
     Vec2 a = ToTarget(placement, {q.min.x, q.max.y}, match), b = ToTarget(placement, {q.max.x, q.max.y}, match);
     Vec2 d = ToTarget(placement, {q.min.x, q.min.y}, match), e = ToTarget(placement, {q.max.x, q.min.y}, match);
-    Vertex va{a.x, a.y, q.uvMin.x, q.uvMin.y, c.r, c.g, c.b, c.a};
-    Vertex vb{b.x, b.y, q.uvMax.x, q.uvMin.y, c.r, c.g, c.b, c.a};
-    Vertex vd{d.x, d.y, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a};
-    Vertex ve{e.x, e.y, q.uvMax.x, q.uvMax.y, c.r, c.g, c.b, c.a};
-    for (const Vertex& v : {va, vb, ve, va, ve, vd}) Emit(atlas->texture, v);
+    Vec2 uvMin = atlas->at.Map(q.uvMin), uvMax = atlas->at.Map(q.uvMax);
+    Vertex va{a.x, a.y, uvMin.x, uvMin.y, c.r, c.g, c.b, c.a};
+    Vertex vb{b.x, b.y, uvMax.x, uvMin.y, c.r, c.g, c.b, c.a};
+    Vertex vd{d.x, d.y, uvMin.x, uvMax.y, c.r, c.g, c.b, c.a};
+    Vertex ve{e.x, e.y, uvMax.x, uvMax.y, c.r, c.g, c.b, c.a};
+    for (const Vertex& v : {va, vb, ve, va, ve, vd}) Emit(atlas->at.texture, v);
   }
   ++stats_->canvasGraphics;
 }
@@ -208,12 +211,7 @@ void CanvasRenderer::Emit(GLuint texture, const Vertex& v) {
 
 void CanvasRenderer::Flush() {
   if (vertices_.empty()) return;
-  if (batchTexture_ == white_) {
-    plainProgram_.Use();
-  } else {
-    program_.Use();
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-  }
+  glBindTexture(GL_TEXTURE_2D, batchTexture_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
@@ -223,54 +221,117 @@ void CanvasRenderer::Flush() {
   vertices_.clear();
 }
 
-GLuint CanvasRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
-  auto it = sprites_.find(sprite.get());
-  if (it != sprites_.end()) return it->second.second;
-  GLuint texture = white_;
-  if (sprite->width > 0 && sprite->height > 0 &&
-      sprite->pixels.size() == static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4) {
-    texture = MakeTexture(sprite->width, sprite->height, GL_RGBA, sprite->pixels.data());
-  } else {
-    LogWarning("canvas: sprite '" + sprite->name + "' has no pixels of its size; drawn plain");
+const CanvasRenderer::Placement& CanvasRenderer::SpritePlacement(const std::shared_ptr<Sprite>& sprite) {
+  auto [it, added] = sprites_.try_emplace(sprite.get());
+  SpriteEntry& entry = it->second;
+  if (!added && (entry.at.generation == 0 || entry.at.generation == generation_)) return entry.at;
+  entry.sprite = sprite;
+  const std::size_t w = static_cast<std::size_t>(std::max(sprite->width, 0));
+  const std::size_t h = static_cast<std::size_t>(std::max(sprite->height, 0));
+  if (w == 0 || h == 0 || sprite->pixels.size() != w * h * 4) {
+    if (added) LogWarning("canvas: sprite '" + sprite->name + "' has no pixels of its size; drawn plain");
+    entry.at = {atlas_, whiteUv_, {0, 0}, generation_};
+    return entry.at;
   }
-  sprites_.emplace(sprite.get(), std::make_pair(sprite, texture));
-  return texture;
+  // One pixel of the sprite's own edge round it.
+  const std::size_t bw = w + 2, bh = h + 2;
+  std::vector<std::uint8_t> bordered(bw * bh * 4);
+  for (std::size_t y = 0; y < bh; ++y) {
+    const std::size_t sy = std::clamp<std::size_t>(y, 1, h) - 1;
+    for (std::size_t x = 0; x < bw; ++x) {
+      const std::size_t sx = std::clamp<std::size_t>(x, 1, w) - 1;
+      std::copy_n(&sprite->pixels[(sy * w + sx) * 4], 4, &bordered[(y * bw + x) * 4]);
+    }
+  }
+  entry.at = Pack(static_cast<int>(bw), static_cast<int>(bh), bordered, 1);
+  return entry.at;
 }
 
-CanvasRenderer::Atlas* CanvasRenderer::AtlasFor(const std::shared_ptr<Font>& font, bool bold, int pixelHeight) {
+CanvasRenderer::GlyphEntry* CanvasRenderer::GlyphsFor(const std::shared_ptr<Font>& font, bool bold, int pixelHeight) {
   bool useBold = bold && !font->boldData.empty();
   auto key = std::make_tuple(font.get(), useBold, pixelHeight);
-  auto it = atlases_.find(key);
-  if (it != atlases_.end()) return it->second.get();
-  auto atlas = std::make_unique<Atlas>();
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) {
+    GlyphEntry* entry = it->second.get();
+    if (entry != nullptr && entry->at.generation != 0 && entry->at.generation != generation_) PackGlyphs(*entry);
+    return entry;
+  }
+  auto entry = std::make_unique<GlyphEntry>();
   std::string error;
-  if (!atlas->glyphs.Bake(useBold ? font->boldData : font->data, static_cast<float>(pixelHeight), error)) {
+  if (!entry->glyphs.Bake(useBold ? font->boldData : font->data, static_cast<float>(pixelHeight), error)) {
     LogWarning("canvas: font '" + font->name + "': " + error);
-    atlases_.emplace(key, nullptr);
+    glyphs_.emplace(key, nullptr);
     return nullptr;
   }
-  atlas->font = font;
-  atlas->texture = MakeTexture(atlas->glyphs.width(), atlas->glyphs.height(), GL_RED, atlas->glyphs.alpha().data());
-  Atlas* raw = atlas.get();
-  atlases_.emplace(key, std::move(atlas));
+  entry->font = font;
+  PackGlyphs(*entry);
+  GlyphEntry* raw = entry.get();
+  glyphs_.emplace(key, std::move(entry));
   return raw;
+}
+
+void CanvasRenderer::PackGlyphs(GlyphEntry& entry) {
+  // The glyphs are baked with empty pixels between them and at the bitmap's edges. Only
+  // the rows that hold glyphs are packed; coordinates still count the whole bitmap.
+  const FontAtlas& glyphs = entry.glyphs;
+  entry.at = Pack(glyphs.width(), std::max(glyphs.usedHeight(), 1), CoverageToRgba(glyphs), 0);
+  if (entry.at.generation != 0) entry.at.scale.y = static_cast<float>(glyphs.height()) / kAtlasSide;
+}
+
+CanvasRenderer::Placement CanvasRenderer::Pack(int width, int height, const std::vector<std::uint8_t>& rgba,
+                                               int border) {
+  const Vec2 inner{static_cast<float>(width - 2 * border), static_cast<float>(height - 2 * border)};
+  // The white patch keeps the top left corner of an emptied atlas.
+  if (width > kAtlasSide - kWhiteSide || height > kAtlasSide - kWhiteSide) {
+    GLuint texture = MakeTexture(width, height, rgba.data());
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    return {texture, {static_cast<float>(border) / w, static_cast<float>(border) / h}, {inner.x / w, inner.y / h}, 0};
+  }
+  if (shelfX_ + width > kAtlasSide) {
+    shelfX_ = 0;
+    shelfY_ += shelfHeight_;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + height > kAtlasSide) ResetAtlas();
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  const float side = kAtlasSide;
+  Placement at{atlas_,
+               {static_cast<float>(shelfX_ + border) / side, static_cast<float>(shelfY_ + border) / side},
+               {inner.x / side, inner.y / side},
+               generation_};
+  shelfX_ += width;
+  shelfHeight_ = std::max(shelfHeight_, height);
+  return at;
+}
+
+void CanvasRenderer::ResetAtlas() {
+  // What was emitted from the old packing is drawn before the atlas changes under it.
+  if (stats_ != nullptr) Flush();
+  ++generation_;
+  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  const std::vector<std::uint8_t> white(static_cast<std::size_t>(kWhiteSide) * kWhiteSide * 4, 255);
+  Placement at = Pack(kWhiteSide, kWhiteSide, white, 0);
+  whiteUv_ = at.Map({0.5f, 0.5f});
 }
 
 void CanvasRenderer::ReleaseUnused() {
   framesSinceRelease_ = 0;
-  // Only the cache holds these: no image or label uses them any more.
+  // Only the cache holds these: no image or label uses them any more. Their room in the
+  // atlas comes back when it is next emptied.
   for (auto it = sprites_.begin(); it != sprites_.end();) {
-    if (it->second.first.use_count() == 1) {
-      if (it->second.second != white_) glDeleteTextures(1, &it->second.second);
+    if (it->second.sprite.use_count() == 1) {
+      if (it->second.at.generation == 0) glDeleteTextures(1, &it->second.at.texture);
       it = sprites_.erase(it);
     } else {
       ++it;
     }
   }
-  for (auto it = atlases_.begin(); it != atlases_.end();) {
+  for (auto it = glyphs_.begin(); it != glyphs_.end();) {
     if (it->second != nullptr && it->second->font.use_count() == 1) {
-      glDeleteTextures(1, &it->second->texture);
-      it = atlases_.erase(it);
+      if (it->second->at.generation == 0) glDeleteTextures(1, &it->second->at.texture);
+      it = glyphs_.erase(it);
     } else {
       ++it;
     }

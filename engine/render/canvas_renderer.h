@@ -1,6 +1,11 @@
 // Draws the canvases over the 3-D view: images as coloured or sprite quads cut to their
 // fill, text labels with glyphs baked from their TrueType fonts. Canvas units map to the
 // target's pixels as CanvasSpace describes (1280 × 720 reference, origin at the centre).
+//
+// Sprites, baked glyphs and a white patch for plain images share one texture atlas,
+// packed as they are first drawn, so that the canvases draw in one batch (a font baked
+// too large for the atlas has a texture of its own and breaks the batch). When the
+// atlas is full it is emptied and packed again from what is drawn next.
 // Renderer internals: needs a current OpenGL 3.3 core context.
 #pragma once
 
@@ -45,32 +50,56 @@ class CanvasRenderer {
     float s, t;  // texture coordinates, t down from the first row
     float r, g, b, a;
   };
-  struct Atlas {
-    std::shared_ptr<Font> font;  // kept alive while its atlas is cached
-    FontAtlas glyphs;
+  /// Where a picture lies in a texture: its texture coordinates are
+  /// offset + coordinate × scale.
+  struct Placement {
     GLuint texture = 0;
+    Vec2 offset;
+    Vec2 scale{1, 1};
+    /// The atlas's emptying it was packed in (a texture of its own has 0).
+    int generation = 0;
+    Vec2 Map(Vec2 uv) const { return {offset.x + uv.x * scale.x, offset.y + uv.y * scale.y}; }
+  };
+  struct SpriteEntry {
+    std::shared_ptr<Sprite> sprite;  // kept alive while it is cached
+    Placement at;
+  };
+  struct GlyphEntry {
+    std::shared_ptr<Font> font;  // kept alive while its glyphs are cached
+    FontAtlas glyphs;
+    Placement at;
   };
 
   void DrawImage(const Image& image, float match);
   void DrawText(const Text& text, float match);
   void Emit(GLuint texture, const Vertex& v);
   void Flush();
-  GLuint SpriteTexture(const std::shared_ptr<Sprite>& sprite);
-  Atlas* AtlasFor(const std::shared_ptr<Font>& font, bool bold, int pixelHeight);
+  const Placement& SpritePlacement(const std::shared_ptr<Sprite>& sprite);
+  GlyphEntry* GlyphsFor(const std::shared_ptr<Font>& font, bool bold, int pixelHeight);
+  // Packs `width` × `height` RGBA pixels (rows from the top) into the atlas, or into a
+  // texture of their own when they cannot fit even an empty one. `border` pixels at each
+  // edge of the picture are copies of its edge, so that filtering at the edge reads no
+  // neighbour; the placement covers the picture inside them.
+  Placement Pack(int width, int height, const std::vector<std::uint8_t>& rgba, int border);
+  // Packs the rows of `entry`'s bitmap that hold glyphs.
+  void PackGlyphs(GlyphEntry& entry);
+  // Empties the atlas (drawing what was emitted from it first).
+  void ResetAtlas();
   Vec2 ToTarget(const Affine2& placement, Vec2 local, float match) const;
   void ReleaseUnused();
 
   GlProgram program_;
-  // For runs of untextured images: the software renderer pays for a texture fetch per
-  // pixel even from a 1×1 white texture.
-  GlProgram plainProgram_;
-  GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
+  // The shelf packer: shelves fill from the top, each as tall as its tallest picture.
+  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  int generation_ = 1;
+  Vec2 whiteUv_;
   std::vector<Vertex> vertices_;
   GLuint batchTexture_ = 0;
   Vec2 target_;
   RenderStats* stats_ = nullptr;
-  std::map<const Sprite*, std::pair<std::shared_ptr<Sprite>, GLuint>> sprites_;
-  std::map<std::tuple<const Font*, bool, int>, std::unique_ptr<Atlas>> atlases_;
+  std::map<const Sprite*, SpriteEntry> sprites_;
+  std::map<std::tuple<const Font*, bool, int>, std::unique_ptr<GlyphEntry>> glyphs_;
   int framesSinceRelease_ = 0;
 };
 

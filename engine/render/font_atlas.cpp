@@ -1,5 +1,6 @@
 #include "engine/render/font_atlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <stb_truetype.h>
@@ -55,8 +56,11 @@ bool FontAtlas::Bake(std::span<const std::uint8_t> ttf, float pixelHeight, std::
     width_ = height_ = size;
     alpha_ = std::move(bitmap);
     glyphs_.clear();
+    usedHeight_ = 0;
     for (const stbtt_packedchar& p : packed) {
       glyphs_.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance});
+      // One empty row below the lowest glyph, so that filtering at its edge reads none.
+      usedHeight_ = std::max(usedHeight_, std::min(p.y1 + 1, size));
     }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);

@@ -35,6 +35,8 @@ class FontAtlas {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  /// Rows from the top that hold any glyph (the rest of the bitmap is empty).
+  int usedHeight() const { return usedHeight_; }
   /// Coverage, one byte per pixel, rows from the top.
   const std::vector<std::uint8_t>& alpha() const { return alpha_; }
   /// Pixels above the baseline, below it (positive), and between lines.
@@ -56,7 +58,7 @@ class FontAtlas {
   };
   const Glyph& GlyphOf(std::uint32_t codepoint) const;
 
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0, usedHeight_ = 0;
   std::vector<std::uint8_t> alpha_;
   std::vector<Glyph> glyphs_;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;

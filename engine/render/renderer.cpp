@@ -83,31 +83,47 @@ void main() {
   vWorldPosition = world.xyz;
 #endif
   gl_Position = uViewProjection * world;
+  SetFog(gl_Position);
 }
 )";
 
 // Fog as RenderSettings describes it; FOG_MODE picks the variant at compile time (0 off,
 // 1 linear, 2 exponential, 3 exponential squared) so that no pixel pays for the others.
-// The fog thickens with the pixel's depth in front of the camera, which the pixel has
-// at hand (no position to carry from the vertices, no square root).
-const char* kFogFunction = R"(
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;   // density, start, end
+// The fog thickens with the depth in front of the camera. Depth runs linearly across a
+// triangle in the view, so each vertex gives the fog's argument (linear in depth: for
+// linear fog before its clamp, for exponential fog the density times the depth) and the
+// pixel gets it exactly by interpolation; the pixel only clamps or raises it.
+const char* kFogVertex = R"(
+uniform vec2 uFogLine;     // linear fog: its argument is depth * x + y
+uniform float uFogDensity;
 uniform vec3 uDepthParams; // 1 for an orthographic view, its near and far distances
+out float vFog;
+void SetFog(vec4 clip) {
+#if FOG_MODE != 0
+  // Perspective: w is the depth; orthographic: depth runs linearly from near to far.
+  float d = uDepthParams.x != 0.0 ? mix(uDepthParams.y, uDepthParams.z, 0.5 * clip.z / clip.w + 0.5) : clip.w;
+#if FOG_MODE == 1
+  vFog = d * uFogLine.x + uFogLine.y;
+#else
+  vFog = uFogDensity * d;
+#endif
+#endif
+}
+)";
+
+const char* kFogFragment = R"(
+uniform vec3 uFogColor;
+in float vFog;
 vec3 ApplyFog(vec3 color) {
 #if FOG_MODE == 0
   return color;
 #else
-  // Perspective: 1 / w is the depth; orthographic: depth runs linearly from near to far.
-  float d = uDepthParams.x != 0.0 ? mix(uDepthParams.y, uDepthParams.z, gl_FragCoord.z) : 1.0 / gl_FragCoord.w;
 #if FOG_MODE == 1
-  float span = uFogParams.z - uFogParams.y;
-  float f = span > 0.0 ? clamp((d - uFogParams.y) / span, 0.0, 1.0) : step(uFogParams.z, d);
+  float f = clamp(vFog, 0.0, 1.0);
 #elif FOG_MODE == 2
-  float f = 1.0 - exp(-uFogParams.x * d);
+  float f = 1.0 - exp(-vFog);
 #else
-  float x = uFogParams.x * d;
-  float f = 1.0 - exp(-x * x);
+  float f = 1.0 - exp(-vFog * vFog);
 #endif
   return mix(color, uFogColor, f);
 #endif
@@ -124,7 +140,7 @@ in vec3 vBase;
 in vec3 vWorldPosition;
 in vec3 vNormal;
 uniform int uPointCount;
-uniform vec4 uPointPositionRange[4];
+uniform vec4 uPointPositionRange[4];  // position, 1 / range
 uniform vec3 uPointColor[4];
 #endif
 out vec4 fragColor;
@@ -137,10 +153,12 @@ void main() {
   vec3 n = normalize(vNormal);
   vec3 light = vec3(0.0);
   for (int i = 0; i < uPointCount; ++i) {
+    // One reciprocal square root gives the distance and the direction.
     vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
-    float d = length(toLight);
-    float fade = clamp(1.0 - d / uPointPositionRange[i].w, 0.0, 1.0);
-    light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    float d2 = dot(toLight, toLight);
+    float inverse = inversesqrt(max(d2, 1e-8));
+    float fade = clamp(1.0 - d2 * inverse * uPointPositionRange[i].w, 0.0, 1.0);
+    light += uPointColor[i] * (fade * fade * max(dot(n, toLight) * inverse, 0.0));
   }
   color += vBase * light;
 #endif
@@ -176,7 +194,7 @@ void main() {
 }
 )";
 
-const char* kParticleVertex = R"(#version 330 core
+const char* kParticleVertex = R"(
 layout(location = 0) in vec4 aCentreSize;  // world centre, diameter
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aStretch;  // height over width
@@ -190,6 +208,7 @@ void main() {
   vec3 world = aCentreSize.xyz + (uCameraRight * vCorner.x + uCameraUp * (vCorner.y * aStretch)) * (0.5 * aCentreSize.w);
   vColor = aColor;
   gl_Position = uViewProjection * vec4(world, 1.0);
+  SetFog(gl_Position);
 }
 )";
 
@@ -340,19 +359,22 @@ bool Renderer::Impl::Init() {
   for (int fog = 0; fog < kFogVariants; ++fog) {
     std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(fog) + "\n";
     for (int points = 0; points < 2; ++points) {
-      std::string meshFragment = head + "#define POINT_LIGHTS " + std::to_string(points) + "\n" + kMeshFragmentHead +
-                                 kFogFunction + kMeshFragmentBody;
+      std::string pointsLine = "#define POINT_LIGHTS " + std::to_string(points) + "\n";
+      std::string meshFragment = head + pointsLine + kMeshFragmentHead + kFogFragment + kMeshFragmentBody;
       for (int isStatic = 0; isStatic < 2; ++isStatic) {
-        std::string meshVertex = "#version 330 core\n#define STATIC_WORLD " + std::to_string(isStatic) +
-                                 "\n#define POINT_LIGHTS " + std::to_string(points) + "\n#define PALETTE " +
-                                 std::to_string(StaticMeshBatch::kPaletteSize) + "\n" + kMeshVertexBody;
+        std::string meshVertex = head + pointsLine + "#define STATIC_WORLD " + std::to_string(isStatic) +
+                                 "\n#define PALETTE " + std::to_string(StaticMeshBatch::kPaletteSize) + "\n" +
+                                 kFogVertex + kMeshVertexBody;
         if (!meshVariants[fog][points][isStatic].Build("mesh", meshVertex.c_str(), meshFragment.c_str(), error)) {
           return false;
         }
       }
     }
-    std::string particleFragment = head + kParticleFragmentHead + kFogFunction + kParticleFragmentBody;
-    if (!particleVariants[fog].Build("particles", kParticleVertex, particleFragment.c_str(), error)) return false;
+    std::string particleVertex = head + kFogVertex + kParticleVertex;
+    std::string particleFragment = head + kParticleFragmentHead + kFogFragment + kParticleFragmentBody;
+    if (!particleVariants[fog].Build("particles", particleVertex.c_str(), particleFragment.c_str(), error)) {
+      return false;
+    }
   }
   if (!skyProgram.Build("sky", kSkyVertex, kSkyFragment, error) || !canvas.Init(error)) return false;
   glGenVertexArrays(1, &emptyVao);
@@ -644,7 +666,12 @@ void Renderer::Impl::SetSceneUniforms(GlProgram& program, World& world, const Ca
   RenderSettings defaults;
   if (settings == nullptr) settings = &defaults;
   program.SetRgb("uFogColor", settings->fogColor);
-  program.Set("uFogParams", Vec3{settings->fogDensity, settings->fogStartDistance, settings->fogEndDistance});
+  // Linear fog: 0 at its start, 1 at its end; with no span between them, a step at the end.
+  const float span = settings->fogEndDistance - settings->fogStartDistance;
+  const float slope = span > 0 ? 1.0f / span : 1e6f;
+  const float from = span > 0 ? settings->fogStartDistance : settings->fogEndDistance;
+  program.Set("uFogLine", Vec2{slope, -from * slope});
+  program.Set("uFogDensity", settings->fogDensity);
   program.SetRgb("uAmbient", settings->ambientLight);
 }
 
@@ -684,7 +711,7 @@ void Renderer::Impl::SetLights(GlProgram& program) {
     Color c = Scaled(points[static_cast<std::size_t>(i)]->color, points[static_cast<std::size_t>(i)]->intensity);
     float range = std::max(points[static_cast<std::size_t>(i)]->range, 1e-3f);
     float* pr = positionRange + 4 * i;
-    pr[0] = p.x, pr[1] = p.y, pr[2] = p.z, pr[3] = range;
+    pr[0] = p.x, pr[1] = p.y, pr[2] = p.z, pr[3] = 1.0f / range;
     float* col = colors + 3 * i;
     col[0] = c.r, col[1] = c.g, col[2] = c.b;
   }

@@ -174,6 +174,60 @@ TEST_F(WindowRenderTest, SpritesAreDrawnTheRightWayUpAndTinted) {
   EXPECT_LE(ColorDistance(at({250, -50}), Color(0.5f, 0.5f, 0.5f)), kBlend) << "tinted lower right";
 }
 
+// Plain images, sprites and text share the canvas's atlas: one draw, in painter's order.
+TEST_F(WindowRenderTest, ACanvasOfPlainImagesSpritesAndTextIsOneDraw) {
+  auto sprite = engine::Sprite::Flat(Color::Red(), 8, 8);
+  engine::RenderStats stats;
+  engine::RenderedImage image;
+  engine::AppOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.frames = 2;
+  options.vsync = false;
+  options.pauseWithoutFocus = false;
+  options.sound = false;
+  options.setup = [&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::GameObject* canvas = AddCanvas(world);
+    engine::GameObject* panel = world.CreateObject("Panel", canvas);
+    panel->AddComponent<engine::Image>()->color = Color::Blue();
+    Place(*panel, {-200, 0}, {300, 300});
+    engine::GameObject* picture = world.CreateObject("Picture", canvas);
+    picture->AddComponent<engine::Image>()->sprite = sprite;
+    Place(*picture, {-200, 0}, {100, 100});
+    engine::GameObject* label = world.CreateObject("Label", canvas);
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "Limo";
+    text->fontSize = 40;
+    Place(*label, {200, 0}, {300, 100});
+    engine::GameObject* cover = world.CreateObject("Cover", canvas);
+    cover->AddComponent<engine::Image>()->color = Color::Green();
+    Place(*cover, {-150, 0}, {50, 50});
+  };
+  options.afterFrame = [&](engine::World& world) {
+    auto* renderer = world.GetSystem<engine::Renderer>();
+    image = renderer->DrawToImage(world, kWidth, kHeight);
+    stats = renderer->stats();
+    return false;
+  };
+  ASSERT_EQ(engine::RunGame(options), 0);
+  ASSERT_FALSE(image.pixels.empty());
+  EXPECT_EQ(stats.drawCalls, 1);
+  EXPECT_EQ(stats.canvasGraphics, 4);
+  auto at = [&](Vec2 canvas) {
+    Vec2 p = CanvasPixel(canvas);
+    return image.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  EXPECT_LE(ColorDistance(at({-320, 0}), Color::Blue()), 2) << "panel";
+  EXPECT_LE(ColorDistance(at({-230, 0}), Color::Red()), 2) << "sprite over the panel";
+  EXPECT_LE(ColorDistance(at({-150, 0}), Color::Green()), 2) << "cover over the sprite";
+  int lit = 0;
+  for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y) {
+    for (int x = kWidth / 2 + 40; x < kWidth; ++x) lit += ColorDistance(image.PixelAt(x, y), Color::Black()) > 128;
+  }
+  EXPECT_GT(lit, 40) << "the label's glyphs";
+}
+
 struct SunCase {
   const char* what;
   Vec3 sunEuler;  // the sun shines along its +Z

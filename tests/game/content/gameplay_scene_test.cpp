@@ -47,6 +47,7 @@
 #include "game/progress/names.h"
 #include "game/resources/health_manager.h"
 #include "game/resources/level_complete_ui.h"
+#include "game/resources/refill_pop_up.h"
 #include "game/resources/refill_tank_manager.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
@@ -868,13 +869,22 @@ TEST_F(FreeMode, APumpOpensTheRefillPopUpAndAPaidRefillFillsTheTank) {
   EXPECT_FALSE(Ui("Controls")->activeSelf());
   EXPECT_FALSE(cockpit->carScript->canControl);
 
-  Tap(FreeUi("Refill PopUp/Window/Buy"));
-  ASSERT_TRUE(FreeUi("Refill PopUp/Not Enough Cash")->activeSelf());
-  EXPECT_EQ(limo::Constants::GetTotalCash(), 20);
-  EXPECT_FLOAT_EQ(Tank()->remainingFuel, 150.5f);
-  Tap(FreeUi("Refill PopUp/Not Enough Cash/OK"));
-  EXPECT_FALSE(FreeUi("Refill PopUp/Not Enough Cash")->activeSelf());
-  EXPECT_TRUE(FreeUi("Refill PopUp")->activeSelf());
+  // Each shortage shows the notice, which its OK closes for good.
+  auto* refill = FreeUi("Refill PopUp")->GetComponent<limo::RefillPopUp>();
+  for (int shortage = 1; shortage <= 2; ++shortage) {
+    SCOPED_TRACE("shortage " + std::to_string(shortage));
+    Tap(FreeUi("Refill PopUp/Window/Buy"));
+    GameObject* notice = refill->notice();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->Find("Title")->GetComponent<engine::Text>()->text, "NOT ENOUGH CASH");
+    EXPECT_EQ(limo::Constants::GetTotalCash(), 20);
+    EXPECT_FLOAT_EQ(Tank()->remainingFuel, 150.5f);
+    Tap(notice->Find("OK"));
+    EXPECT_EQ(refill->notice(), nullptr);
+    EXPECT_TRUE(FreeUi("Refill PopUp")->activeSelf());
+  }
+  EXPECT_FALSE(FreeUi("Refill PopUp/Not Enough Cash")->activeSelf()) << "the notice's pattern stays hidden";
 
   w.store().SetInt("TotalCash", 500);
   Tap(FreeUi("Refill PopUp/Window/Buy"));
@@ -928,6 +938,34 @@ TEST_F(FreeMode, TheCrashPopUpDrivesOnWhileRoaming) {
   EXPECT_TRUE(Burning());
   EXPECT_TRUE(cockpit->carScript->canControl);
   EXPECT_TRUE(Root("Career_Levels")->Find("Free_Rides/Markers")->activeInHierarchy());
+}
+
+// The first gameplay in free mode asks how to steer too, and the city waits for the
+// answer as a career level does: no fuel burns and no ride call comes in beneath the
+// choice; once answered, the tank burns.
+TEST_F(FreeMode, TheFirstRoamWaitsForTheSteeringChoice) {
+  Load(/*firstGameplay=*/true);
+  ASSERT_NE(Tank(), nullptr);
+  GameObject* copy = nullptr;
+  GameObject* ui = Root("InGame_UI");
+  for (std::size_t i = 0; i < ui->childCount(); ++i) {
+    if (ui->child(i)->name == "Control Settings" && ui->child(i)->activeSelf()) copy = ui->child(i);
+  }
+  ASSERT_NE(copy, nullptr) << "no steering choice on the first roam";
+  const float fuel = Tank()->remainingFuel;
+  const engine::Vec3 carAt = cockpit->target->transform().position();
+  w.Frames(75, 1.0f);  // past the first ride call's latest time, in frames of a second
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  EXPECT_FLOAT_EQ(Tank()->remainingFuel, fuel) << "the fuel burned under the choice";
+  EXPECT_FALSE(FreeUi("Call")->activeSelf()) << "a ride call came in under the choice";
+  EXPECT_EQ(cockpit->target->transform().position(), carAt);
+
+  Tap(copy->Find("Window/Buttons"));
+  EXPECT_FALSE(copy->activeSelf());
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+  w.Seconds(3);
+  EXPECT_LT(Tank()->remainingFuel, fuel) << "the tank burns once the choice is made";
 }
 
 // A red marker (the first limousine has them) says a better vehicle is needed, and
