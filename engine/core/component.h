@@ -10,7 +10,7 @@
 #pragma once
 
 #include <array>
-
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,6 +38,10 @@ class Component : public Object {
   static const TypeInfo& StaticType();
   virtual const TypeInfo& type() const { return StaticType(); }
   static void Reflect(TypeBuilder<Component>&) {}
+
+  /// The type information `type()` returns, read once when the component was added to
+  /// its object (the look-ups by type ask it for every component they pass).
+  const TypeInfo& addedType() const { return *addedType_; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -97,6 +101,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Behaviour;
   GameObject* owner_ = nullptr;
+  const TypeInfo* addedType_ = nullptr;
   // Kept equal to owner_->world() by GameObject.
   World* world_ = nullptr;
   bool awoken_ = false;
@@ -162,6 +167,38 @@ unsigned FrameCallbacksOf() {
     return bits;
   } else {
     return 0;
+  }
+}
+
+// True when T declares its own type information (LIMO_COMPONENT): then the registered
+// hierarchy of types says whether a component is a T.
+template <class T>
+constexpr bool DeclaresOwnType() {
+  if constexpr (requires { &T::type; }) {
+    return std::is_same_v<decltype(&T::type), const TypeInfo& (T::*)() const>;
+  } else {
+    return false;
+  }
+}
+
+/// `c` as a T (or a type derived from it), or null; the answer of dynamic_cast, found
+/// by walking the registered base types of `c` when T has its own type information (a
+/// few pointer compares instead of the run-time type search of a failing cast). `c`
+/// must be on an object (added with AddComponent).
+template <class T>
+T* ComponentAs(Component* c) {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_same_v<U, Component>) {
+    return c;
+  } else if constexpr (std::is_base_of_v<Component, U> && DeclaresOwnType<U>()) {
+    const TypeInfo* wanted = &U::StaticType();
+    const TypeInfo* t = &c->addedType();
+    while (t != nullptr && t != wanted) t = t->base;
+    // A type registered under another base than its C++ one would break this.
+    assert((t != nullptr) == (dynamic_cast<U*>(c) != nullptr) && "LIMO_COMPONENT names a base the class does not have");
+    return t != nullptr ? static_cast<U*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
   }
 }
 

@@ -99,6 +99,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   bool wasActive = activeInHierarchy_;
 
   parent_ = newParent;
+  ++hierarchyClock_;
   if (newParent != nullptr) {
     newParent->children_.push_back(std::move(self));
   } else {
@@ -127,6 +128,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
+  c->addedType_ = &c->type();
   c->world_ = world_;
   components_.push_back(std::move(component));
   if (world_ != nullptr && activeInHierarchy_) world_->AwakeAndEnable(*c);

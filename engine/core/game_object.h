@@ -5,6 +5,7 @@
 // children; the world owns root objects.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,7 +72,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->alive()) return t;
+      if (T* t = detail::ComponentAs<T>(c.get()); t != nullptr && c->alive()) return t;
     }
     return nullptr;
   }
@@ -79,7 +80,7 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->alive()) out.push_back(t);
+      if (T* t = detail::ComponentAs<T>(c.get()); t != nullptr && c->alive()) out.push_back(t);
     }
     return out;
   }
@@ -120,6 +121,11 @@ class GameObject final : public Object {
 
   bool survivesSceneLoad() const { return survivesLoad_; }
 
+  /// Counts the moves of objects from one parent to another within a world (SetParent):
+  /// a system that groups objects by where they stand regroups when it has moved. A tree
+  /// newly attached to a world does not count: it moves nothing that stood before.
+  static std::uint64_t HierarchyClock() { return hierarchyClock_; }
+
  private:
   friend class World;
   friend class Component;
@@ -128,11 +134,13 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && world_ != nullptr) return;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->alive()) out.push_back(t);
+      if (T* t = detail::ComponentAs<T>(c.get()); t != nullptr && c->alive()) out.push_back(t);
     }
     for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
   }
   void SetWorldRecursive(World* w);
+
+  static inline std::uint64_t hierarchyClock_ = 0;
 
   Transform transform_;
   World* world_ = nullptr;

@@ -158,7 +158,7 @@ void World::ActivateTree(GameObject& object) {
 void World::DeactivateTree(GameObject& object) {
   object.activeInHierarchy_ = false;
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) {
+    if (auto* b = detail::ComponentAs<Behaviour>(object.components_[i].get())) {
       if (b->enableDispatched_) Disable(*b);
       // Sequences end with their object's activity, not with the component's.
       sequences_.StopAll(b);
@@ -171,7 +171,7 @@ void World::DeactivateTree(GameObject& object) {
 }
 
 void World::AwakeAndEnable(Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  auto* b = detail::ComponentAs<Behaviour>(&component);
   if (!component.awoken_) {
     component.awoken_ = true;
     if (b != nullptr) {
@@ -224,7 +224,7 @@ void World::RunStarts() {
 }
 
 void World::ForgetComponent(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* b = detail::ComponentAs<Behaviour>(&component)) {
     sequences_.StopAll(b);
     if (b->registryIndex_ >= 0) {
       behaviours_[b->registryIndex_] = nullptr;
@@ -243,7 +243,7 @@ void World::ForgetComponent(Component& component) {
 
 void World::DestroyNow(Component& component) {
   if (!component.alive()) return;
-  if (auto* b = dynamic_cast<Behaviour*>(&component); b != nullptr && b->enableDispatched_) Disable(*b);
+  if (auto* b = detail::ComponentAs<Behaviour>(&component); b != nullptr && b->enableDispatched_) Disable(*b);
   if (component.awoken_) component.OnDestroy();
   ForgetComponent(component);
   component.MarkDestroyed();

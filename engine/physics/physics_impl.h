@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -220,6 +221,12 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, std::vector<physics_detail::ColliderRecord*>> collidersOn;
   /// Transform::ChangeClock() when placements were last read in.
   std::uint64_t syncedStamp = 0;
+  /// Every object with a collider on it or below it (and perhaps some that had one): the
+  /// walk over moved subtrees enters no others (the canvas, whose images move every
+  /// frame; the models of moving cars). Grown as colliders come, rebuilt when an object
+  /// moves in the hierarchy (GameObject::HierarchyClock).
+  std::unordered_set<const GameObject*> colliderHolders;
+  std::uint64_t colliderHoldersHierarchy = ~std::uint64_t{0};
   /// ColliderFieldClock::now() when shapes were last compared; ~0 before the first step.
   std::uint64_t syncedFields = ~std::uint64_t{0};
   /// Some record is unresolved or dirty.
@@ -251,6 +258,8 @@ struct PhysicsWorld::Impl {
 
   // --- Each step (physics_sync.cpp) ---
   void SyncIn(const World& world);
+  /// Adds `object` and its parents to colliderHolders.
+  void HoldCollider(const GameObject& object);
   void SyncBody(physics_detail::BodyRecord& b);
   /// Marks the collider for a rebuild when its fields changed.
   void SyncFields(physics_detail::ColliderRecord& c);

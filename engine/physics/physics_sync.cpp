@@ -59,14 +59,23 @@ void PhysicsWorld::Impl::SyncIn(const World& world) {
     syncedFields = ColliderFieldClock::now();
     for (auto& c : colliders) SyncFields(*c);
   }
+  if (colliderHoldersHierarchy != GameObject::HierarchyClock()) {
+    colliderHolders.clear();
+    for (const auto& [object, records] : collidersOn) HoldCollider(*object);
+    colliderHoldersHierarchy = GameObject::HierarchyClock();
+  }
   const std::uint64_t since = syncedStamp;
   syncedStamp = Transform::ChangeClock();
   for (const auto& root : world.roots()) {
-    if (root->transform().subtreeStamp() > since) SyncMoved(*root, since, false);
+    if (root->transform().subtreeStamp() > since && colliderHolders.contains(root.get())) SyncMoved(*root, since, false);
   }
   Flush();
   for (auto& b : bodies) SyncBody(*b);
   for (auto& b : bodies) SyncWheels(*b);
+}
+
+void PhysicsWorld::Impl::HoldCollider(const GameObject& object) {
+  for (const GameObject* o = &object; o != nullptr && colliderHolders.insert(o).second;) o = o->parent();
 }
 
 void PhysicsWorld::Impl::SyncFields(ColliderRecord& c) {
@@ -87,7 +96,9 @@ void PhysicsWorld::Impl::SyncMoved(const GameObject& object, std::uint64_t since
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) {
     const GameObject& child = *object.child(i);
-    if (moved || child.transform().subtreeStamp() > since) SyncMoved(child, since, moved);
+    if ((moved || child.transform().subtreeStamp() > since) && colliderHolders.contains(&child)) {
+      SyncMoved(child, since, moved);
+    }
   }
 }
 

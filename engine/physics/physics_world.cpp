@@ -297,6 +297,7 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.link_.record = record.get();
   impl_->collidersById[record->id] = record.get();
   impl_->collidersOn[&collider.gameObject()].push_back(record.get());
+  impl_->HoldCollider(collider.gameObject());
   impl_->colliders.push_back(std::move(record));
   impl_->structureDirty = true;
 }

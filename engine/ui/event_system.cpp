@@ -14,11 +14,13 @@ namespace engine {
 namespace {
 
 bool TakesPresses(const GameObject& o) {
-  for (const Graphic* g : o.GetComponents<Graphic>()) {
-    if (g->raycastTarget && g->isActiveAndEnabled()) return true;
-  }
-  for (const Button* b : o.GetComponents<Button>()) {
-    if (b->isActiveAndEnabled()) return true;
+  for (const auto& c : o.components()) {
+    if (!c->alive()) continue;
+    if (const Graphic* g = detail::ComponentAs<Graphic>(c.get())) {
+      if (g->raycastTarget && g->isActiveAndEnabled()) return true;
+    } else if (const Button* b = detail::ComponentAs<Button>(c.get())) {
+      if (b->isActiveAndEnabled()) return true;
+    }
   }
   return false;
 }
@@ -49,8 +51,9 @@ GameObject* EventSystem::Raycast(World& world, Vec2 pixels) const {
 
 Button* EventSystem::ButtonAt(World& world, Vec2 pixels) const {
   for (GameObject* o = Raycast(world, pixels); o != nullptr; o = o->parent()) {
-    for (Button* b : o->GetComponents<Button>()) {
-      if (b->isActiveAndEnabled()) return b;
+    for (const auto& c : o->components()) {
+      Button* b = detail::ComponentAs<Button>(c.get());
+      if (b != nullptr && b->alive() && b->isActiveAndEnabled()) return b;
     }
   }
   return nullptr;

@@ -72,27 +72,61 @@ bool FocusNavigator::Owns(ControllerButton button) const {
 bool FocusNavigator::Collect(World& world, EventSystem& events, std::vector<Candidate>& out) {
   out.clear();
   taken_.clear();
+  // The buttons that could take a press, in drawing order, before the hit tests that
+  // tell which of them are on top.
+  struct Entry {
+    Button* button;
+    Vec2 centre;
+    Vec2 pixels;
+    const KeyShortcut* shortcut;
+    bool holdsArrow;
+    bool reachable = false;
+  };
+  std::vector<Entry> entries;
   for (Canvas* canvas : Canvas::InDrawOrder(world)) {
     canvas->ForEachInDrawOrder([&](GameObject& o) {
-      for (Button* b : o.GetComponents<Button>()) {
-        if (!b->isActiveAndEnabled() || !b->interactable) continue;
-        const RectTransform* rt = o.GetComponent<RectTransform>();
+      const RectTransform* rt = nullptr;
+      const KeyShortcut* shortcut = nullptr;
+      bool looked = false;
+      for (const auto& component : o.components()) {
+        Button* b = detail::ComponentAs<Button>(component.get());
+        if (b == nullptr || !b->alive() || !b->isActiveAndEnabled() || !b->interactable) continue;
+        if (!looked) {
+          looked = true;
+          rt = o.GetComponent<RectTransform>();
+          shortcut = o.GetComponent<KeyShortcut>();
+          if (shortcut != nullptr && !shortcut->isActiveAndEnabled()) shortcut = nullptr;
+        }
         if (rt == nullptr) continue;
         const Vec2 centre = rt->canvasRect().center();
         // Off the screen (a panel waiting to slide in) is out of reach.
         if (!canvas->rect().Contains(centre)) continue;
-        if (events.ButtonAt(world, canvas->CanvasToScreen(centre)) != b) continue;
-        if (const KeyShortcut* shortcut = o.GetComponent<KeyShortcut>(); shortcut != nullptr && shortcut->isActiveAndEnabled()) {
-          for (Key k : shortcut->keys) {
-            if (IsNavigationKey(k) && !Taken(k)) taken_.push_back(k);
-          }
-        }
-        out.push_back({b, centre});
+        const bool holdsArrow =
+            shortcut != nullptr && std::any_of(shortcut->keys.begin(), shortcut->keys.end(),
+                                               [](Key k) { return IsNavigationKey(k) && k != Key::Tab; });
+        entries.push_back({b, centre, canvas->CanvasToScreen(centre), shortcut, holdsArrow});
       }
     });
   }
-  // Every arrow held by a shortcut: the driving controls.
-  return !(Taken(Key::Up) && Taken(Key::Down) && Taken(Key::Left) && Taken(Key::Right));
+  const auto reach = [&](Entry& e) {
+    e.reachable = events.ButtonAt(world, e.pixels) == e.button;
+    if (!e.reachable || e.shortcut == nullptr) return;
+    for (Key k : e.shortcut->keys) {
+      if (IsNavigationKey(k) && !Taken(k)) taken_.push_back(k);
+    }
+  };
+  const auto allArrowsTaken = [&] { return Taken(Key::Up) && Taken(Key::Down) && Taken(Key::Left) && Taken(Key::Right); };
+  // The buttons holding arrows are tested first: when they hold all four (the driving
+  // controls), navigation stands aside and the other buttons need no hit test.
+  for (Entry& e : entries) {
+    if (e.holdsArrow) reach(e);
+  }
+  if (allArrowsTaken()) return false;
+  for (Entry& e : entries) {
+    if (!e.holdsArrow) reach(e);
+    if (e.reachable) out.push_back({e.button, e.centre});
+  }
+  return !allArrowsTaken();
 }
 
 FocusNavigator::Move FocusNavigator::ReadMove(const Input& input) {

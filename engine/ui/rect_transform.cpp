@@ -61,6 +61,11 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::SetSize(Vec2 size) {
+  // Anchored at a point, the size is the size delta: no need to lay out the parents.
+  if (anchorMin == anchorMax) {
+    sizeDelta = size;
+    return;
+  }
   Rect parent = ParentRect();
   sizeDelta = size - Mul(parent.size(), anchorMax - anchorMin);
 }

@@ -71,7 +71,7 @@ void FreeModePilot::AnswerPanels(float dt) {
 
   if (refill != nullptr && refill->gameObject().activeInHierarchy()) {
     if (!Looked(&refill->gameObject(), dt)) return;
-    if (Showing(refill->notEnoughCoinPopUp)) refill->notEnoughCoinPopUp->SetActive(false);
+    if (engine::GameObject* notice = refill->notice()) world()->Destroy(notice);
     if (Constants::GetTotalCash() >= refill->RefillCharge()) {
       refill->Buy();
     } else {

@@ -22,4 +22,10 @@ void PopUp::InitPopUp(const std::string& title, const std::string& msg, const st
 
 void PopUp::BackBtn() { world()->Destroy(&gameObject()); }
 
+engine::GameObject* PopUp::ShowCopy(engine::GameObject& pattern) {
+  engine::GameObject* copy = pattern.world()->Instantiate(pattern, pattern.parent());
+  copy->SetActive(true);
+  return copy;
+}
+
 }  // namespace limo

@@ -9,6 +9,7 @@
 #include "game/gameplay/scene_refs.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/constants.h"
+#include "game/resources/pop_up.h"
 #include "game/resources/refill_tank_manager.h"
 
 namespace limo {
@@ -72,7 +73,7 @@ int RefillPopUp::RefillCharge() const {
 void RefillPopUp::Buy() {
   const int charge = RefillCharge();
   if (Constants::GetTotalCash() < charge) {
-    SetShown(notEnoughCoinPopUp, true);
+    if (!notice_ && notEnoughCoinPopUp) notice_ = PopUp::ShowCopy(*notEnoughCoinPopUp);
     return;
   }
   Constants::SetTotalCash(-charge);

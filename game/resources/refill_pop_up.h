@@ -37,7 +37,9 @@ class RefillPopUp : public engine::Behaviour {
   engine::Ref<engine::GameObject> emptyFuel;
   /// Panel shown at a pump while fuel is left.
   engine::Ref<engine::GameObject> pump;
-  /// Shown over the pop-up when the saved cash is short of the charge.
+  /// The notice shown over the pop-up when the saved cash is short of the charge: a
+  /// hidden pattern, of which each shortage shows a copy that its button closes for
+  /// good (a PopUp), so the pattern is there for the next shortage.
   engine::Ref<engine::GameObject> notEnoughCoinPopUp;
   /// The pump that opened the pop-up last.
   engine::Ref<engine::GameObject> pumpObject;
@@ -50,8 +52,11 @@ class RefillPopUp : public engine::Behaviour {
   void FuelFinish(engine::GameObject* pumpIcon);
   /// The tank ran dry.
   void FuelFinish();
-  /// Pays the charge and refills, or shows `notEnoughCoinPopUp` when cash is short.
+  /// Pays the charge and refills, or shows a copy of `notEnoughCoinPopUp` when cash is
+  /// short (one at a time).
   void Buy();
+  /// The not-enough-cash notice on screen, or null.
+  engine::GameObject* notice() const { return notice_.get(); }
   /// Closes the pop-up without paying; the burn goes on with what is left.
   void Cancel();
   /// The video button: no video is offered, so nothing happens.
@@ -68,6 +73,7 @@ class RefillPopUp : public engine::Behaviour {
 
  private:
   void Open();
+  engine::Ref<engine::GameObject> notice_;
   void Close();
 };
 

@@ -258,6 +258,41 @@ TEST_F(LifecycleTest, LookupsSkipInactiveObjectsAndFollowLoadOrder) {
   EXPECT_EQ(w->FindObjectOfType<Tracker>()->label, "1");
 }
 
+TEST_F(LifecycleTest, LookupsByTypeFindDerivedComponentsAndSkipDestroyedOnes) {
+  // parent: Quiet, Heir (a Tracker); child: Unregistered (a Quiet without type
+  // information of its own), Tracker; the child's child is inactive and holds a Heir.
+  engine::GameObject* parent = w->CreateObject("parent");
+  parent->AddComponent<Quiet>();
+  Heir* heir = parent->AddComponent<Heir>();
+  engine::GameObject* child = w->CreateObject("child", parent);
+  Unregistered* unregistered = child->AddComponent<Unregistered>();
+  Tracker* tracker = child->AddComponent<Tracker>();
+  engine::GameObject* hidden = w->CreateObject("hidden", child);
+  Heir* hiddenHeir = hidden->AddComponent<Heir>();
+  hidden->SetActive(false);
+
+  EXPECT_EQ(parent->GetComponent<Tracker>(), heir) << "a base type finds the derived component";
+  EXPECT_EQ(parent->GetComponent<Heir>(), heir);
+  EXPECT_EQ(child->GetComponent<Heir>(), nullptr) << "a derived type does not find its base";
+  EXPECT_EQ(child->GetComponent<Quiet>(), unregistered) << "found through its registered base";
+  EXPECT_EQ(child->GetComponent<Unregistered>(), unregistered);
+  EXPECT_EQ(parent->GetComponent<Unregistered>(), nullptr) << "a Quiet is not an Unregistered";
+  EXPECT_EQ(child->GetComponents<engine::Behaviour>().size(), 2u);
+  EXPECT_EQ(child->GetComponents<engine::Component>().size(), 2u);
+  EXPECT_EQ(hidden->GetComponentInParent<Quiet>(), unregistered);
+  EXPECT_EQ(hidden->GetComponentInParent<Heir>(), hiddenHeir);
+  EXPECT_EQ(child->GetComponentInParent<Heir>(), heir);
+  EXPECT_EQ(child->GetComponentInChildren<Heir>(), nullptr) << "the inactive child is skipped";
+  EXPECT_EQ(child->GetComponentInChildren<Heir>(true), hiddenHeir);
+  EXPECT_EQ(parent->GetComponentsInChildren<Tracker>(), (std::vector<Tracker*>{heir, tracker}));
+  EXPECT_EQ(parent->GetComponentsInChildren<Tracker>(true), (std::vector<Tracker*>{heir, tracker, hiddenHeir}));
+
+  w->Destroy(heir);
+  w.Frames(1);
+  EXPECT_EQ(parent->GetComponent<Tracker>(), nullptr);
+  EXPECT_EQ(w->FindObjectOfType<Tracker>(), tracker);
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsWorldPlacementAndFollowsActivity) {
   engine::GameObject* parent = w->CreateObject("parent");
   parent->transform().SetLocalPosition({10, 0, 0});

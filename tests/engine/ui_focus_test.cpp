@@ -2,6 +2,7 @@
 // pointer could press; Enter and A press, Escape and B go back.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,28 @@ TEST_F(FocusTest, NavigationStandsAsideWhileDrivingControlsOwnTheArrowKeys) {
   popup->SetActive(true);
   Tap(Key::Right);
   EXPECT_EQ(FocusedName(), "Yes");
+}
+
+TEST_F(FocusTest, ArrowControlsPartlyCoveredLeaveTheNavigationOn) {
+  const std::pair<const char*, Key> pedals[] = {
+      {"Gas", Key::Up}, {"Brake", Key::Down}, {"Steer Left", Key::Left}, {"Steer Right", Key::Right}};
+  float x = -450;
+  for (const auto& [name, key] : pedals) {
+    MakeButton(canvas, name, {x, -250})->AddComponent<engine::KeyShortcut>()->keys = {key};
+    x += 300;
+  }
+  // A panel over the right pedal: Right is no button's shortcut on the screen any more.
+  GameObject* cover = MakeButton(canvas, "Cover", {450, -250});
+  cover->GetComponent<Button>()->interactable = false;
+  tw.Frames(1);
+  EXPECT_EQ(FocusedName(), "Play");
+  Tap(Key::Right);
+  EXPECT_EQ(FocusedName(), "Right") << "the uncovered arrow moves the focus";
+  Tap(Key::Left);
+  EXPECT_EQ(FocusedName(), "Right") << "Left is still the left pedal's";
+  cover->SetActive(false);
+  tw.Frames(engine::FocusNavigator::kLookInterval + 1);
+  EXPECT_EQ(FocusedName(), "(none)") << "all four arrows in reach: navigation stands aside";
 }
 
 TEST_F(FocusTest, AnEnterShortcutMarksTheMainActionAndIsPressedOnceByEnter) {

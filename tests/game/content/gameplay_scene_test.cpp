@@ -47,6 +47,7 @@
 #include "game/progress/names.h"
 #include "game/resources/health_manager.h"
 #include "game/resources/level_complete_ui.h"
+#include "game/resources/refill_pop_up.h"
 #include "game/resources/refill_tank_manager.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
@@ -868,13 +869,22 @@ TEST_F(FreeMode, APumpOpensTheRefillPopUpAndAPaidRefillFillsTheTank) {
   EXPECT_FALSE(Ui("Controls")->activeSelf());
   EXPECT_FALSE(cockpit->carScript->canControl);
 
-  Tap(FreeUi("Refill PopUp/Window/Buy"));
-  ASSERT_TRUE(FreeUi("Refill PopUp/Not Enough Cash")->activeSelf());
-  EXPECT_EQ(limo::Constants::GetTotalCash(), 20);
-  EXPECT_FLOAT_EQ(Tank()->remainingFuel, 150.5f);
-  Tap(FreeUi("Refill PopUp/Not Enough Cash/OK"));
-  EXPECT_FALSE(FreeUi("Refill PopUp/Not Enough Cash")->activeSelf());
-  EXPECT_TRUE(FreeUi("Refill PopUp")->activeSelf());
+  // Each shortage shows the notice, which its OK closes for good.
+  auto* refill = FreeUi("Refill PopUp")->GetComponent<limo::RefillPopUp>();
+  for (int shortage = 1; shortage <= 2; ++shortage) {
+    SCOPED_TRACE("shortage " + std::to_string(shortage));
+    Tap(FreeUi("Refill PopUp/Window/Buy"));
+    GameObject* notice = refill->notice();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->Find("Title")->GetComponent<engine::Text>()->text, "NOT ENOUGH CASH");
+    EXPECT_EQ(limo::Constants::GetTotalCash(), 20);
+    EXPECT_FLOAT_EQ(Tank()->remainingFuel, 150.5f);
+    Tap(notice->Find("OK"));
+    EXPECT_EQ(refill->notice(), nullptr);
+    EXPECT_TRUE(FreeUi("Refill PopUp")->activeSelf());
+  }
+  EXPECT_FALSE(FreeUi("Refill PopUp/Not Enough Cash")->activeSelf()) << "the notice's pattern stays hidden";
 
   w.store().SetInt("TotalCash", 500);
   Tap(FreeUi("Refill PopUp/Window/Buy"));

@@ -926,14 +926,16 @@ TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
   EXPECT_EQ(TextIn("Daily Reward/Box/Amount"), "+200");
   EXPECT_EQ(Press(In("Main/Play")), "") << "the reward does not shield the screen";
   TapIn("Daily Reward/Box/Collect");
-  EXPECT_FALSE(ShownIn("Daily Reward"));
+  EXPECT_EQ(w->Find(In("Daily Reward")), nullptr) << "a collected reward closes for good";
+  EXPECT_EQ(w->time().timeScale, 1.0f);
   EXPECT_EQ(Coins(), 500);
   EXPECT_EQ(TextIn("Coins/Value"), "500");
   EXPECT_EQ(w.store().GetInt("AlreadyGivenDayCount", 0), 3);
 
   TapIn("Main/Side Buttons/Career");
   Tap("Canvas/Hub/Races");
-  EXPECT_FALSE(ShownIn("Daily Reward")) << "the reward opens again on the same day";
+  EXPECT_EQ(w->Find(In("Daily Reward")), nullptr) << "the reward opens again on the same day";
+  EXPECT_EQ(Complaints(), "");
 
   TapIn("Main/Store");
   ASSERT_TRUE(ShownIn("Store"));

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/gameplay/player_controller.h"
 #include "game/progress/constants.h"
+#include "game/resources/pop_up.h"
 #include "game/resources/refill_pop_up.h"
 #include "game/resources/refill_tank_manager.h"
 #include "game/support/ui_scene.h"
@@ -52,7 +53,8 @@ class FuelTest : public ::testing::Test {
     popUp->pump = w->CreateObject("AtPump", popUpObject);
     popUp->priceText = w->CreateObject("Price", popUp->pump.get())->AddComponent<engine::Text>();
     popUp->discriptionPrice = w->CreateObject("Offer", popUp->pump.get())->AddComponent<engine::Text>();
-    popUp->notEnoughCoinPopUp = w->CreateObject("NotEnoughCash");
+    popUp->notEnoughCoinPopUp = w->CreateObject("NotEnoughCash", popUpObject);
+    popUp->notEnoughCoinPopUp->AddComponent<limo::PopUp>();
     popUp->notEnoughCoinPopUp->SetActive(false);
     popUpObject->SetActive(false);
     pumpObject = w->CreateObject("Pump 1");
@@ -216,7 +218,11 @@ TEST_F(FuelTest, TooLittleCashShowsTheNotEnoughCashPopUpOverTheRefillAndChangesN
   tank->RestFuel(37.5f);
   AtPump();
   popUp->Buy();
-  EXPECT_TRUE(popUp->notEnoughCoinPopUp->activeSelf());
+  ASSERT_NE(popUp->notice(), nullptr);
+  EXPECT_TRUE(popUp->notice()->activeInHierarchy());
+  EXPECT_FALSE(popUp->notEnoughCoinPopUp->activeSelf()) << "the notice's pattern stays hidden";
+  popUp->Buy();
+  EXPECT_EQ(w->FindObjectsOfType<limo::PopUp>().size(), 1u) << "one notice at a time";
   EXPECT_TRUE(PopUpOpen());
   EXPECT_EQ(Constants::GetTotalCash(), 62);
   EXPECT_FLOAT_EQ(tank->remainingFuel, 37.5f);
