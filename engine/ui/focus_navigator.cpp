@@ -72,6 +72,7 @@ bool FocusNavigator::Owns(ControllerButton button) const {
 bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
   out.clear();
   taken_.clear();
+  startTaken_ = selectTaken_ = false;
   // The buttons that could take a press, in drawing order, before the hit tests that
   // tell which of them are on top.
   struct Entry {
@@ -113,6 +114,10 @@ bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
     if (!e.reachable || e.shortcut == nullptr) return;
     for (Key k : e.shortcut->keys) {
       if (IsNavigationKey(k) && !Taken(k)) taken_.push_back(k);
+    }
+    for (ControllerButton k : e.shortcut->buttons) {
+      if (k == ControllerButton::Start) startTaken_ = true;
+      if (k == ControllerButton::Back) selectTaken_ = true;
     }
   };
   const auto allArrowsTaken = [&] { return Taken(Key::Up) && Taken(Key::Down) && Taken(Key::Left) && Taken(Key::Right); };
@@ -250,8 +255,12 @@ void FocusNavigator::Update(World& world, const Input& input, EventSystem& event
   const bool focusGone = !focus_ || !focus_->isActiveAndEnabled() || !focus_->interactable;
   const Move move = ReadMove(input);
   const bool confirm = input.GetKeyDown(Key::Enter) || input.GetButtonDown(ControllerButton::A);
-  const bool back = input.GetKeyDown(Key::Escape) || input.GetButtonDown(ControllerButton::B);
-  const bool asked = move != Move::None || confirm || back;
+  const bool start = input.GetButtonDown(ControllerButton::Start);
+  const bool select = input.GetButtonDown(ControllerButton::Back);
+  // Start and Back are the driving screen's (pause, reset) while nothing is focused:
+  // they prompt no look then.
+  const bool asked = move != Move::None || confirm || input.GetKeyDown(Key::Escape) ||
+                     input.GetButtonDown(ControllerButton::B) || (!nothingFound_ && (start || select));
 
   // After a look that found nothing to focus (the driving screen), the buttons are
   // looked at again only every few frames, and at once when a navigation key is pressed.
@@ -303,6 +312,10 @@ void FocusNavigator::Update(World& world, const Input& input, EventSystem& event
     holding_ = false;
     focus_->Release(kFocusHolder, true);
   }
+  // Start and the controller's Back go back as B does, unless a button within reach
+  // has them as its shortcut (the pause panel's RESUME is Start).
+  const bool back = input.GetKeyDown(Key::Escape) || input.GetButtonDown(ControllerButton::B) ||
+                    (start && !startTaken_) || (select && !selectTaken_);
   if (back) {
     for (auto c = candidates.rbegin(); c != candidates.rend(); ++c) {
       if (c->button->cancel) {
@@ -322,6 +335,7 @@ void FocusNavigator::Clear() {
   framesSinceLook_ = 0;
   defaults_.clear();
   taken_.clear();
+  startTaken_ = selectTaken_ = false;
 }
 
 }  // namespace engine

@@ -16,7 +16,8 @@
 // PLAY shown once a level is picked) takes the focus too. Arrows and the D-pad move to the nearest button in their direction; Tab
 // (Shift+Tab) walks the reading order, top to bottom and left to right. Enter and A
 // hold the focused button while held and click it when let go, as a finger would.
-// Escape and B click the top-most reachable Button marked `cancel`, if there is one.
+// Escape and B click the top-most reachable Button marked `cancel`, if there is one; so
+// do the controller's Start and Back, unless a reachable button has them as its shortcut.
 //
 // The focus is drawn as a frame of four bars around the focused button, made as the
 // button's last child (it draws over the button and takes no presses).
@@ -89,6 +90,10 @@ class FocusNavigator {
   std::vector<Ref<Button>> defaults_;
   // Navigation keys held by the shortcuts of reachable buttons at the last look.
   std::vector<Key> taken_;
+  // Whether a reachable button's shortcut holds Start or the controller's Back, at the
+  // last look.
+  bool startTaken_ = false;
+  bool selectTaken_ = false;
   // The left stick's direction last frame: it moves the focus once per push.
   Move stickMove_ = Move::None;
 };

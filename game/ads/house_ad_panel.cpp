@@ -5,19 +5,25 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/progress/names.h"
 
 namespace limo {
 
 namespace {
 
 constexpr engine::Color kBackdrop{0.04f, 0.05f, 0.08f, 0.96f};
-constexpr engine::Color kButton{0.85f, 0.65f, 0.15f, 1.0f};
+// The menus' way-back button (BACK, CLOSE, LATER): their rounded face, their slate blue
+// and a white bold caption.
+constexpr engine::Color kButton{0.184f, 0.310f, 0.435f, 0.91f};
 
 // A child of `parent` centred at `position` (canvas units from the parent's centre).
 engine::GameObject& AddBox(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size) {
@@ -67,11 +73,16 @@ HouseAdPanel* HouseAdPanel::Open(engine::GameObject& parent, AdKind kind, float 
   panel->onEnd_ = std::move(onEnd);
   panel->countdown_ = AddLabel(AddBox(*root, "Countdown", {0, -60}, {1100, 60}), "", 36);
 
-  engine::GameObject& close = AddBox(*root, "Close", {0, -190}, {420, 80});
-  close.AddComponent<engine::Image>()->color = kButton;
+  engine::GameObject& close = AddBox(*root, "Close", {0, -190}, {rewarded ? 360.0f : 220.0f, 72});
+  auto* face = close.AddComponent<engine::Image>();
+  face->color = kButton;
+  std::string error;
+  face->sprite = engine::AssetLibrary::Get().Load<engine::Sprite>(sprites::kButton, error);
+  if (!face->sprite) engine::LogWarning("house ad: " + error);
   panel->closeButton_ = close.AddComponent<engine::Button>();
-  AddLabel(AddBox(close, "Label", {0, 0}, {420, 80}), rewarded ? "Skip (no reward)" : "Close", 32)->color =
-      engine::Color::Black();
+  engine::Text* caption = AddLabel(AddBox(close, "Label", {0, 0}, {340, 68}), rewarded ? "SKIP (NO REWARD)" : "CLOSE", 28);
+  caption->bold = true;
+  caption->color = engine::Color::White();
   panel->ShowCountdown();
 
   engine::Ref<HouseAdPanel> self = panel;

@@ -112,9 +112,8 @@ void UIManager::ControlsSettingsPopUp() {
   engine::GameObject* copy = world()->Instantiate(*controlSettings, &gameObject());
   copy->SetActive(true);
   engine::Prefs::SetInt(keys::kControlsPopUpOnceShow, 1);
-  // The choice covers the road: a career level waits for the answer instead of running
-  // its clock down beneath it.
-  if (Constants::gameMode != GameMode::Career) return;
+  // The choice covers the road: the game waits for the answer instead of running a
+  // career level's clock or free mode's fuel down beneath it.
   steeringChoice_ = copy;
   world()->time().timeScale = 0.0f;
 }

@@ -71,9 +71,9 @@ class UIManager : public engine::Behaviour {
   void Update() override;
 
   /// The first gameplay ever: one copy of `controlSettings` under this object, and
-  /// "ControlsPopUpOnceShow" := 1. Later starts do nothing. In a career level the game
-  /// stands still (time scale 0: no physics, the countdown held) until the copy is
-  /// answered and closes.
+  /// "ControlsPopUpOnceShow" := 1. Later starts do nothing. The game stands still (time
+  /// scale 0: no physics, a career level's countdown and free mode's fuel and ride calls
+  /// held) until the copy is answered and closes.
   void ControlsSettingsPopUp();
   /// The first-run steering choice while it is open and holding the game, else null.
   engine::GameObject* steeringChoice() const { return steeringChoice_.get(); }

@@ -117,6 +117,12 @@ inline constexpr std::string_view kEngineSound = "Engine Sound";
 inline constexpr std::string_view kAll[] = {kCollision, kFinalDestination, kLevelFinish, kBounds, kContainer, kEngineSound};
 }  // namespace objects
 
+/// Sprites of content/images that the code draws with.
+namespace sprites {
+/// The rounded, nine-sliced face of every button and panel: one look for them all.
+inline constexpr std::string_view kButton = "Button";
+}  // namespace sprites
+
 /// Scene names of content/scenes.json.
 namespace scenes {
 inline constexpr std::string_view kSplash = "Splash";

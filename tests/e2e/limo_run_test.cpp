@@ -243,6 +243,7 @@ TEST_F(LimoRunTest, TheCareerEndLineNamesItsModeAndHasNoFuel) {
 }
 
 TEST_F(LimoRunTest, TenSecondsOfRoamingBurnTenUnitsOfFuel) {
+  SetPref("ControlsPopUpOnceShow", 1);  // a first roam would wait for the steering choice
   const json end = Limo(std::string(kFree) + " --frames 600 --until-end").EndState();
   ASSERT_EQ(end["screen"], "Playing") << end.dump();
   EXPECT_NEAR(end["fuel"].get<double>(), 290.0, 0.1);
@@ -264,16 +265,19 @@ engine::InputRecording CirclingDrive(std::size_t frames) {
 }
 
 // A free-mode drive, played back and recorded on the way, replays to the same end; a
-// recording of free mode is refused in career mode.
+// recording of free mode is refused in career mode. The player has chosen the steering
+// before (a first roam waits for that choice).
 TEST_F(LimoRunTest, ARecordedFreeModeRunReplaysToTheSameEndState) {
   std::string error;
   ASSERT_TRUE(CirclingDrive(900).Save(File("circle.txt"), error)) << error;
+  SetPref("ControlsPopUpOnceShow", 1);
   const LimoRun first = Limo("--headless --replay '" + File("circle.txt") + "' --record '" + File("again.txt") + "'");
   ASSERT_EQ(first.status, 0) << first.err;
   const json end = first.EndState();
   EXPECT_EQ(end["mode"], "free");
   EXPECT_NEAR(end["fuel"].get<double>(), 285.0, 0.1);
   FreshStore();
+  SetPref("ControlsPopUpOnceShow", 1);
   EXPECT_EQ(Limo("--headless --replay '" + File("again.txt") + "'").LastLine(), first.LastLine());
 
   const LimoRun career = Limo("--headless --replay '" + File("again.txt") + "' --mode career");

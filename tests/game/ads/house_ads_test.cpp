@@ -24,6 +24,7 @@
 #include "game/ads/house_ad_panel.h"
 #include "game/ads/integration_manager.h"
 #include "game/progress/constants.h"
+#include "game/progress/names.h"
 #include "support/test_world.h"
 
 namespace {
@@ -43,8 +44,15 @@ std::string TitleOf(const limo::HouseAdPanel& panel) {
 
 class HouseAds : public ::testing::Test {
  protected:
-  /// A player who has played a level: interstitials may show.
-  HouseAds() { limo::Constants::SetFirstLevelPlayed(); }
+  /// A player who has played a level: interstitials may show. The panel draws with the
+  /// game's own images.
+  HouseAds() {
+    limo::Constants::SetFirstLevelPlayed();
+    engine::AssetLibrary::Get().SetContentRoot(std::filesystem::path(LIMO_SOURCE_DIR) / "content");
+  }
+  /// The asset library is shared by the whole test program: its root goes back to what
+  /// it was.
+  ~HouseAds() override { engine::AssetLibrary::Get().SetContentRoot(previousAssetRoot_); }
 
   /// An initialised network whose ads of `kind` are ready.
   void Ready(AdKind kind) {
@@ -60,6 +68,9 @@ class HouseAds : public ::testing::Test {
   limo::HouseAdNetwork net{*host, times};
   std::vector<AdResult> results;
   std::function<void(AdResult)> record = [this](AdResult r) { results.push_back(r); };
+
+ private:
+  std::filesystem::path previousAssetRoot_ = engine::AssetLibrary::Get().contentRoot();
 };
 
 // A new player's first level comes before any interstitial: none is ready, however long
@@ -124,7 +135,12 @@ TEST_F(HouseAds, TheVideoCoversTheGameAndItsSkipButtonReportsSkipped) {
   EXPECT_EQ(panel->countdownLabel()->text, "Reward in 3 s");
   EXPECT_EQ(events.ButtonAt(w.world(), PixelOf(*play)), nullptr) << "the backdrop takes presses meant for the game";
   engine::GameObject& skip = panel->closeButton()->gameObject();
-  EXPECT_EQ(skip.Find("Label")->GetComponent<engine::Text>()->text, "Skip (no reward)");
+  EXPECT_EQ(skip.Find("Label")->GetComponent<engine::Text>()->text, "SKIP (NO REWARD)");
+  // The menus' one button look: their rounded sprite.
+  const auto* face = skip.GetComponent<engine::Image>();
+  ASSERT_TRUE(face != nullptr && face->sprite != nullptr);
+  EXPECT_EQ(face->sprite->name, limo::sprites::kButton);
+  EXPECT_FALSE(face->sprite->missing);
 
   events.PointerDown(w.world(), 0, PixelOf(skip));
   events.PointerUp(w.world(), 0, PixelOf(skip));
@@ -142,7 +158,7 @@ TEST_F(HouseAds, AnAdNobodyTouchesRunsToItsEndInRealSecondsAndGoesByItself) {
     AdKind kind;
     float seconds;
     const char* button;
-  } cases[] = {{AdKind::Interstitial, 2, "Close"}, {AdKind::RewardedVideo, 4, "Skip (no reward)"}};
+  } cases[] = {{AdKind::Interstitial, 2, "CLOSE"}, {AdKind::RewardedVideo, 4, "SKIP (NO REWARD)"}};
   w->time().timeScale = 0;
   for (const auto& c : cases) {
     results.clear();

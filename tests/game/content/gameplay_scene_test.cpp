@@ -940,6 +940,34 @@ TEST_F(FreeMode, TheCrashPopUpDrivesOnWhileRoaming) {
   EXPECT_TRUE(Root("Career_Levels")->Find("Free_Rides/Markers")->activeInHierarchy());
 }
 
+// The first gameplay in free mode asks how to steer too, and the city waits for the
+// answer as a career level does: no fuel burns and no ride call comes in beneath the
+// choice; once answered, the tank burns.
+TEST_F(FreeMode, TheFirstRoamWaitsForTheSteeringChoice) {
+  Load(/*firstGameplay=*/true);
+  ASSERT_NE(Tank(), nullptr);
+  GameObject* copy = nullptr;
+  GameObject* ui = Root("InGame_UI");
+  for (std::size_t i = 0; i < ui->childCount(); ++i) {
+    if (ui->child(i)->name == "Control Settings" && ui->child(i)->activeSelf()) copy = ui->child(i);
+  }
+  ASSERT_NE(copy, nullptr) << "no steering choice on the first roam";
+  const float fuel = Tank()->remainingFuel;
+  const engine::Vec3 carAt = cockpit->target->transform().position();
+  w.Frames(75, 1.0f);  // past the first ride call's latest time, in frames of a second
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  EXPECT_FLOAT_EQ(Tank()->remainingFuel, fuel) << "the fuel burned under the choice";
+  EXPECT_FALSE(FreeUi("Call")->activeSelf()) << "a ride call came in under the choice";
+  EXPECT_EQ(cockpit->target->transform().position(), carAt);
+
+  Tap(copy->Find("Window/Buttons"));
+  EXPECT_FALSE(copy->activeSelf());
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+  w.Seconds(3);
+  EXPECT_LT(Tank()->remainingFuel, fuel) << "the tank burns once the choice is made";
+}
+
 // A red marker (the first limousine has them) says a better vehicle is needed, and
 // lets the car drive on. A lit green marker: the car stops and the offer names the
 // reward; accepting starts that marker's ride with its clock, and the markers and the

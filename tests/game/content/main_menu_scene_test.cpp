@@ -304,6 +304,17 @@ TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
   w.Seconds(0.5f);
   ASSERT_EQ(Loads("GamePlaynew"), 1);
   EXPECT_EQ(Complaints(), "");
+  // The first roam asks how to steer, and the city waits for the answer.
+  GameObject* choice = nullptr;
+  GameObject* ui = Object("InGame_UI");
+  for (std::size_t i = 0; ui != nullptr && i < ui->childCount(); ++i) {
+    if (ui->child(i)->name == "Control Settings" && ui->child(i)->activeSelf()) choice = ui->child(i);
+  }
+  ASSERT_NE(choice, nullptr) << "the first roam asked no steering";
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  EXPECT_EQ(Press(choice->Find("Window/Buttons")), "the target");
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+  w.Seconds(0.3f);  // the map tints its icons a moment after they show
 
   auto* setup = w->FindObjectOfType<limo::LevelManager>();
   ASSERT_NE(setup, nullptr);
@@ -408,6 +419,22 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   Load("MainMenu");
   EXPECT_EQ(Complaints(), "");
   ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Continue/Reason")) << "the owned limousine can be driven";
+
+  // Each colour, the black one too, shows whole while it is still for sale: its swatch
+  // is untinted and clear of the buy button, on a light rim.
+  const auto* screen = Object("Canvas/Vehicle Selection")->GetComponent<limo::VehicleSelection>();
+  ASSERT_EQ(screen->vehicleColorList.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    const std::string row = "Canvas/Vehicle Selection/Colours/Colour " + std::to_string(i + 1);
+    ASSERT_TRUE(Shown(row + "/Buy")) << row;
+    const auto* swatch = Object(row + "/Swatch/Colour")->GetComponent<engine::Image>();
+    EXPECT_EQ(swatch->color, screen->vehicleColorList[i]) << row;
+    const engine::Rect colour = swatch->gameObject().GetComponent<engine::RectTransform>()->canvasRect();
+    const engine::Rect buy = Object(row + "/Buy")->GetComponent<engine::RectTransform>()->canvasRect();
+    EXPECT_LE(colour.max.x, buy.min.x) << row << ": the buy button covers the colour";
+    EXPECT_GT(Object(row + "/Swatch")->GetComponent<engine::Image>()->color.r, 0.7f) << row << ": no light rim";
+  }
 
   ASSERT_TRUE(Shown("Canvas/Vehicle Selection/Colours/Colour 4/Buy"));
   Tap("Canvas/Vehicle Selection/Colours/Colour 4/Buy");
@@ -427,6 +454,8 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Stats/White"));
   EXPECT_EQ(TextOf("Canvas/Vehicle Selection/Buy/Price"), "6000");
   EXPECT_EQ(Press("Canvas/Vehicle Selection/Continue"), "") << "a locked limousine can be driven";
+  EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Continue/Reason")) << "the greyed CONTINUE says not why";
+  EXPECT_EQ(TextOf("Canvas/Vehicle Selection/Continue/Reason"), "Buy this limousine first");
   Tap("Canvas/Vehicle Selection/Buy");
   ASSERT_TRUE(Shown("Canvas/Purchase"));
   EXPECT_EQ(TextOf("Canvas/Purchase/Box/Title"), "Warning");
@@ -442,6 +471,8 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_EQ(Cash(), 3000);
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Buy"));
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Names/White/Lock"));
+  w.Frames(1);
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Continue/Reason")) << "a CONTINUE that can be pressed needs no reason";
 
   // A bought colour paints the shown limousine's body.
   Tap("Canvas/Vehicle Selection/Colours/Colour 4/Buy");
@@ -451,8 +482,6 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   Tap("Canvas/Vehicle Selection/Colours/Colour 4");
   EXPECT_EQ(w.store().GetInt("SelectedVehicleColor", -1), 3);
   const auto* body = Object("Showroom/Limo_White_Display/Body/Lower")->GetComponent<engine::MeshRenderer>();
-  const auto* screen = Object("Canvas/Vehicle Selection")->GetComponent<limo::VehicleSelection>();
-  ASSERT_EQ(screen->vehicleColorList.size(), 5u);
   EXPECT_EQ(body->drawnMaterial()->color, screen->vehicleColorList[3]);
 
   // Back to the list and on again: the hub's balance shows what was spent.
@@ -655,6 +684,89 @@ INSTANTIATE_TEST_SUITE_P(
                 engine::InputEvent::ControllerButtonUp(engine::ControllerButton::B)},
                true}),
     [](const ::testing::TestParamInfo<Device>& p) { return std::string(p.param.name); });
+
+// Back (Escape, or a controller's Start or Back) closes the panel on top, and the next
+// back the one beneath: the day's gift, then the rate prompt that waited for it; on the
+// bare hub it asks whether to leave, and the next closes the question; a pop-up over a
+// screen goes first, then the screens step back one by one to the hub.
+class BackClosesThePanelOnTop : public MainMenuScene, public ::testing::WithParamInterface<engine::InputEvent> {
+ protected:
+  void Back() {
+    engine::Input& input = engine::Input::Of(w.world());
+    input.Feed(GetParam());
+    w.Frames(1);
+    const engine::InputEvent& down = GetParam();
+    input.Feed(down.type == engine::InputEventType::KeyDown ? engine::InputEvent::KeyUp(down.key)
+                                                              : engine::InputEvent::ControllerButtonUp(
+                                                                    static_cast<engine::ControllerButton>(down.id)));
+    w.Frames(1);
+  }
+  /// The mission modes have slid onto the screen.
+  bool ModesUp() {
+    return std::fabs(Object("Canvas/Modes")->GetComponent<engine::RectTransform>()->anchoredPosition.y) < 1;
+  }
+};
+
+TEST_P(BackClosesThePanelOnTop, AndTheNextBackThePanelBeneath) {
+  w.store().SetInt("isPlayedOnce", 1);  // the rate prompt is due at start, after the gift
+  Load("MainMenu");
+  w.Seconds(1.1f);
+  ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
+  Back();
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
+  w.Seconds(0.5f);
+  ASSERT_TRUE(Shown("Rate Prompt/Prompt"));
+  Back();
+  EXPECT_FALSE(Shown("Rate Prompt/Prompt"));
+
+  Back();
+  EXPECT_TRUE(Shown("Canvas/Quit")) << "back on the bare hub asks whether to leave";
+  Back();
+  EXPECT_FALSE(Shown("Canvas/Quit"));
+  EXPECT_FALSE(w->quitRequested());
+
+  for (const char* side : {"Settings", "Free Cash", "More Games"}) {
+    Tap(std::string("Canvas/Hub/Side Buttons/") + side);
+    EXPECT_TRUE(Shown("Canvas/Settings") || limo::MainMenuPopUp::instance->Dialog->activeSelf()) << side;
+    Back();
+    EXPECT_FALSE(Shown("Canvas/Settings")) << side;
+    EXPECT_FALSE(limo::MainMenuPopUp::instance->Dialog->activeSelf()) << side;
+    EXPECT_FALSE(Shown("Canvas/Quit")) << "one back closed " << side << " and asked to leave too";
+  }
+
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  Tap("Canvas/Vehicle Selection/Right");
+  Tap("Canvas/Vehicle Selection/Buy");
+  ASSERT_TRUE(Shown("Canvas/Purchase"));
+  Back();
+  EXPECT_FALSE(Shown("Canvas/Purchase"));
+  EXPECT_TRUE(Shown("Canvas/Vehicle Selection"));
+  Back();
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection"));
+  EXPECT_TRUE(Shown("Canvas/Levels"));
+  Back();
+  EXPECT_FALSE(Shown("Canvas/Levels"));
+  w.Seconds(0.5f);
+  EXPECT_TRUE(ModesUp());
+  Back();
+  w.Seconds(0.5f);
+  EXPECT_FALSE(ModesUp());
+  EXPECT_FALSE(Shown("Canvas/Quit"));
+  Back();
+  EXPECT_TRUE(Shown("Canvas/Quit"));
+  EXPECT_EQ(Complaints(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, BackClosesThePanelOnTop,
+    ::testing::Values(engine::InputEvent::KeyDown(engine::Key::Escape),
+                      engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start),
+                      engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Back)),
+    [](const ::testing::TestParamInfo<engine::InputEvent>& p) {
+      return std::string(p.param.type == engine::InputEventType::KeyDown ? "Escape"
+                         : p.param.id == static_cast<int>(engine::ControllerButton::Start) ? "Start"
+                                                                                             : "Back");
+    });
 
 // The races of the coin-priced flow, as a player meets them from the hub.
 class RacesMenuScene : public MainMenuScene {
