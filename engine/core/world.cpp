@@ -323,17 +323,29 @@ void World::CompactBehaviours() {
 
 // --- Frame ---
 
-void World::CallEach(FrameCall call, void (Behaviour::*method)()) {
+template <FrameCall kCall>
+void World::CallEach() {
   // By index: a call may add behaviours (appended, first called next frame) or destroy
   // some (their places turn null until the list is compacted).
-  std::vector<Behaviour*>& list = FrameList(call);
+  std::vector<Behaviour*>& list = FrameList(kCall);
   for (std::size_t i = 0; i < list.size(); ++i) {
     Behaviour* b = list[i];
     assert((b == nullptr || b->gameObject().alive()) && "a destroyed object's behaviour is left in a frame list");
     if (b == nullptr || !b->started_ || !b->enableDispatched_) continue;
+#ifndef NDEBUG
     dispatching_ = &b->gameObject();
-    (b->*method)();
+#endif
+    // Named calls, not a member pointer: one plain virtual call per behaviour.
+    if constexpr (kCall == FrameCall::FixedUpdate) {
+      b->FixedUpdate();
+    } else if constexpr (kCall == FrameCall::Update) {
+      b->Update();
+    } else {
+      b->LateUpdate();
+    }
+#ifndef NDEBUG
     dispatching_ = nullptr;
+#endif
   }
 }
 
@@ -356,7 +368,7 @@ void World::Step(float frameSeconds) {
   while (static_cast<double>(t.fixedStepCount + 1) * Time::kFixedStep <= t.time + stepSlack) {
     t.inFixedStep = true;
     t.deltaTime = Time::fixedDeltaTime();
-    CallEach(FrameCall::FixedUpdate, &Behaviour::FixedUpdate);
+    CallEach<FrameCall::FixedUpdate>();
     for (auto& s : systems_) s->FixedStep(*this, Time::fixedDeltaTime());
     ++t.fixedStepCount;
     t.fixedTime = static_cast<double>(t.fixedStepCount) * Time::kFixedStep;
@@ -365,10 +377,10 @@ void World::Step(float frameSeconds) {
   }
 
   RunStarts();
-  CallEach(FrameCall::Update, &Behaviour::Update);
+  CallEach<FrameCall::Update>();
   sequences_.ResumeDue(t.frameCount, t.time);
   invokes_.RunDue(t.frameCount, t.time);
-  CallEach(FrameCall::LateUpdate, &Behaviour::LateUpdate);
+  CallEach<FrameCall::LateUpdate>();
 
   for (auto& s : systems_) s->Render(*this);
 

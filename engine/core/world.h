@@ -220,7 +220,8 @@ class World {
   // order of behaviours_: a city's thousands of renderers and colliders cost no call.
   std::array<std::vector<Behaviour*>, kFrameCallCount> frameLists_;
   // One per-frame call on every started, enabled behaviour of its list, in list order.
-  void CallEach(FrameCall call, void (Behaviour::*method)());
+  template <FrameCall kCall>
+  void CallEach();
   std::vector<Behaviour*>& FrameList(FrameCall call) { return frameLists_[static_cast<std::size_t>(call)]; }
   int& FrameIndex(Behaviour& b, FrameCall call) { return b.frameIndex_[static_cast<std::size_t>(call)]; }
   bool behavioursHaveHoles_ = false;

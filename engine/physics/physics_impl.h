@@ -152,8 +152,10 @@ struct BodyRecord {
   bool kinematic = false;
   Vec3 centerOfMass{};
 
-  /// World pose of the rigid body's object as last read or written.
+  /// World pose of the rigid body's object as last read or written, and the
+  /// Transform::ChangeClock() reading when it was.
   Pose pose;
+  std::uint64_t poseStamp = 0;
   std::uintptr_t chain = 0;
   /// Velocities last handed to or taken from Bullet (degrees per second for angular).
   Vec3 velocity{};
@@ -227,6 +229,8 @@ struct PhysicsWorld::Impl {
   /// moves in the hierarchy (GameObject::HierarchyClock).
   std::unordered_set<const GameObject*> colliderHolders;
   std::uint64_t colliderHoldersHierarchy = ~std::uint64_t{0};
+  /// No object changed parents between the last step's sync and this one's.
+  bool hierarchySteady = false;
   /// ColliderFieldClock::now() when shapes were last compared; ~0 before the first step.
   std::uint64_t syncedFields = ~std::uint64_t{0};
   /// Some record is unresolved or dirty.
@@ -266,7 +270,8 @@ struct PhysicsWorld::Impl {
   /// Visits `object` and, where something changed since `since`, what is below it:
   /// `moved` says that a parent has changed.
   void SyncMoved(const GameObject& object, std::uint64_t since, bool moved);
-  void SyncPlacement(physics_detail::ColliderRecord& c);
+  /// Sends a moved collider's placement to Bullet; `since` as for SyncMoved.
+  void SyncPlacement(physics_detail::ColliderRecord& c, std::uint64_t since);
   void SyncWheels(physics_detail::BodyRecord& b);
   void DriveWheels(float dt);
   void WriteBack(float dt);

@@ -38,6 +38,22 @@ btVector3 Factors(int constraints, int x, int y, int z) {
           (constraints & z) != 0 ? 0.0f : 1.0f};
 }
 
+/// True when the placement of `object` or of a parent below `stop` (all of them when
+/// `stop` is null) changed after `since`.
+bool ChangedSince(const GameObject& object, const GameObject* stop, std::uint64_t since) {
+  for (const GameObject* o = &object; o != nullptr && o != stop; o = o->parent()) {
+    if (o->transform().changeStamp() > since) return true;
+  }
+  return false;
+}
+
+/// The product of the scales from `object` up to the root, multiplied in PoseBelow's order.
+Vec3 WorldScale(const GameObject& object) {
+  Vec3 scale{1, 1, 1};
+  for (const GameObject* o = &object; o != nullptr; o = o->parent()) scale = engine::Scale(o->transform().localScale(), scale);
+  return scale;
+}
+
 float Wrap360(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   return r < 0 ? r + 360.0f : r;
@@ -59,7 +75,9 @@ void PhysicsWorld::Impl::SyncIn(const World& world) {
     syncedFields = ColliderFieldClock::now();
     for (auto& c : colliders) SyncFields(*c);
   }
-  if (colliderHoldersHierarchy != GameObject::HierarchyClock()) {
+  // No object changed parents since the last step: every record's chain still holds.
+  hierarchySteady = colliderHoldersHierarchy == GameObject::HierarchyClock();
+  if (!hierarchySteady) {
     colliderHolders.clear();
     for (const auto& [object, records] : collidersOn) HoldCollider(*object);
     colliderHoldersHierarchy = GameObject::HierarchyClock();
@@ -91,7 +109,7 @@ void PhysicsWorld::Impl::SyncMoved(const GameObject& object, std::uint64_t since
   moved = moved || object.transform().changeStamp() > since;
   if (moved) {
     if (auto it = collidersOn.find(&object); it != collidersOn.end()) {
-      for (ColliderRecord* c : it->second) SyncPlacement(*c);
+      for (ColliderRecord* c : it->second) SyncPlacement(*c, since);
     }
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) {
@@ -102,11 +120,20 @@ void PhysicsWorld::Impl::SyncMoved(const GameObject& object, std::uint64_t since
   }
 }
 
-void PhysicsWorld::Impl::SyncPlacement(ColliderRecord& c) {
+void PhysicsWorld::Impl::SyncPlacement(ColliderRecord& c, std::uint64_t since) {
   if (c.dirty || !c.resolved) return;
   const Collider& collider = *c.collider;
   bool child = c.childIndex >= 0;
   const GameObject* anchor = child ? &c.body->rigidbody->gameObject() : nullptr;
+  if (child && hierarchySteady && !ChangedSince(collider.gameObject(), anchor, since)) {
+    // Only the body (or what carries it) moved: the part stands where it stood on the
+    // body, and only a new scale calls for a rebuild.
+    if (WorldScale(collider.gameObject()) != c.builtScale) {
+      c.dirty = true;
+      structureDirty = true;
+    }
+    return;
+  }
   std::uintptr_t chain = 0;
   Vec3 scale;
   Pose pose = PoseBelow(collider.gameObject(), anchor, chain, &scale);
@@ -138,16 +165,22 @@ void PhysicsWorld::Impl::SyncPlacement(ColliderRecord& c) {
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
   Rigidbody& rb = *b.rigidbody;
   btRigidBody& body = *b.body;
-  std::uintptr_t chain = 0;
-  Pose pose = PoseBelow(rb.gameObject(), nullptr, chain);
-  if (pose != b.pose) {
-    btTransform frame = b.MassFrame(pose);
-    body.setWorldTransform(frame);
-    // A dynamic body placed by hand is teleported; a kinematic one travels, and Bullet
-    // takes its velocity from the move.
-    if (b.Dynamic()) body.setInterpolationWorldTransform(frame);
-    b.pose = pose;
+  // The body's pose is read only when some placement above it changed since it was
+  // last read or written (a body moved by hand or carried; the step's own moves are
+  // already in b.pose).
+  if (!hierarchySteady || ChangedSince(rb.gameObject(), nullptr, b.poseStamp)) {
+    std::uintptr_t chain = 0;
+    const Pose pose = PoseBelow(rb.gameObject(), nullptr, chain);
+    if (pose != b.pose) {
+      btTransform frame = b.MassFrame(pose);
+      body.setWorldTransform(frame);
+      // A dynamic body placed by hand is teleported; a kinematic one travels, and Bullet
+      // takes its velocity from the move.
+      if (b.Dynamic()) body.setInterpolationWorldTransform(frame);
+      b.pose = pose;
+    }
   }
+  b.poseStamp = Transform::ChangeClock();
   body.setLinearFactor(Factors(rb.constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
   body.setAngularFactor(Factors(rb.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
   if (b.Dynamic()) {
@@ -228,6 +261,7 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
       transform.SetRotation(rotation);
       // Keep what the transform now holds, so that the next step sees no hand-made move.
       b->pose = PoseBelow(rb.gameObject(), nullptr, b->chain);
+      b->poseStamp = Transform::ChangeClock();
     }
     b->velocity = rb.velocity = FromBt(body.getLinearVelocity());
     b->angularVelocity = rb.angularVelocity = FromBt(body.getAngularVelocity()) * kRadToDeg;

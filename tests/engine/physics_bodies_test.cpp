@@ -328,6 +328,47 @@ TEST_F(PhysicsBodies, AStaticColliderIsWhereTheLastChangeOfItsSceneLeftIt) {
   }
 }
 
+// The same for a part of a body: the step reads the body's pose and its parts'
+// placements on it only where something changed, on the part, on the body or above it.
+TEST_F(PhysicsBodies, ABodysPartIsWhereTheLastChangeOfItsSceneLeftIt) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& carrier, GameObject& car, GameObject& part, GameObject& other)> apply;
+    float distance;  // along +Z from the origin to the part's near face, 0: no hit
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject&, GameObject&, GameObject&, GameObject&) {}, 9.5f},
+      {"the carrier moved", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.transform().Translate({0, 0, 5}); }, 14.5f},
+      {"the carrier scaled", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.transform().SetLocalScale({1, 1, 2}); }, 19.0f},
+      {"the body moved", [](GameObject&, GameObject& c, GameObject&, GameObject&) { c.transform().SetPosition({0, 0, 6}); }, 15.5f},
+      {"the body turned away", [](GameObject&, GameObject& c, GameObject&, GameObject&) { c.transform().SetLocalEulerAngles({0, 90, 0}); }, 0},
+      {"the part moved on the body", [](GameObject&, GameObject&, GameObject& p, GameObject&) { p.transform().SetLocalPosition({0, 0, 6}); }, 5.5f},
+      {"the part re-parented", [](GameObject&, GameObject&, GameObject& p, GameObject& o) { p.SetParent(&o, false); }, 12.5f},
+  };
+  for (const Case& c : cases) {
+    limo::testing::TestWorld test;
+    engine::World& w = test.world();
+    GameObject* carrier = w.CreateObject("Carrier");
+    GameObject* car = w.CreateObject("Car", carrier);
+    car->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* part = w.CreateObject("Part", car);
+    part->transform().SetLocalPosition({0, 0, 10});
+    part->AddComponent<BoxCollider>()->size = {4, 4, 1};
+    GameObject* other = w.CreateObject("Other");
+    other->transform().SetPosition({0, 0, 3});
+    test.Frames(3, kStep);
+    c.apply(*carrier, *car, *part, *other);
+    test.Frames(1, kStep);
+    RaycastHit hit;
+    bool found = PhysicsWorld::Of(w).Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit);
+    ASSERT_EQ(found, c.distance > 0) << c.change;
+    if (found) {
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.change;
+      EXPECT_EQ(hit.collider->gameObject().name, "Part") << c.change;
+    }
+  }
+}
+
 class PhysicsRaycast : public PhysicsBodies {
  protected:
   void SetUp() override {
