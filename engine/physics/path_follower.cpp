@@ -16,6 +16,13 @@ void PathFollower::Reflect(TypeBuilder<PathFollower>& t) {
       .Method("Resume", &PathFollower::Resume);
 }
 
+void PathFollower::FollowFrom(int waypoint) {
+  following_ = path;
+  const int n = path ? path->waypointCount() : 0;
+  target_ = n > 0 ? ((waypoint % n) + n) % n : 0;
+  finished_ = false;
+}
+
 void PathFollower::FixedUpdate() {
   const WaypointPath* p = path.get();
   if (p == nullptr) return;

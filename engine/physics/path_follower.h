@@ -31,6 +31,9 @@ class PathFollower : public Behaviour {
   void Pause() { paused_ = true; }
   /// Goes on from where it was held.
   void Resume() { paused_ = false; }
+  /// Follows `path` from where the object stands on to its waypoint `waypoint` (wrapped
+  /// into range), instead of to waypoint 0: for an object placed part-way along it.
+  void FollowFrom(int waypoint);
   bool paused() const { return paused_; }
   /// Stopped at the end of an open path.
   bool finished() const { return finished_; }

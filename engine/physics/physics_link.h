@@ -14,6 +14,11 @@ struct Link {
   Link() = default;
   Link(const Link&) {}
   Link& operator=(const Link&) { return *this; }
+  /// Unlinks (assignment keeps the link, so that a copy never takes over another's).
+  void Clear() {
+    world = nullptr;
+    record = nullptr;
+  }
 
   PhysicsWorld* world = nullptr;
   Record* record = nullptr;

@@ -284,7 +284,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     w->resolved = false;
   }
   std::erase_if(impl_->bodies, [b](const auto& r) { return r.get() == b; });
-  rb.link_ = {};
+  rb.link_.Clear();
   impl_->structureDirty = true;
 }
 
@@ -324,7 +324,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   // The body's compound may still hold this shape until it is rebuilt at the next flush.
   if (c->body != nullptr && c->childIndex >= 0) impl_->Flush();
   std::erase_if(impl_->colliders, [c](const auto& r) { return r.get() == c; });
-  collider.link_ = {};
+  collider.link_.Clear();
   impl_->Dispatch();
 }
 
@@ -350,7 +350,7 @@ void PhysicsWorld::Remove(WheelCollider& wheel) {
     impl_->Flush();
   }
   std::erase_if(impl_->wheels, [w](const auto& r) { return r.get() == w; });
-  wheel.link_ = {};
+  wheel.link_.Clear();
 }
 
 void PhysicsWorld::FixedStep(World& world, float dt) {

@@ -22,6 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
+#include "game/progress/prices.h"
 
 namespace limo {
 
@@ -70,9 +71,9 @@ class VehicleSelection : public engine::Behaviour {
   /// Per vehicle, its statistics panel.
   std::vector<engine::Ref<engine::GameObject>> StatsList;
   /// Cash prices by vehicle index (vehicle 0 is owned from the start and never charged).
-  std::vector<int> vehiclePriceList{5000, 6000, 7000, 8000, 10000, 13000, 15000, 20000};
+  std::vector<int> vehiclePriceList{prices::kVehicles.begin(), prices::kVehicles.end()};
   /// Cash prices by colour index.
-  std::vector<int> colorPriceList{1000, 1500, 2000, 2500, 3000};
+  std::vector<int> colorPriceList{prices::kColours.begin(), prices::kColours.end()};
   /// The object carrying the PurchasingPopUp, hidden until a buy button opens it.
   engine::Ref<engine::GameObject> purchasingPopUp;
 

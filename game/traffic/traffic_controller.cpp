@@ -1,5 +1,7 @@
 #include "game/traffic/traffic_controller.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -26,10 +28,23 @@ void TrafficController::Start() {
   if (!ho_move) engine::LogWarning("TrafficController on '" + gameObject().name + "': its parent has no PathFollower");
 }
 
+void TrafficController::FixedUpdate() {
+  if (!ho_move || ho_move->paused()) return;
+  const engine::WaypointPath* p = ho_move->path.get();
+  if (p == nullptr || p->waypointCount() == 0) return;
+  engine::Vec3 ahead = p->Waypoint(ho_move->targetWaypoint()) - ho_move->transform().position();
+  ahead.y = 0;
+  if (ahead.SqrLength() < 1e-6f) return;
+  const engine::Quat along = engine::Quat::LookRotation(ahead);
+  // Set only when it turns: on a straight the volume already looks along the road.
+  if (engine::Angle(transform().rotation(), along) > kAlignTolerance) transform().SetRotation(along);
+}
+
 void TrafficController::OnTriggerEnter(engine::Collider& other) {
   if (Halts(other)) {
     engine::LogDebug(" Traffic enter Collider with  Player");
     if (soundController) soundController->TrafficSound();
+    inside_.emplace_back(&other);
     if (ho_move) ho_move->Pause();
   }
   engine::LogDebug(" Traffic enter Collider with ....");
@@ -38,11 +53,16 @@ void TrafficController::OnTriggerEnter(engine::Collider& other) {
 void TrafficController::OnTriggerExit(engine::Collider& other) {
   if (!Halts(other)) return;
   engine::LogDebug(" Traffic exit collision with Player");
+  auto it = std::find(inside_.begin(), inside_.end(), &other);
+  if (it != inside_.end()) inside_.erase(it);
   Invoke(&TrafficController::Delay, kDriveOnDelay);
 }
 
 void TrafficController::Delay() {
-  if (ho_move) ho_move->Resume();
+  std::erase_if(inside_, [](const engine::Ref<engine::Collider>& c) {
+    return !c || !c->isActiveAndEnabled();
+  });
+  if (inside_.empty() && ho_move) ho_move->Resume();
 }
 
 }  // namespace limo

@@ -1,12 +1,16 @@
 #include "game/traffic/traffic_generator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/path_follower.h"
 #include "engine/physics/waypoint_path.h"
+#include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
 
 namespace limo {
@@ -23,6 +27,7 @@ void TrafficGenerator::Reflect(engine::TypeBuilder<TrafficGenerator>& t) {
       .Field("vehicleTemplates", &TrafficGenerator::vehicleTemplates)
       .Field("trafficSettingPerLevel", &TrafficGenerator::trafficSettingPerLevel)
       .Field("reverseDirectionIndex", &TrafficGenerator::reverseDirectionIndex)
+      .Field("cullDistance", &TrafficGenerator::cullDistance)
       .Method("GenerateTraffic", &TrafficGenerator::GenerateTraffic);
 }
 
@@ -31,6 +36,7 @@ void TrafficGenerator::Awake() {
   const int index = GetTrafficSettingIndex();
   if (index < 0 || index >= static_cast<int>(trafficSettingPerLevel.size())) return;
   GenerateTraffic(index);
+  if (cullDistance > 0) StartCoroutine(CullFarTraffic());
 }
 
 int TrafficGenerator::GetLEvelNumber() {
@@ -65,7 +71,48 @@ void TrafficGenerator::GenerateTraffic(int index) {
 }
 
 void TrafficGenerator::SpawnTrafficForPath(const PathsSetting& pathSetting, float vehicalSpeed) {
+  if (pathSetting.vehiclesAlongPath > 0) PlaceAlongPath(pathSetting, vehicalSpeed);
   StartCoroutine(ReleaseVehicles(pathSetting, vehicalSpeed));
+}
+
+void TrafficGenerator::PlaceAlongPath(const PathsSetting& pathSetting, float vehicalSpeed) {
+  const engine::GameObject* pathObject = path[static_cast<std::size_t>(pathSetting.pathIndex)].get();
+  const auto* container = pathObject != nullptr ? pathObject->GetComponent<engine::WaypointPath>() : nullptr;
+  const int n = container != nullptr ? container->waypointCount() : 0;
+  if (n < 2) {
+    engine::LogError("TrafficGenerator: path " + std::to_string(pathSetting.pathIndex) +
+                     " has no waypoints to place vehicles along");
+    return;
+  }
+  const float length = container->Length();
+  const int fits = static_cast<int>(length / kSpacing);
+  const int count = std::min(pathSetting.vehiclesAlongPath, fits);
+  if (count < pathSetting.vehiclesAlongPath) {
+    engine::LogWarning("TrafficGenerator: path " + std::to_string(pathSetting.pathIndex) + " holds " +
+                       std::to_string(count) + " of its " + std::to_string(pathSetting.vehiclesAlongPath) +
+                       " vehicles");
+  }
+  if (count == 0) return;
+  const int segments = container->loop ? n : n - 1;
+  const float gap = length / static_cast<float>(count);
+  // Walks the path once: `from` is the start of segment `segment`, metres along it.
+  int segment = 0;
+  float from = 0;
+  for (int k = 0; k < count; ++k) {
+    const float at = gap * static_cast<float>(k);
+    engine::Vec3 a = container->Waypoint(segment), b = container->Waypoint(segment + 1);
+    while (segment + 1 < segments && at >= from + engine::Distance(a, b)) {
+      from += engine::Distance(a, b);
+      ++segment;
+      a = b;
+      b = container->Waypoint(segment + 1);
+    }
+    const float span = engine::Distance(a, b);
+    const float share = span > 0 ? std::min((at - from) / span, 1.0f) : 0.0f;
+    const engine::Vec3 position = a + (b - a) * share;
+    const engine::Quat facing = span > 0 ? engine::Quat::LookRotation(b - a) : engine::Quat{};
+    Spawn(pathSetting, vehicalSpeed, position, facing, segment + 1);
+  }
 }
 
 engine::Task TrafficGenerator::ReleaseVehicles(PathsSetting pathSetting, float vehicalSpeed) {
@@ -74,7 +121,78 @@ engine::Task TrafficGenerator::ReleaseVehicles(PathsSetting pathSetting, float v
     // A vehicle entering onto one still standing there would overlap it (and both be
     // thrown apart): wait for the entry to clear.
     while (!EntryClear(pathSetting.pathIndex)) co_await engine::WaitForSeconds{kEntryRecheck};
-    Spawn(pathSetting, vehicalSpeed);
+    // The first waypoint's own placement: vehicles enter facing the way its author set.
+    const engine::GameObject* entry = EntryOf(pathSetting.pathIndex);
+    Spawn(pathSetting, vehicalSpeed, entry != nullptr ? entry->transform().position() : engine::Vec3{},
+          entry != nullptr ? entry->transform().rotation() : engine::Quat{}, 0);
+  }
+}
+
+engine::Task TrafficGenerator::CullFarTraffic() {
+  cull_.assign(path.size(), PathCull{});
+  for (std::size_t p = 0; p < path.size(); ++p) {
+    const engine::GameObject* pathObject = path[p].get();
+    const auto* container = pathObject != nullptr ? pathObject->GetComponent<engine::WaypointPath>() : nullptr;
+    const int n = container != nullptr ? container->waypointCount() : 0;
+    for (int k = 0; k < n; ++k) {
+      const engine::Vec3 w = container->Waypoint(k);
+      PathCull& c = cull_[p];
+      c.minX = k == 0 ? w.x : std::min(c.minX, w.x);
+      c.maxX = k == 0 ? w.x : std::max(c.maxX, w.x);
+      c.minZ = k == 0 ? w.z : std::min(c.minZ, w.z);
+      c.maxZ = k == 0 ? w.z : std::max(c.maxZ, w.z);
+    }
+  }
+  std::vector<std::vector<engine::GameObject*>> byPath(path.size());
+  for (;;) {
+    const engine::GameObject* player = world()->FindWithTag(tags::kPlayer);
+    if (player != nullptr) {
+      for (auto& list : byPath) list.clear();
+      for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
+        engine::GameObject* vehicle = gameObject().child(i);
+        const auto* follower = vehicle->GetComponent<engine::PathFollower>();
+        if (follower == nullptr || !vehicle->alive()) continue;
+        for (std::size_t p = 0; p < path.size(); ++p) {
+          const engine::GameObject* pathObject = path[p].get();
+          if (pathObject != nullptr && follower->path.get() == pathObject->GetComponent<engine::WaypointPath>()) {
+            byPath[p].push_back(vehicle);
+            break;
+          }
+        }
+      }
+      for (std::size_t p = 0; p < path.size(); ++p) {
+        CullPath(static_cast<int>(p), player->transform().position(), byPath[p]);
+      }
+    }
+    co_await engine::WaitForSeconds{kCullCheck};
+  }
+}
+
+void TrafficGenerator::CullPath(int pathIndex, engine::Vec3 player, const std::vector<engine::GameObject*>& vehicles) {
+  PathCull& c = cull_[static_cast<std::size_t>(pathIndex)];
+  const float dx = std::max({c.minX - player.x, 0.0f, player.x - c.maxX});
+  const float dz = std::max({c.minZ - player.z, 0.0f, player.z - c.maxZ});
+  const float distance = std::sqrt(dx * dx + dz * dz);
+  bool culled = c.culled;
+  if (distance < cullDistance) {
+    culled = false;
+  } else if (distance > cullDistance + kCullHysteresis) {
+    culled = std::none_of(vehicles.begin(), vehicles.end(), [](const engine::GameObject* v) {
+      return v->GetComponent<engine::PathFollower>()->paused();
+    });
+  }
+  if (culled == c.culled) return;
+  c.culled = culled;
+  // The body goes last and comes back first: a collider switched on without its body
+  // would be built as a static one.
+  for (engine::GameObject* vehicle : vehicles) {
+    if (!culled) {
+      for (engine::Rigidbody* body : vehicle->GetComponentsInChildren<engine::Rigidbody>(true)) body->SetEnabled(true);
+    }
+    for (engine::Collider* collider : vehicle->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(!culled);
+    if (culled) {
+      for (engine::Rigidbody* body : vehicle->GetComponentsInChildren<engine::Rigidbody>(true)) body->SetEnabled(false);
+    }
   }
 }
 
@@ -100,7 +218,8 @@ bool TrafficGenerator::EntryClear(int pathIndex) const {
   return true;
 }
 
-void TrafficGenerator::Spawn(const PathsSetting& pathSetting, float vehicalSpeed) {
+void TrafficGenerator::Spawn(const PathsSetting& pathSetting, float vehicalSpeed, engine::Vec3 at,
+                             engine::Quat facing, int towards) {
   const std::vector<int>& choices = pathSetting.vehicalIndexes;
   const int drawn = choices.empty() ? -1 : choices[world()->random().Range(0, static_cast<int>(choices.size()) - 1)];
   if (drawn < 0 || drawn >= static_cast<int>(vehicleTemplates.size()) || !vehicleTemplates[drawn]) {
@@ -113,10 +232,7 @@ void TrafficGenerator::Spawn(const PathsSetting& pathSetting, float vehicalSpeed
     engine::LogError("TrafficGenerator: path " + std::to_string(pathSetting.pathIndex) + " has no WaypointPath");
     return;
   }
-  // The first waypoint's own placement: vehicles enter facing the way its author set.
-  const engine::GameObject& entry = container->waypointCount() > 0 ? *pathObject->child(0) : *pathObject;
-  engine::GameObject* vehicle = world()->Instantiate(*vehicleTemplates[drawn], entry.transform().position(),
-                                                     entry.transform().rotation(), &gameObject());
+  engine::GameObject* vehicle = world()->Instantiate(*vehicleTemplates[drawn], at, facing, &gameObject());
   auto* follower = vehicle->GetComponent<engine::PathFollower>();
   if (follower == nullptr) {
     engine::LogWarning("TrafficGenerator: vehicle '" + vehicle->name + "' has no PathFollower; it stands still");
@@ -124,6 +240,7 @@ void TrafficGenerator::Spawn(const PathsSetting& pathSetting, float vehicalSpeed
   }
   follower->path = container;
   follower->speed = vehicalSpeed;
+  follower->FollowFrom(towards);
 }
 
 }  // namespace limo

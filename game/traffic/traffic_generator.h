@@ -1,9 +1,17 @@
 // Fills the city with computer-driven vehicles. When the scene loads it picks one traffic
-// setting for the level being played and, for each path of that setting, releases a
-// number of vehicles one after another at the path's first waypoint, one per interval
-// of scaled time, each handed the path and the setting's speed. The vehicles' own path
-// followers drive them; spawned vehicles become children of the generator's object and
-// stay for the rest of the scene.
+// setting for the level being played and, for each path of that setting, places a
+// number of vehicles spread along the path at once, then releases a number more one
+// after another at the path's first waypoint, one per interval of scaled time, each
+// handed the path and the setting's speed. The vehicles' own path followers drive them;
+// spawned vehicles become children of the generator's object and stay for the rest of
+// the scene. Traffic paths are closed circuits, so no vehicle leaves and the count
+// holds.
+//
+// With `cullDistance` set, the traffic of a path far from the player's vehicle drives
+// on without its physics (rigid bodies, colliders, sensors) while none of its vehicles
+// is halted:
+// vehicles on one path at one speed keep their distances, so there is nothing there to
+// meet, and the physics step pays only for the traffic near the player.
 #pragma once
 
 #include <vector>
@@ -23,12 +31,17 @@ struct PathsSetting {
   int number_Of_vhecals_For_this_Path = 0;
   /// Seconds of scaled time before each vehicle, the first included.
   float timeIntervalForSpawning = 0;
+  /// Vehicles placed when the scene loads, evenly along the whole path from its first
+  /// waypoint, at least TrafficGenerator::kSpacing apart (a path too short for them all
+  /// takes as many as fit); they come on top of the released ones.
+  int vehiclesAlongPath = 0;
 
   void VisitFields(engine::FieldVisitor& v) {
     engine::VisitField(v, "pathIndex", pathIndex);
     engine::VisitField(v, "vehicalIndexes", vehicalIndexes);
     engine::VisitField(v, "number_Of_vhecals_For_this_Path", number_Of_vhecals_For_this_Path);
     engine::VisitField(v, "timeIntervalForSpawning", timeIntervalForSpawning);
+    engine::VisitField(v, "vehiclesAlongPath", vehiclesAlongPath);
   }
 };
 
@@ -58,6 +71,9 @@ class TrafficGenerator : public engine::Behaviour {
   /// Level numbers (0-based, see GetLEvelNumber) that always use the last setting; other
   /// levels never draw it.
   std::vector<int> reverseDirectionIndex;
+  /// Metres on the ground plan from the player's vehicle to the bounds of a path beyond
+  /// which its traffic drives without rigid bodies and colliders; 0 keeps them all on.
+  float cullDistance = 0;
 
   /// Chooses the setting and starts releasing its traffic.
   void Awake() override;
@@ -67,8 +83,8 @@ class TrafficGenerator : public engine::Behaviour {
   int GetTrafficSettingIndex();
   /// 0 … 29 for levels 1 … 10 of mission modes 1 … 3, −1 for any other mode.
   static int GetLEvelNumber();
-  /// Starts one releasing sequence per path of setting `index` that exists; a path
-  /// beyond the list is logged and skipped.
+  /// For each path of setting `index` that exists, places its vehicles along it and
+  /// starts its releasing sequence; a path beyond the list is logged and skipped.
   void GenerateTraffic(int index);
   /// Starts releasing the traffic of one path: one vehicle per interval, each only once
   /// no vehicle released before stands within kEntryClearance of the path's entry.
@@ -79,13 +95,38 @@ class TrafficGenerator : public engine::Behaviour {
   static constexpr float kEntryClearance = 7.0f;
   /// How often a release held by a blocked entry looks again (scaled seconds).
   static constexpr float kEntryRecheck = 0.25f;
+  /// Least metres along a path between the vehicles placed on it: the longest vehicle,
+  /// the reach of its sensor ahead and a gap, so that none starts halted by the one in
+  /// front, and a halted queue (a vehicle and its sensor's reach each) cannot close
+  /// round a block circuit and hold itself for good.
+  static constexpr float kSpacing = 12.0f;
+  /// Scaled seconds between looks at which paths are far from the player.
+  static constexpr float kCullCheck = 0.25f;
+  /// Metres beyond `cullDistance` a path must be before its colliders go, so that one at
+  /// the limit is not switched every look.
+  static constexpr float kCullHysteresis = 20.0f;
 
  private:
+  /// Per path: its bounds on the ground plan (min x, min z, max x, max z) and whether its
+  /// traffic drives without colliders.
+  struct PathCull {
+    float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+    bool culled = false;
+  };
+  std::vector<PathCull> cull_;
+
   /// The entry of path `pathIndex` (its first waypoint, else the path object), or null.
   const engine::GameObject* EntryOf(int pathIndex) const;
   bool EntryClear(int pathIndex) const;
   engine::Task ReleaseVehicles(PathsSetting pathSetting, float vehicalSpeed);
-  void Spawn(const PathsSetting& pathSetting, float vehicalSpeed);
+  void PlaceAlongPath(const PathsSetting& pathSetting, float vehicalSpeed);
+  engine::Task CullFarTraffic();
+  /// Switches the physics of path `pathIndex`'s traffic on or off, as the player's
+  /// distance and the halts on it ask.
+  void CullPath(int pathIndex, engine::Vec3 player, const std::vector<engine::GameObject*>& vehicles);
+  /// A vehicle drawn from the setting's choices at `at`, facing `facing`, driving on to
+  /// waypoint `towards` of the path.
+  void Spawn(const PathsSetting& pathSetting, float vehicalSpeed, engine::Vec3 at, engine::Quat facing, int towards);
 };
 
 }  // namespace limo

@@ -154,7 +154,8 @@ SceneObject Level(const LevelPlan& plan, int number) {
   level.Child(SceneObject::Named("Route")
                   .Component("DirectionArrow", Json{{"Destination", Ref(Path(name, "Task/FinalDestination"))}})
                   .Child(std::move(points)));
-  level.Child(LevelTraffic(plan, number, std::string(kRoot) + "/" + name));
+  level.Child(LevelTraffic(plan, number, std::string(kRoot) + "/" + name,
+                           number == kHeavyTrafficLevel ? kHeavyTrafficVehicles : 0));
 
   level.Component("levelLimoSimulator",
                   Json{{"start", Ref(Path(name, "Task/PickUp/PickUp Trigger/PickUp Marker"))},

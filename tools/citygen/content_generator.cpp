@@ -13,6 +13,7 @@
 #include "tools/citygen/race_overlay.h"
 #include "tools/citygen/race_scenes.h"
 #include "tools/citygen/traffic_vehicles.h"
+#include "tools/citygen/vehicle_selection_screen.h"
 #include "tools/citygen/vehicles.h"
 
 namespace citygen {
@@ -45,6 +46,13 @@ std::map<std::string, std::string> GenerateContent() {
         FileText(std::string(kMark) + "The showroom model of " + s.name + " in the menus: body and wheels only.",
                  LimousineDisplayTemplate(s).ToJson());
   }
+  files[TemplatePath(kShowroom)] = FileText(
+      std::string(kMark) + "The career menu's turntable with every limousine's showroom model; the vehicle selection shows one.",
+      LimoShowroomTemplate().ToJson());
+  files[TemplatePath(kVehicleSelection)] = FileText(
+      std::string(kMark) + "The career menu's vehicle selection screen: one panel and one button per limousine, the colours, "
+      "the lock, BUY and CONTINUE.",
+      VehicleSelectionTemplate().ToJson());
   for (const TrafficModel& m : TrafficModels()) {
     files[TemplatePath(m.name)] = FileText(kMark + m.description, TrafficVehicleTemplate(m).ToJson());
   }

@@ -25,55 +25,102 @@ constexpr double kAntiRoll = 8000;
 /// speed needs, so the lock itself only narrows slowly.
 constexpr double kSteerFadeSpeed = 300;
 
+/// Height of the sills above the car's root, metres: every body stands on them.
+constexpr double kSill = 0.42;
+
 struct Cabin {
   double width, length, centreZ;
+  /// Heights above the car's root of the waist (the cabin's foot), the cabin's middle
+  /// and its roof.
+  double waist, middle, roof;
 };
 
-/// The greenhouse sits behind a 1.5 m bonnet and ahead of a 0.9 m boot.
-Cabin CabinOf(const LimoModel& s) { return {s.width - 0.12, s.length - 2.4, -0.3}; }
+/// The greenhouse sits behind a 1.5 m bonnet and ahead of a 0.9 m boot, on the waist.
+Cabin CabinOf(const LimoModel& s) {
+  const double waist = kSill + s.bodyHeight;
+  return {s.width - 0.12, s.length - 2.4, -0.3, waist, waist + s.cabinHeight / 2, waist + s.cabinHeight};
+}
+
+/// Wing, rails and pennants: what the model adds to the common body.
+void AddExtras(SceneObject& body, const LimoModel& s, const Cabin& c) {
+  const double w = s.width, l = s.length;
+  if (s.spoiler) {
+    const double z = -l / 2 + 0.3;
+    body.Child(Shape("Wing", "Cube", s.paint, {0, c.waist + 0.26, z}, {w - 0.3, 0.05, 0.36}));
+    for (int k = 0; k < 2; ++k) {
+      const double sx = k == 0 ? -1 : 1;
+      body.Child(Shape(std::string("Wing Post ") + (k == 0 ? "Left" : "Right"), "Cube", "MetalDark",
+                       {sx * (w / 2 - 0.45), c.waist + 0.13, z}, {0.06, 0.24, 0.12}));
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    const double sx = k == 0 ? -1 : 1;
+    const std::string n = k == 0 ? "Left" : "Right";
+    if (s.roofRails) {
+      body.Child(Shape("Roof Rail " + n, "Cube", s.trim, {sx * (c.width / 2 - 0.12), c.roof + 0.05, c.centreZ},
+                       {0.05, 0.06, c.length - 0.6}));
+    }
+    if (s.pennants) {
+      const double x = sx * (w / 2 - 0.22), z = l / 2 - 0.35;
+      body.Child(Shape("Pennant Pole " + n, "Cube", s.trim, {x, c.waist + 0.14, z}, {0.025, 0.28, 0.025}));
+      body.Child(Shape("Pennant " + n, "Cube", "Pennant", {x, c.waist + 0.22, z - 0.11}, {0.012, 0.1, 0.2}));
+    }
+  }
+}
 
 SceneObject Body(const LimoModel& s) {
   const double w = s.width, l = s.length;
   const Cabin c = CabinOf(s);
   const double side = c.width / 2;
+  const double glassHeight = s.cabinHeight - 0.18, glassY = c.middle + 0.02;
   SceneObject body = SceneObject::Named("Body");
-  body.Child(Shape("Lower", "Cube", s.paint, {0, 0.72, 0}, {w, 0.6, l}));
-  body.Child(Shape("Cabin", "Cube", s.paint, {0, 1.28, c.centreZ}, {c.width, 0.52, c.length}));
+  body.Child(Shape("Lower", "Cube", s.paint, {0, kSill + s.bodyHeight / 2, 0}, {w, s.bodyHeight, l}));
+  body.Child(Shape("Cabin", "Cube", s.paint, {0, c.middle, c.centreZ}, {c.width, s.cabinHeight, c.length}));
+  if (!s.roof.empty()) {
+    body.Child(Shape("Roof", "Cube", s.roof, {0, c.roof + 0.012, c.centreZ}, {c.width + 0.02, 0.03, c.length + 0.02}));
+  }
   const double glassLength = c.length - 0.3;
-  body.Child(Shape("Window Left", "Cube", "CarGlass", {-side - 0.005, 1.3, c.centreZ}, {0.02, 0.34, glassLength}));
-  body.Child(Shape("Window Right", "Cube", "CarGlass", {side + 0.005, 1.3, c.centreZ}, {0.02, 0.34, glassLength}));
+  body.Child(Shape("Window Left", "Cube", "CarGlass", {-side - 0.005, glassY, c.centreZ}, {0.02, glassHeight, glassLength}));
+  body.Child(Shape("Window Right", "Cube", "CarGlass", {side + 0.005, glassY, c.centreZ}, {0.02, glassHeight, glassLength}));
   // A stretched car shows more side windows.
   const int panes = l > 7 ? 4 : 3;
   for (int k = 1; k < panes; ++k) {
     double z = c.centreZ + glassLength * (static_cast<double>(k) / panes - 0.5);
-    body.Child(Shape("Pillar Left " + std::to_string(k), "Cube", s.paint, {-side - 0.01, 1.3, z}, {0.03, 0.36, 0.14}));
-    body.Child(Shape("Pillar Right " + std::to_string(k), "Cube", s.paint, {side + 0.01, 1.3, z}, {0.03, 0.36, 0.14}));
+    body.Child(Shape("Pillar Left " + std::to_string(k), "Cube", s.paint, {-side - 0.01, glassY, z}, {0.03, glassHeight + 0.02, 0.14}));
+    body.Child(Shape("Pillar Right " + std::to_string(k), "Cube", s.paint, {side + 0.01, glassY, z}, {0.03, glassHeight + 0.02, 0.14}));
   }
   const double front = c.centreZ + c.length / 2, back = c.centreZ - c.length / 2;
-  body.Child(Shape("Windscreen", "Cube", "CarGlass", {0, 1.28, front + 0.005}, {w - 0.3, 0.4, 0.02}));
-  body.Child(Shape("Rear Window", "Cube", "CarGlass", {0, 1.3, back - 0.005}, {w - 0.3, 0.34, 0.02}));
-  body.Child(Shape("Bumper Front", "Cube", "Chrome", {0, 0.5, l / 2 + 0.05}, {w - 0.05, 0.16, 0.12}));
-  body.Child(Shape("Bumper Rear", "Cube", "Chrome", {0, 0.5, -l / 2 - 0.05}, {w - 0.05, 0.16, 0.12}));
-  body.Child(Shape("Grille", "Cube", "Chrome", {0, 0.78, l / 2 + 0.01}, {0.8, 0.22, 0.03}));
+  body.Child(Shape("Windscreen", "Cube", "CarGlass", {0, c.middle, front + 0.005}, {w - 0.3, s.cabinHeight - 0.12, 0.02}));
+  body.Child(Shape("Rear Window", "Cube", "CarGlass", {0, glassY, back - 0.005}, {w - 0.3, glassHeight, 0.02}));
+  body.Child(Shape("Bumper Front", "Cube", s.trim, {0, 0.5, l / 2 + 0.05}, {w - 0.05, 0.16, 0.12}));
+  body.Child(Shape("Bumper Rear", "Cube", s.trim, {0, 0.5, -l / 2 - 0.05}, {w - 0.05, 0.16, 0.12}));
+  body.Child(Shape("Grille", "Cube", s.trim, {0, c.waist - 0.24, l / 2 + 0.01}, {0.8, 0.22, 0.03}));
   body.Child(HeadlightBeams(l / 2));
   // The stickers: a stripe down each flank and one over the bonnet, bare until the
   // player picks a look (the Stickers component switches their material).
   const double bonnet = l / 2 - front;
-  body.Child(Shape(StickerParts()[0], "Cube", StickerLooks()[0], {-w / 2 - 0.007, 0.8, 0}, {0.02, 0.1, l - 1.6}));
-  body.Child(Shape(StickerParts()[1], "Cube", StickerLooks()[0], {w / 2 + 0.007, 0.8, 0}, {0.02, 0.1, l - 1.6}));
-  body.Child(Shape(StickerParts()[2], "Cube", StickerLooks()[0], {0, 1.025, front + bonnet / 2}, {0.5, 0.01, bonnet}));
+  body.Child(Shape(StickerParts()[0], "Cube", StickerLooks()[0], {-w / 2 - 0.007, c.waist - 0.22, 0}, {0.02, 0.1, l - 1.6}));
+  body.Child(Shape(StickerParts()[1], "Cube", StickerLooks()[0], {w / 2 + 0.007, c.waist - 0.22, 0}, {0.02, 0.1, l - 1.6}));
+  body.Child(Shape(StickerParts()[2], "Cube", StickerLooks()[0], {0, c.waist + 0.005, front + bonnet / 2}, {0.5, 0.01, bonnet}));
   for (int k = 0; k < 2; ++k) {
     const double sx = k == 0 ? -1 : 1;
     const std::string n = k == 0 ? "Left" : "Right";
-    body.Child(Shape("Headlight " + n, "Cube", "HeadLight", {sx * (w / 2 - 0.3), 0.82, l / 2 + 0.01}, {0.36, 0.14, 0.03}));
-    body.Child(Shape("Taillight " + n, "Cube", "TailLight", {sx * (w / 2 - 0.25), 0.85, -l / 2 - 0.01}, {0.3, 0.12, 0.03}));
-    body.Child(Shape("Mirror " + n, "Cube", s.paint, {sx * (w / 2 + 0.08), 1.12, front - 0.2}, {0.16, 0.1, 0.18}));
-    body.Child(Shape("Trim " + n, "Cube", "Chrome", {sx * (w / 2 + 0.005), 0.9, 0}, {0.02, 0.05, l - 1.8}));
+    body.Child(Shape("Headlight " + n, "Cube", "HeadLight", {sx * (w / 2 - 0.3), c.waist - 0.2, l / 2 + 0.01}, {0.36, 0.14, 0.03}));
+    body.Child(Shape("Taillight " + n, "Cube", "TailLight", {sx * (w / 2 - 0.25), c.waist - 0.17, -l / 2 - 0.01}, {0.3, 0.12, 0.03}));
+    body.Child(Shape("Mirror " + n, "Cube", s.paint, {sx * (w / 2 + 0.08), c.waist + 0.1, front - 0.2}, {0.16, 0.1, 0.18}));
+    body.Child(Shape("Trim " + n, "Cube", s.trim, {sx * (w / 2 + 0.005), c.waist - 0.12, 0}, {0.02, 0.05, l - 1.8}));
     if (s.police) {
-      body.Child(Shape("Stripe " + n, "Cube", "PoliceStripe", {sx * (w / 2 + 0.006), 0.66, 0}, {0.02, 0.18, l - 1.0}));
+      body.Child(Shape("Stripe " + n, "Cube", "PoliceStripe", {sx * (w / 2 + 0.006), c.waist - 0.36, 0}, {0.02, 0.18, l - 1.0}));
     }
   }
+  AddExtras(body, s, c);
   return body;
+}
+
+/// The box traffic sensors and triggers see: from just over the sills to just over the roof.
+Json CollisionBox(const LimoModel& s) {
+  const double bottom = kSill + 0.005, top = CabinOf(s).roof + 0.035;
+  return BoxFields({s.width, top - bottom, s.length + 0.2}, {0, (top + bottom) / 2, 0});
 }
 
 struct WheelPlace {
@@ -88,11 +135,11 @@ std::vector<WheelPlace> Wheels(const LimoModel& s) {
 
 /// The model the physics places at a wheel's centre each step, spun and steered; a dark
 /// spoke across the chrome hub shows it turning.
-SceneObject WheelModel(const WheelPlace& w) {
+SceneObject WheelModel(const WheelPlace& w, const std::string& trim) {
   const V3 onSide{0, 0, 90};
   SceneObject model = SceneObject::Named(w.name + " Model").Position({w.x, kWheelRadius, w.z});
   model.Child(Shape("Tyre", "Cylinder", "Tyre", {}, {2 * kWheelRadius, kTyreWidth / 2, 2 * kWheelRadius}, onSide));
-  model.Child(Shape("Hub", "Cylinder", "Chrome", {}, {0.46, kTyreWidth / 2 + 0.005, 0.46}, onSide));
+  model.Child(Shape("Hub", "Cylinder", trim, {}, {0.46, kTyreWidth / 2 + 0.005, 0.46}, onSide));
   model.Child(Shape("Spoke", "Cube", "MetalDark", {}, {kTyreWidth + 0.02, 0.4, 0.08}));
   return model;
 }
@@ -118,7 +165,7 @@ SceneObject GroundWatch(const LimoModel& s) {
 SceneObject CameraPoints(const LimoModel& s) {
   const Cabin c = CabinOf(s);
   SceneObject points = SceneObject::Named("Camera Points");
-  points.Child(SceneObject::Named("Bonnet").Position({0, 1.75, c.centreZ + c.length / 2 - 0.3}).Rotation({6, 0, 0}));
+  points.Child(SceneObject::Named("Bonnet").Position({0, c.roof + 0.21, c.centreZ + c.length / 2 - 0.3}).Rotation({6, 0, 0}));
   points.Child(SceneObject::Named("High Chase").Position({0, 5.5, -s.length / 2 - 9}).Rotation({16, 0, 0}));
   points.Child(SceneObject::Named("Kerb Side")
                    .Position({-s.width / 2 - 3.5, 1.0, s.length / 2 + 1.5})
@@ -134,14 +181,14 @@ double LightBarZ(const LimoModel& s) {
 }
 
 SceneObject LightBar(const LimoModel& s) {
-  return Shape("Light Bar", "Cube", "LightBar", {0, 1.6, LightBarZ(s)}, {1.2, 0.1, 0.3});
+  return Shape("Light Bar", "Cube", "LightBar", {0, CabinOf(s).roof + 0.06, LightBarZ(s)}, {1.2, 0.1, 0.3});
 }
 
 void AddPoliceLights(SceneObject& root, const LimoModel& s) {
-  const double z = LightBarZ(s);
+  const double z = LightBarZ(s), y = CabinOf(s).roof + 0.15;
   root.Child(LightBar(s));
-  root.Child(Shape("Red Lamp", "Cube", "PoliceRed", {-0.32, 1.69, z}, {0.5, 0.1, 0.26}));
-  root.Child(Shape("Blue Lamp", "Cube", "PoliceBlue", {0.32, 1.69, z}, {0.5, 0.1, 0.26}));
+  root.Child(Shape("Red Lamp", "Cube", "PoliceRed", {-0.32, y, z}, {0.5, 0.1, 0.26}));
+  root.Child(Shape("Blue Lamp", "Cube", "PoliceBlue", {0.32, y, z}, {0.5, 0.1, 0.26}));
   root.Child(SceneObject::Named("Siren").Component(
       "AudioSource", Json{{"clip", "Siren"}, {"volume", 0.8}, {"loop", true}, {"playOnAwake", false}}));
   const std::string& n = s.name;
@@ -157,12 +204,43 @@ const std::vector<std::string>& StickerParts() {
 
 const std::vector<LimoModel>& Limousines() {
   static const std::vector<LimoModel> all = {
-      {"Limo_Black", "The classic: balanced, rear-wheel drive.", "LimoBlackBody", 6.6, 4.2, 2.0, 2400, 680, 160, 2.7,
-       42000, 4800, 44, "Rear"},
-      {"Limo_White", "The stretch: longest and heaviest, soft and slow to turn, rear-wheel drive.", "LimoWhiteBody", 7.8,
-       5.3, 2.05, 2900, 760, 145, 2.6, 48000, 5400, 43, "Rear"},
-      {"Limo_Police", "The police escort: light, strong and grippy, all-wheel drive, with lights and siren.",
-       "LimoPoliceBody", 6.2, 3.9, 2.0, 2200, 820, 185, 3.0, 46000, 5200, 46, "All", true},
+      {.name = "Limo_Black", .description = "The classic: balanced, rear-wheel drive.", .label = "CLASSIC",
+       .title = "THE CLASSIC", .tagline = "Balanced, rear-wheel drive", .paint = "LimoBlackBody", .length = 6.6,
+       .wheelBase = 4.2, .width = 2.0, .mass = 2400, .torque = 680, .maxSpeed = 160, .grip = 2.7, .spring = 42000,
+       .damper = 4800, .maxSteer = 44, .drive = "Rear"},
+      {.name = "Limo_White", .description = "The stretch: longest, soft and slow to turn, rear-wheel drive.",
+       .label = "STRETCH", .title = "THE STRETCH", .tagline = "Longest of all, soft ride", .paint = "LimoWhiteBody",
+       .length = 7.8, .wheelBase = 5.3, .width = 2.05, .mass = 2900, .torque = 820, .maxSpeed = 165, .grip = 2.6,
+       .spring = 48000, .damper = 5400, .maxSteer = 43, .drive = "Rear"},
+      {.name = "Limo_Police", .description = "The police escort: light, strong and grippy, all-wheel drive, with lights and siren.",
+       .label = "ESCORT", .title = "THE ESCORT", .tagline = "Light and grippy, lights and siren",
+       .paint = "LimoPoliceBody", .length = 6.2, .wheelBase = 3.9, .width = 2.0, .mass = 2200, .torque = 820,
+       .maxSpeed = 185, .grip = 3.0, .spring = 46000, .damper = 5200, .maxSteer = 46, .drive = "All", .police = true},
+      {.name = "Limo_Silver", .description = "The executive: a two-tone town car, quick off the line, rear-wheel drive.",
+       .label = "EXECUTIVE", .title = "THE EXECUTIVE", .tagline = "Two-tone town car, quick away",
+       .paint = "LimoSilverBody", .length = 6.9, .wheelBase = 4.4, .width = 2.0, .mass = 2350, .torque = 880,
+       .maxSpeed = 190, .grip = 2.9, .spring = 44000, .damper = 5000, .maxSteer = 45, .drive = "Rear",
+       .roof = "LimoRoofDark"},
+      {.name = "Limo_Titan", .description = "The titan: a tall, heavy stretch on roof rails, all-wheel drive.",
+       .label = "TITAN", .title = "THE TITAN", .tagline = "Tall and tough, all-wheel drive", .paint = "LimoTitanBody",
+       .length = 7.4, .wheelBase = 4.8, .width = 2.15, .mass = 3200, .torque = 1150, .maxSpeed = 195, .grip = 2.85,
+       .spring = 56000, .damper = 6200, .maxSteer = 43, .drive = "All", .bodyHeight = 0.78, .cabinHeight = 0.62,
+       .trim = "MetalDark", .roofRails = true},
+      {.name = "Limo_Royal", .description = "The royal: burgundy under a black roof with gold trim, smooth and swift.",
+       .label = "ROYAL", .title = "THE ROYAL", .tagline = "Burgundy and gold, smooth and swift",
+       .paint = "LimoRoyalBody", .length = 7.3, .wheelBase = 4.7, .width = 2.05, .mass = 2650, .torque = 960,
+       .maxSpeed = 205, .grip = 3.0, .spring = 46000, .damper = 5200, .maxSteer = 45, .drive = "Rear",
+       .roof = "LimoRoofDark", .trim = "Gold"},
+      {.name = "Limo_Sport", .description = "The sport: low and light with a wing on the boot, all-wheel drive.",
+       .label = "SPORT", .title = "THE SPORT", .tagline = "Low and light, a wing on the boot",
+       .paint = "LimoSportBody", .length = 6.4, .wheelBase = 4.0, .width = 2.0, .mass = 2150, .torque = 1050,
+       .maxSpeed = 220, .grip = 3.1, .spring = 50000, .damper = 5600, .maxSteer = 46, .drive = "All",
+       .bodyHeight = 0.5, .cabinHeight = 0.44, .roof = "LimoRoofDark", .spoiler = true},
+      {.name = "Limo_Gold", .description = "The president: champagne and gold with pennants, the fastest and surest, rear-wheel drive.",
+       .label = "PRESIDENT", .title = "THE PRESIDENT", .tagline = "The flagship: fastest and surest",
+       .paint = "LimoPearlBody", .length = 7.6, .wheelBase = 5.0, .width = 2.1, .mass = 2800, .torque = 1250,
+       .maxSpeed = 235, .grip = 3.1, .spring = 50000, .damper = 5600, .maxSteer = 44, .drive = "Rear", .trim = "Gold",
+       .pennants = true},
   };
   return all;
 }
@@ -195,7 +273,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
   // The contacts switch this child off while the car is frozen; its tag is what traffic
   // sensors and triggers see of the car.
   root.Child(SceneObject::Named(std::string(limo::objects::kCollision)).Tag(limo::tags::kPlayer).Component(
-      "BoxCollider", BoxFields({s.width, 1.15, s.length + 0.2}, {0, 1.0, 0})));
+      "BoxCollider", CollisionBox(s)));
   root.Child(Body(s));
   for (const WheelPlace& w : Wheels(s)) {
     root.Child(SceneObject::Named(w.name).Position({w.x, kMountHeight, w.z}).Component(
@@ -208,7 +286,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                               {"rollInfluence", 0.08},
                               {"visual", Ref(n + "/" + w.name + " Model")}}));
   }
-  for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w));
+  for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w, s.trim));
   // Grey smoke rising from under the bonnet, shown on the last point of health.
   root.Child(SceneObject::Named("Smoke")
                  .Active(false)
@@ -255,7 +333,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
 SceneObject LimousineDisplayTemplate(const LimoModel& s) {
   SceneObject root = SceneObject::Named(s.name + "_Display");
   root.Child(Body(s));
-  for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w));
+  for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w, s.trim));
   if (s.police) root.Child(LightBar(s));
   return root;
 }

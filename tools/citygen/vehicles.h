@@ -17,6 +17,9 @@ struct LimoModel {
   std::string name;
   /// What sets it apart, for the comment at the top of its file.
   std::string description;
+  /// The vehicle selection's words for it: the name on its button, the title of its
+  /// panel and one line under the title.
+  std::string label, title, tagline;
   /// The body's own material (the menus repaint it).
   std::string paint;
   /// Metres: overall length, distance between the axles, overall width.
@@ -25,7 +28,7 @@ struct LimoModel {
   double mass;
   /// Peak engine torque, newton-metres.
   double torque;
-  /// Top speed in the controller's speed units (m/s × 2.7).
+  /// Top speed in the controller's speed units (m/s × 2.7), the figure the dashboard shows.
   double maxSpeed;
   /// Tyre grip: largest road force over the wheel's load. With `maxSteer`, what lets a
   /// player hold the turn key through a junction at 35 km/h and come out in the
@@ -37,9 +40,24 @@ struct LimoModel {
   double maxSteer;
   /// "Rear", "Front" or "All".
   std::string drive;
+  /// The look, metres: height of the lower body (sills to waist) and of the glasshouse.
+  double bodyHeight = 0.6, cabinHeight = 0.52;
+  /// A roof in another paint than the body (two-tone); empty: the body's paint.
+  std::string roof = "";
+  /// Bumpers, grille, waist line and hubs.
+  std::string trim = "Chrome";
+  /// Flashing lights and a siren on a roof bar.
   bool police = false;
+  /// A wing on the boot lid.
+  bool spoiler = false;
+  /// Rails along the roof.
+  bool roofRails = false;
+  /// Pennants on the front wings.
+  bool pennants = false;
 };
 
+/// The limousines in the order of their vehicle index (saved games count on it: new
+/// models go at the end). Each is dearer than the one before and faster.
 const std::vector<LimoModel>& Limousines();
 
 /// Names of the sticker meshes under a limousine's "Body", gameplay and display alike.

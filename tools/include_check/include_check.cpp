@@ -57,7 +57,7 @@ std::string TargetOf(std::string_view path) {
   static constexpr Rule kRules[] = {
       {"engine/core/", "limo_core"},         {"engine/script/", "limo_core"},
       {"engine/", ""},                       {"game/progress/names.h", "limo_names"},
-      {"game/", "limo_game"},                {"apps/", "limo_cli"},
+      {"game/progress/prices.h", "limo_names"}, {"game/", "limo_game"},                {"apps/", "limo_cli"},
       {"tools/citygen/", "limo_citygen_lib"}, {"tools/imagegen/", "limo_imagegen_lib"},
       {"tools/sounds/", "limo_render_sound"},
   };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,13 @@
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
 #include "game/support/selection_scope.h"
+#include "game/support/traffic_boxes.h"
 #include "game/traffic/traffic_generator.h"
 #include "support/test_world.h"
 #include "tools/citygen/career_levels.h"
 #include "tools/citygen/city_plan.h"
 #include "tools/citygen/level_props.h"
+#include "tools/citygen/vehicles.h"
 
 namespace limo {
 namespace {
@@ -330,6 +333,7 @@ class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<
     while (frames < limit && !RunHasEnded(w.world(), ui)) {
       w.Frames(1);
       ++frames;
+      if (frames % kHaltLook == 0) WatchHalts(levels->currlevel->gameObject());
     }
     const RunEndState end = ReadRunEndState(w.world());
     const float used = TimeManage::instance ? TimeManage::instance->totalTime - TimeManage::instance->remainingTime : -1;
@@ -342,9 +346,34 @@ class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<
     ExpectTrafficDrove(levels->currlevel->gameObject());
   }
 
+  /// How often (frames) the ride looks at which traffic vehicles stand halted.
+  static constexpr int kHaltLook = 30;
+  /// Seconds of play a traffic vehicle may stand halted without a break: a queue behind
+  /// the player's car clears within it, a knot never does.
+  static constexpr float kLongestHalt = 20.0f;
+
+  /// Adds the play since the last look to the halt of every traffic vehicle that stands
+  /// halted, ends the halt of every other, and keeps the first overlaps of traffic cars.
+  void WatchHalts(const engine::GameObject& level) {
+    for (const std::string& o : testing::Overlaps(testing::TrafficCars(w.world()))) {
+      if (overlaps_.size() < 5) overlaps_.push_back(o);
+    }
+    const engine::GameObject* traffic = level.Find("Traffic");
+    if (traffic == nullptr) return;
+    const float played = kHaltLook * testing::TestWorld::kFrame * w->time().timeScale;
+    for (std::size_t k = 0; k < traffic->childCount(); ++k) {
+      const engine::GameObject* vehicle = traffic->child(k);
+      const auto* follower = vehicle->GetComponent<engine::PathFollower>();
+      if (follower == nullptr) continue;
+      float& halt = halts_[vehicle];
+      halt = follower->paused() ? halt + played : 0.0f;
+      longestHalt_ = std::max(longestHalt_, halt);
+    }
+  }
+
   /// The level's traffic: each circuit got at least two vehicles within the first 15 s,
-  /// and at the end none is halted. The destination is off every circuit, so a halted
-  /// one would be stuck behind another for good.
+  /// and none stood halted for long. The destination is off every circuit, so a vehicle
+  /// halted at the end would be stuck behind another for good.
   void ExpectTrafficDrove(const engine::GameObject& level) {
     const engine::GameObject* traffic = level.Find("Traffic");
     ASSERT_NE(traffic, nullptr);
@@ -359,13 +388,19 @@ class CareerLevelRun : public RealContent, public ::testing::WithParamInterface<
       ++released;
       const auto* follower = vehicle->GetComponent<engine::PathFollower>();
       ASSERT_NE(follower, nullptr);
-      EXPECT_FALSE(follower->paused()) << vehicle->name << " " << k << " is halted at the end of the ride";
     }
     EXPECT_GE(released, 2 * circuits);
+    EXPECT_LT(longestHalt_, kLongestHalt) << "a traffic vehicle stood halted that long: stuck";
+    EXPECT_TRUE(overlaps_.empty()) << "traffic cars drove into each other: " << overlaps_.front();
   }
 
   testing::SelectionScope selection{1, 1};
   testing::TestWorld w;
+
+ private:
+  std::map<const engine::GameObject*, float> halts_;
+  float longestHalt_ = 0;
+  std::vector<std::string> overlaps_;
 };
 
 // Every level in the first vehicle (the one a new player has).
@@ -381,6 +416,18 @@ TEST_P(LastLevelRun, TheAutopilotCompletesItInThisVehicle) { ExpectAutopilotComp
 
 INSTANTIATE_TEST_SUITE_P(OtherVehicles, LastLevelRun, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& param) { return "Vehicle" + std::to_string(param.param); });
+
+// The first level in every other limousine of the selection: each one the player can buy
+// completes a ride through the real scene.
+using FirstLevelRun = CareerLevelRun;
+
+TEST_P(FirstLevelRun, TheAutopilotCompletesItInThisVehicle) { ExpectAutopilotCompletes(1, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(EveryLimousine, FirstLevelRun,
+                         ::testing::Range(1, static_cast<int>(citygen::Limousines().size())),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return citygen::Limousines()[static_cast<std::size_t>(param.param)].name;
+                         });
 
 }  // namespace
 }  // namespace limo

@@ -39,6 +39,7 @@
 #include "game/extras/road_network.h"
 #include "game/freemode/free_mode_level_activation.h"
 #include "game/freemode/level_limo_simulator_free_mode.h"
+#include "game/gameplay/autopilot.h"
 #include "game/gameplay/level_limo_simulator.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
@@ -58,6 +59,7 @@
 #include "support/test_world.h"
 #include "game/support/ui_scene.h"
 #include "tests/game/support/selection_scope.h"
+#include "tools/citygen/vehicles.h"
 #include "tools/imagegen/icons.h"
 
 namespace {
@@ -277,16 +279,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, MissionWeather,
                            return "Mission" + std::to_string(param.param.mission);
                          });
 
-class ChosenVehicle : public GameplayScene, public ::testing::WithParamInterface<const char*> {};
+class ChosenVehicle : public GameplayScene, public ::testing::WithParamInterface<int> {};
 
 // Whichever limousine is chosen, it alone is out, the cockpit drives it and its knocks
 // show on the interface's health bar and percentage.
 TEST_P(ChosenVehicle, IsDrivenAndShowsItsHealth) {
-  const std::vector<std::string> cars = {"Limo_Black", "Limo_White", "Limo_Police"};
-  vehicle = static_cast<int>(std::find(cars.begin(), cars.end(), GetParam()) - cars.begin());
+  vehicle = GetParam();
+  const std::string chosen = citygen::Limousines()[static_cast<std::size_t>(vehicle)].name;
   Load();
-  for (const std::string& car : cars) EXPECT_EQ(Root(car)->activeSelf(), car == GetParam()) << car;
-  GameObject* car = Root(GetParam());
+  for (const citygen::LimoModel& model : citygen::Limousines()) {
+    ASSERT_NE(Root(model.name), nullptr) << model.name;
+    EXPECT_EQ(Root(model.name)->activeSelf(), model.name == chosen) << model.name;
+  }
+  GameObject* car = Root(chosen);
   EXPECT_EQ(&cockpit->carScript->gameObject(), car);
 
   GameObject* barrier = w->CreateObject("Test Barrier");
@@ -302,7 +307,10 @@ TEST_P(ChosenVehicle, IsDrivenAndShowsItsHealth) {
             std::to_string(static_cast<int>(std::lround(left * 100))) + " %");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, ChosenVehicle, ::testing::Values("Limo_Black", "Limo_White", "Limo_Police"));
+INSTANTIATE_TEST_SUITE_P(Cars, ChosenVehicle, ::testing::Range(0, static_cast<int>(citygen::Limousines().size())),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return citygen::Limousines()[static_cast<std::size_t>(p.param)].name;
+                         });
 
 // The city's pedestrians: those the car comes near walk their pavement, those it leaves
 // stand again, and one run down wrecks the car.
@@ -516,6 +524,31 @@ TEST_F(GameplayScene, KeysHeldWhileTheCarWasTakenWorkAgainWhenItIsHandedBack) {
   w.Frames(30);
   EXPECT_FLOAT_EQ(car.gasInput, 0);
   EXPECT_FLOAT_EQ(car.steerInput, 0);
+}
+
+// R rights a car lying on its roof with a hop; the way down is slowed, so the car comes
+// back onto its wheels instead of slamming onto them.
+TEST_F(GameplayScene, TheResetHopRightsTheCarAndLandsItSoftly) {
+  Load();
+  GameObject& car = cockpit->carScript->gameObject();
+  auto* body = car.GetComponent<engine::Rigidbody>();
+  car.transform().SetPosition(car.transform().position() + engine::Vec3{0, 1.5f, 0});
+  car.transform().SetRotation(engine::Quat::Euler({0, car.transform().eulerAngles().y, 180}));
+  body->velocity = {};
+  body->angularVelocity = {};
+  w.Seconds(1.5f);
+  ASSERT_LT(car.transform().up().y, -0.9f) << "the car lies on its roof";
+  Key(Key::R, true);
+  Key(Key::R, false);
+  float rise = 0, fall = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    w.Frames(1);
+    rise = std::max(rise, body->velocity.y);
+    fall = std::min(fall, body->velocity.y);
+  }
+  EXPECT_GT(rise, 3.0f) << "the car hopped";
+  EXPECT_GT(fall, -3.5f) << "and came down softly (unheld, it lands at over 6 m/s)";
+  EXPECT_GT(car.transform().up().y, 0.95f) << "on its wheels";
 }
 
 // The cockpit reads C itself, so the camera button carries no shortcut: one press of
@@ -1039,6 +1072,41 @@ TEST_F(FreeMode, TheMiniMapShowsTheLitMarkersInTheirColours) {
   w.Seconds(limo::MiniMap::kSettingSeconds + 0.1f);
   EXPECT_FALSE(map->northUp) << "the map did not follow the changed setting";
 }
+
+class FreeModeVehicle : public FreeMode, public ::testing::WithParamInterface<int> {};
+
+// Free mode in each limousine: the cockpit drives the chosen one, the lit markers of the
+// groups up to its index are green and those above red (none for the best), and the
+// autopilot roams the town in it.
+TEST_P(FreeModeVehicle, LightsItsMarkerGroupsAndRoams) {
+  vehicle = GetParam();
+  Load();
+  EXPECT_EQ(cockpit->carScript->gameObject().name, citygen::Limousines()[static_cast<std::size_t>(vehicle)].name);
+  const bool best = vehicle + 1 == static_cast<int>(citygen::Limousines().size());
+  int green = 0, red = 0;
+  for (GameObject* lit : w->FindGameObjectsWithTag("FreeModeTask")) {
+    const bool open = lit->GetComponent<limo::levelLimoSimulator_FreeMode>()->miniMumCarNumber <= vehicle;
+    const auto* sparkle = lit->GetComponentInChildren<engine::ParticleSystem>(true);
+    ASSERT_NE(sparkle, nullptr) << lit->name;
+    EXPECT_EQ(sparkle->startColor, open ? engine::Color::Green() : engine::Color::Red()) << lit->name;
+    (open ? green : red) += 1;
+  }
+  EXPECT_GT(green, 0);
+  EXPECT_EQ(red == 0, best) << red << " red markers";
+
+  const engine::Vec3 start = Player()->transform().position();
+  Player()->gameObject().AddComponent<limo::Autopilot>();
+  w.Seconds(12);
+  const engine::Vec3 now = Player()->transform().position();
+  EXPECT_GT(std::hypot(now.x - start.x, now.z - start.z), 40.0f) << "the autopilot hardly moved the car";
+  EXPECT_EQ(Complaints(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLimousine, FreeModeVehicle,
+                         ::testing::Range(0, static_cast<int>(citygen::Limousines().size())),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return citygen::Limousines()[static_cast<std::size_t>(p.param)].name;
+                         });
 
 // A ride call comes in 10 to 14 seconds after the start; answering it opens an offer.
 TEST_F(FreeMode, AnsweringACallOpensAnOffer) {

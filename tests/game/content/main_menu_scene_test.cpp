@@ -30,7 +30,9 @@
 #include "game/cameras/curve_move.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/level_limo_simulator.h"
+#include "game/freemode/level_limo_simulator_free_mode.h"
 #include "game/gameplay/level_manager.h"
+#include "game/progress/prices.h"
 #include "game/menus/car_selection.h"
 #include "game/menus/coin_daily_reward.h"
 #include "game/menus/control_selection.h"
@@ -48,6 +50,8 @@
 #include "support/test_world.h"
 #include "tests/game/menus/menu_scene.h"
 #include "tests/game/support/selection_scope.h"
+#include "tools/citygen/vehicle_selection_screen.h"
+#include "tools/citygen/vehicles.h"
 
 namespace {
 
@@ -215,7 +219,7 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_FALSE(Shown("Showroom/Limo_White_Display"));
   EXPECT_FALSE(Shown("Showroom/Limo_Police_Display"));
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Lock"));
-  EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Names/White/Lock"));
+  EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Names/Stretch/Lock"));
   EXPECT_EQ(w.store().GetInt("SelectedVehicle", -1), 0);
   Tap("Canvas/Vehicle Selection/Continue");
 
@@ -326,16 +330,21 @@ TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
   EXPECT_TRUE(Shown("FreeMode_UI/Fuel"));
   EXPECT_EQ(TextOf("InGame_UI/Route Arrow/Level"), "Free ride");
 
-  int lit = 0;
+  // The escort is vehicle 2: the rides of the first three groups are open to it, those
+  // of better limousines are lit red.
+  int lit = 0, open = 0;
   for (GameObject* marker : w->FindGameObjectsWithTag("FreeModeTask")) {
     ++lit;
+    const bool mayTake = marker->GetComponent<limo::levelLimoSimulator_FreeMode>()->miniMumCarNumber <= 2;
+    open += mayTake;
+    const engine::Color colour = mayTake ? engine::Color::Green() : engine::Color::Red();
     const auto* sparkle = marker->GetComponentInChildren<engine::ParticleSystem>();
     ASSERT_NE(sparkle, nullptr) << marker->name;
-    EXPECT_EQ(sparkle->startColor, engine::Color::Green()) << marker->name << " is not green";
+    EXPECT_EQ(sparkle->startColor, colour) << marker->name << " is not in its colour";
     const auto* icon = marker->child(0)->GetComponent<engine::Image>();
-    EXPECT_EQ(icon->color, engine::Color::Green()) << marker->name << "'s map icon is not green";
+    EXPECT_EQ(icon->color, colour) << marker->name << "'s map icon is not in its colour";
   }
-  EXPECT_GE(lit, 3);
+  EXPECT_GE(open, 2);
   EXPECT_LE(lit, 6);
 
   // The tank burns a unit a second from full.
@@ -451,7 +460,7 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_TRUE(Shown("Showroom/Limo_White_Display"));
   EXPECT_FALSE(Shown("Showroom/Limo_Black_Display"));
   EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Lock"));
-  EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Stats/White"));
+  EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Stats/Stretch"));
   EXPECT_EQ(TextOf("Canvas/Vehicle Selection/Buy/Price"), "6000");
   EXPECT_EQ(Press("Canvas/Vehicle Selection/Continue"), "") << "a locked limousine can be driven";
   EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Continue/Reason")) << "the greyed CONTINUE says not why";
@@ -470,7 +479,7 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_EQ(w.store().GetInt("Vehicle_1", 0), 1);
   EXPECT_EQ(Cash(), 3000);
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Buy"));
-  EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Names/White/Lock"));
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Names/Stretch/Lock"));
   w.Frames(1);
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Continue/Reason")) << "a CONTINUE that can be pressed needs no reason";
 
@@ -489,6 +498,47 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_TRUE(Shown("Canvas/Levels"));
   EXPECT_TRUE(Shown("Canvas/Hub"));
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "500");
+  EXPECT_EQ(Complaints(), "");
+}
+
+// A game saved when the selection had three limousines, with the stretch bought: the
+// stretch is still owned, and from it the arrows go through all eight, each alone on the turntable with its own panel, the limousines the old game
+// never knew locked at their prices; right from the last comes back to the first, left
+// from the first goes to the last.
+TEST_F(MainMenuScene, TheArrowsBrowseEveryLimousineAndAnOldSaveKeepsItsOwn) {
+  GiftNotDue();
+  w.store().SetInt("Vehicle_0", 1);
+  w.store().SetInt("Vehicle_1", 1);
+  w.store().SetInt("Vehicle_2", 0);
+  w.store().SetInt("SelectedVehicle", 1);
+  Load("MainMenu");
+  ASSERT_NO_FATAL_FAILURE(ToVehicleSelection());
+  auto* screen = Object("Canvas/Vehicle Selection")->GetComponent<limo::VehicleSelection>();
+  ASSERT_NE(screen, nullptr);
+  const std::vector<citygen::LimoModel>& models = citygen::Limousines();
+  ASSERT_EQ(screen->vehicleList.size(), models.size());
+  EXPECT_EQ(screen->vehiclePriceList, std::vector<int>(limo::prices::kVehicles.begin(), limo::prices::kVehicles.end()));
+  screen->DirectVehicleShow(1);
+  for (std::size_t step = 0; step <= models.size(); ++step) {
+    const std::size_t shown = (1 + step) % models.size();
+    SCOPED_TRACE(models[shown].name);
+    for (std::size_t k = 0; k < models.size(); ++k) {
+      EXPECT_EQ(Shown("Showroom/" + models[k].name + "_Display"), k == shown) << models[k].name;
+    }
+    const std::string entry = citygen::SelectionEntryName(shown);
+    EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Stats/" + entry));
+    const bool owned = shown <= 1;
+    EXPECT_EQ(Shown("Canvas/Vehicle Selection/Lock"), !owned);
+    EXPECT_EQ(Shown("Canvas/Vehicle Selection/Names/" + entry + "/Lock"), !owned);
+    EXPECT_EQ(TextOf("Canvas/Vehicle Selection/Buy/Price"), std::to_string(limo::prices::kVehicles[shown]));
+    EXPECT_EQ(w.store().GetInt("SelectedVehicle", -1), static_cast<int>(shown));
+    Tap("Canvas/Vehicle Selection/Right");
+  }
+  Tap("Canvas/Vehicle Selection/Left");
+  Tap("Canvas/Vehicle Selection/Left");
+  Tap("Canvas/Vehicle Selection/Left");
+  EXPECT_TRUE(Shown("Showroom/" + models.back().name + "_Display"));
+  EXPECT_EQ(w.store().GetInt("Vehicle_1", 0), 1);
   EXPECT_EQ(Complaints(), "");
 }
 

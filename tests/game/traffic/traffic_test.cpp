@@ -2,6 +2,7 @@
 // proximity sensor that halts a vehicle for the player or other traffic.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -154,6 +155,108 @@ TEST_F(TrafficGeneratorTest, AVehicleEntersOnlyOnceTheOneBeforeHasLeftTheEntry) 
   EXPECT_GE(engine::Distance(first, second), TrafficGenerator::kEntryClearance - 1.0f) << "no overlap";
 }
 
+// Vehicles placed along a path: the open 100 m path 1 and a closed 40 m square.
+TEST_F(TrafficGeneratorTest, VehiclesAlongAPathStandEvenlyFromItsStartAndDriveOnAlongIt) {
+  TrafficSettingPerLevel setting;
+  setting.vehicalSpeed = 6;
+  PathsSetting along{1, {0}, 0, 1.0f};
+  along.vehiclesAlongPath = 4;
+  setting.settingForDiffrentPath = {along};
+  Generate({setting});
+  ASSERT_EQ(Released(), 4u) << "placed when the scene loads";
+  for (std::size_t k = 0; k < 4; ++k) {
+    const GameObject* car = trafficObject->child(k);
+    EXPECT_NEAR(car->transform().position().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(car->transform().position().z, 25.0f * static_cast<float>(k), 1e-3f);
+    EXPECT_EQ(car->GetComponent<engine::PathFollower>()->targetWaypoint(), 1);
+  }
+  w.Seconds(1);
+  EXPECT_NEAR(trafficObject->child(3)->transform().position().z, 81.0f, 0.2f) << "on along the path, not back to its start";
+
+  GameObject* square = w->CreateObject("Square");
+  square->AddComponent<engine::WaypointPath>()->loop = true;
+  const Vec3 corners[] = {{0, 0, 200}, {0, 0, 240}, {40, 0, 240}, {40, 0, 200}};
+  for (const Vec3& c : corners) w->CreateObject("Corner", square)->transform().SetPosition(c);
+  paths.push_back(square);
+  along.pathIndex = 5;
+  along.vehiclesAlongPath = 10;  // 16 m apart round the 160 m
+  setting.settingForDiffrentPath = {along};
+  Generate({setting});
+  ASSERT_EQ(Released(), 10u);
+  w.Seconds(2);
+  for (std::size_t k = 0; k < Released(); ++k) {
+    const Vec3 at = trafficObject->child(k)->transform().position();
+    const bool onSide = std::fabs(at.x) < 1e-3f || std::fabs(at.x - 40) < 1e-3f || std::fabs(at.z - 200) < 1e-3f ||
+                        std::fabs(at.z - 240) < 1e-3f;
+    EXPECT_TRUE(onSide) << "car " << k << " cut across the square to (" << at.x << ", " << at.z << ")";
+  }
+  for (std::size_t k = 0; k + 1 < Released(); ++k) {
+    EXPECT_GT(engine::Distance(trafficObject->child(k)->transform().position(),
+                               trafficObject->child(k + 1)->transform().position()),
+              11.0f);
+  }
+}
+
+TEST_F(TrafficGeneratorTest, APathTooShortForItsVehiclesTakesAsManyAsFitApartAndSaysSo) {
+  TrafficSettingPerLevel setting;
+  PathsSetting along{2, {0}, 0, 1.0f};
+  along.vehiclesAlongPath = 20;
+  setting.settingForDiffrentPath = {along};
+  Generate({setting});
+  EXPECT_EQ(Released(), 8u) << "100 m at 12 m apart";
+  EXPECT_TRUE(w.log().Contains("TrafficGenerator: path 2 holds 8 of its 20 vehicles"));
+}
+
+TEST_F(TrafficGeneratorTest, FarTrafficDrivesWithoutPhysicsUntilThePlayerComesNearOrOneOfItsCarsHalts) {
+  taxi->AddComponent<engine::Rigidbody>()->isKinematic = true;
+  taxi->AddComponent<engine::BoxCollider>();
+  GameObject* player = w->CreateObject("Limo");
+  player->tag = "Player";
+  player->transform().SetPosition({0, 0, -200});
+  TrafficSettingPerLevel setting;
+  setting.vehicalSpeed = 1;
+  PathsSetting along{0, {0}, 0, 1.0f};
+  along.vehiclesAlongPath = 2;
+  setting.settingForDiffrentPath = {along};
+  auto object = GameObject::Create("Traffic");
+  auto* generator = object->AddComponent<TrafficGenerator>();
+  for (GameObject* p : paths) generator->path.emplace_back(p);
+  generator->vehicleTemplates.emplace_back(taxi.get());
+  generator->trafficSettingPerLevel = {setting};
+  generator->cullDistance = 50;
+  trafficObject = w->Add(std::move(object));
+  ASSERT_EQ(Released(), 2u);
+  auto physicsOn = [&](std::size_t k) {
+    const GameObject* car = trafficObject->child(k);
+    const bool body = car->GetComponent<engine::Rigidbody>()->enabled();
+    EXPECT_EQ(car->GetComponent<engine::BoxCollider>()->enabled(), body) << "body and collider go together";
+    return body;
+  };
+  w.Frames(1);
+  EXPECT_FALSE(physicsOn(0)) << "200 m from the player";
+  EXPECT_FALSE(physicsOn(1));
+
+  player->transform().SetPosition({0, 0, -45});
+  w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
+  EXPECT_TRUE(physicsOn(0)) << "45 m away";
+  EXPECT_TRUE(physicsOn(1));
+  player->transform().SetPosition({0, 0, -65});
+  w.Seconds(1);
+  EXPECT_TRUE(physicsOn(0)) << "65 m: within the margin";
+
+  trafficObject->child(1)->GetComponent<engine::PathFollower>()->Pause();
+  player->transform().SetPosition({0, 0, -200});
+  w.Seconds(1);
+  EXPECT_TRUE(physicsOn(0)) << "one of its cars is halted";
+  trafficObject->child(1)->GetComponent<engine::PathFollower>()->Resume();
+  w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
+  EXPECT_FALSE(physicsOn(0));
+  EXPECT_FALSE(physicsOn(1));
+  player->transform().SetPosition({0, 0, -10});
+  w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
+  EXPECT_TRUE(physicsOn(1)) << "back again, and again";
+}
+
 TEST_F(TrafficGeneratorTest, NothingIsReleasedWhileTheGameIsPaused) {
   TrafficSettingPerLevel setting;
   setting.settingForDiffrentPath = {PathsSetting{0, {0}, 2, 1.0f}};
@@ -280,21 +383,53 @@ TEST_F(TrafficSensorTest, OtherObjectsNeitherHaltNorReleaseAndAreOnlyLogged) {
   EXPECT_EQ(Horns(), 0);
 }
 
-TEST_F(TrafficSensorTest, EveryExitDrivesOnTwoSecondsLaterEvenWithSomethingBackInside) {
-  GameObject* front = MakeCar("Bus", "TrafficVehicle", {40, 0, 0});
-  auto* bus = front->GetComponent<engine::BoxCollider>();
+TEST_F(TrafficSensorTest, AnExitDrivesOnTwoSecondsLaterOnlyWhenNothingIsInsideByThen) {
+  auto* bus = MakeCar("Bus", "TrafficVehicle", {40, 0, 0})->GetComponent<engine::BoxCollider>();
+  GameObject* van = MakeCar("Van", "TrafficVehicle", {60, 0, 0});
+  auto* vanBox = van->GetComponent<engine::BoxCollider>();
+  sensor->OnTriggerEnter(*bus);
+  sensor->OnTriggerEnter(*vanBox);
+  sensor->OnTriggerExit(*bus);
+  w.Seconds(2.1f);
+  EXPECT_TRUE(follower->paused()) << "the van is still in front";
+  sensor->OnTriggerExit(*vanBox);
+  w.Seconds(1.9f);
+  EXPECT_TRUE(follower->paused());
+  w.Seconds(0.2f);
+  EXPECT_FALSE(follower->paused()) << "two seconds after the last one left";
+
   sensor->OnTriggerEnter(*bus);
   sensor->OnTriggerExit(*bus);
   w.Seconds(1);
   sensor->OnTriggerEnter(*bus);
-  EXPECT_TRUE(follower->paused()) << "halted again on re-entry";
   w->time().timeScale = 0;
   w.Seconds(3);
-  EXPECT_TRUE(follower->paused()) << "the scheduled drive-on waits while paused";
   w->time().timeScale = 1;
   w.Seconds(1.1f);
-  EXPECT_FALSE(follower->paused()) << "the first exit's drive-on still comes";
-  EXPECT_EQ(Horns(), 2);
+  EXPECT_TRUE(follower->paused()) << "back in front when the first exit's drive-on came";
+  sensor->OnTriggerEnter(*vanBox);
+  sensor->OnTriggerExit(*bus);
+  w->Destroy(van);
+  w.Seconds(2.1f);
+  EXPECT_FALSE(follower->paused()) << "a vehicle destroyed in front is gone";
+  EXPECT_EQ(Horns(), 5);
+}
+
+// Through a corner the volume looks along the way the vehicle moves, ahead of its turning
+// bonnet.
+TEST_F(TrafficSensorTest, TheVolumeLooksTheWayTheVehicleMovesThroughACorner) {
+  GameObject* bend = w->CreateObject("Bend");
+  auto* path = bend->AddComponent<engine::WaypointPath>();
+  w->CreateObject("A", bend)->transform().SetPosition({0, 0, 10});
+  w->CreateObject("B", bend)->transform().SetPosition({100, 0, 10});
+  follower->turnSpeed = 90;
+  follower->path = path;
+  w.Seconds(2.05f);  // at the corner at 2 s
+  const engine::Transform& volume = sensor->transform();
+  const Vec3 looking = volume.rotation() * Vec3{0, 0, 1};
+  EXPECT_NEAR(looking.x, 1.0f, 0.01f) << "towards B";
+  const Vec3 bonnet = vehicle->transform().rotation() * Vec3{0, 0, 1};
+  EXPECT_LT(bonnet.x, 0.5f) << "the vehicle itself is still turning";
 }
 
 TEST_F(TrafficSensorTest, WithTheSoundOffItHaltsWithoutAHorn) {

@@ -23,6 +23,7 @@
 #include "game/progress/ui_controller.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
+#include "tools/citygen/vehicles.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_P(RightTurn, EveryLimousineComesOutInTheRightHandLane) {
     SCOPED_TRACE("limousine " + std::to_string(vehicle));
     KeyboardDrive drive(vehicle, kLaneX, 80.0f);
     ASSERT_TRUE(drive.loaded);
-    const float halfLength = 3.3f;
+    const float halfLength = static_cast<float>(citygen::Limousines()[static_cast<std::size_t>(vehicle)].length / 2);
     bool steering = false, turned = false;
     float turnKmh = 0;
     int frames = 0;

@@ -24,6 +24,7 @@
 #include "game/vehicle/car_tweek.h"
 #include "game/vehicle/is_wheels_on_ground.h"
 #include "support/test_world.h"
+#include "tools/citygen/vehicles.h"
 
 namespace limo {
 namespace {
@@ -398,7 +399,8 @@ TEST_P(LimousineInTheGameplayScene, CarriesItsAntiRollBarsAndGroundWatch) {
   EXPECT_TRUE(watch->Skidmarks);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVehicles, LimousineInTheGameplayScene, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(AllVehicles, LimousineInTheGameplayScene,
+                         ::testing::Range(0, static_cast<int>(citygen::Limousines().size())));
 
 // A limousine turned over on its roof, or fallen off the city, is put back upright where
 // the level started, and settles there on its wheels with the skid marks showing,
