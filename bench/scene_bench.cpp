@@ -1,13 +1,15 @@
 // Loading a generated city of 20,000 objects in its file, most of them placements of four
 // templates: the whole load, the JSON parse alone (the rest is building), and the peak
-// heap of a load.
+// heap of a load. Then the real gameplay scene, loaded until its first frame has run.
 //
 //   limo_bench --benchmark_filter=Scene
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <string>
 
+#include "bench/gameplay_run.h"
 #include "engine/scene/json_document.h"
 #include "engine/scene/scene_build.h"
 #include "engine/scene/template_library.h"
@@ -138,5 +140,33 @@ void BM_SceneLoadCityPeakHeap(benchmark::State& state) {
   state.counters["scene_heap_MB"] = static_cast<double>(kept) / 1e6;
 }
 BENCHMARK(BM_SceneLoadCityPeakHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "GamePlaynew" with career level 10 picked: from the start of the load until its first
+// frame has run (headless, so without drawing). The first load of the process also fills
+// the template and asset caches: `first_ms` is that one, made before the timed loads.
+// Seconds the load took, or a negative value with `error`.
+double LoadGamePlaynewToFirstFrame(std::string& error) {
+  auto store = engine::MakeMemoryStore();
+  limo::bench::GameplayRun run(10, *store);
+  const auto start = std::chrono::steady_clock::now();
+  if (!run.Load(error)) return -1;
+  run.world().Step(1.0f / 60.0f);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SceneLoadGamePlaynew(benchmark::State& state) {
+  std::string error;
+  const double first = LoadGamePlaynewToFirstFrame(error);
+  for (auto _ : state) {
+    const double took = LoadGamePlaynewToFirstFrame(error);
+    if (took < 0) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.SetIterationTime(took);
+  }
+  state.counters["first_ms"] = first * 1e3;
+}
+BENCHMARK(BM_SceneLoadGamePlaynew)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 }  // namespace

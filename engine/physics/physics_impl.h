@@ -20,6 +20,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -157,6 +158,9 @@ struct BodyRecord {
   Pose pose;
   std::uint64_t poseStamp = 0;
   std::uintptr_t chain = 0;
+  /// The drags last turned into Bullet's damping (NaN before the first).
+  float drag = std::numeric_limits<float>::quiet_NaN();
+  float angularDrag = std::numeric_limits<float>::quiet_NaN();
   /// Velocities last handed to or taken from Bullet (degrees per second for angular).
   Vec3 velocity{};
   Vec3 angularVelocity{};

@@ -185,7 +185,11 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
   body.setAngularFactor(Factors(rb.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
   if (b.Dynamic()) {
     body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
-    body.setDamping(BulletDamping(rb.drag), BulletDamping(rb.angularDrag));
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+      body.setDamping(BulletDamping(rb.drag), BulletDamping(rb.angularDrag));
+      b.drag = rb.drag;
+      b.angularDrag = rb.angularDrag;
+    }
     if (rb.velocity != b.velocity) body.setLinearVelocity(ToBt(rb.velocity));
     if (rb.angularVelocity != b.angularVelocity) body.setAngularVelocity(ToBt(rb.angularVelocity * kDegToRad));
     body.applyCentralForce(ToBt(b.force));

@@ -167,8 +167,7 @@ engine::GameObject* MiniMap::Goal() {
   return FindActiveTagged(ride, tags::kFinalDestination);
 }
 
-void MiniMap::DrawRoute() {
-  engine::GameObject* goal = Goal();
+void MiniMap::DrawRoute(engine::GameObject* goal) {
   sinceRoute_ += world()->time().deltaTime;
   if (goal == nullptr || !roads_) {
     route_.clear();
@@ -203,8 +202,7 @@ void MiniMap::DrawIcons() {
   }
 }
 
-void MiniMap::DrawGoalAndVehicle() {
-  engine::GameObject* goal = Goal();
+void MiniMap::DrawGoalAndVehicle(engine::GameObject* goal) {
   goalShown_ = goal != nullptr;
   if (goalShown_) {
     // A goal beyond the edge stands on the edge, in its direction.
@@ -249,10 +247,12 @@ void MiniMap::LateUpdate() {
       right_ = Vec3{forward.z, 0, -forward.x};
     }
   }
+  // Looked up once a frame: the search walks the ride's whole tree.
+  engine::GameObject* goal = Goal();
   DrawRoads();
-  DrawRoute();
+  DrawRoute(goal);
   DrawIcons();
-  DrawGoalAndVehicle();
+  DrawGoalAndVehicle(goal);
 }
 
 }  // namespace limo

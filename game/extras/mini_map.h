@@ -85,9 +85,10 @@ class MiniMap : public engine::Behaviour {
   /// false when nothing of it is inside.
   bool DrawStretch(engine::Image& image, engine::Vec2 a, engine::Vec2 b, float width, engine::Color color) const;
   void DrawRoads();
-  void DrawRoute();
+  /// The route to `goal` (Goal(), null when there is none).
+  void DrawRoute(engine::GameObject* goal);
   void DrawIcons();
-  void DrawGoalAndVehicle();
+  void DrawGoalAndVehicle(engine::GameObject* goal);
   /// The current goal's object: the ride's active pick-up, else its destination.
   engine::GameObject* Goal();
 
