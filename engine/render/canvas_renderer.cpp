@@ -63,10 +63,10 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* pixels) {
   return texture;
 }
 
-// The rows of baked glyphs that hold any, as white of their coverage's opacity (tinted
-// by the vertex colour).
-std::vector<std::uint8_t> CoverageToRgba(const FontAtlas& glyphs) {
-  const std::size_t pixels = static_cast<std::size_t>(glyphs.width()) * static_cast<std::size_t>(glyphs.usedHeight());
+// The first `rows` rows of baked glyphs as white of their coverage's opacity (tinted by
+// the vertex colour).
+std::vector<std::uint8_t> CoverageToRgba(const FontAtlas& glyphs, int rows) {
+  const std::size_t pixels = static_cast<std::size_t>(glyphs.width()) * static_cast<std::size_t>(rows);
   std::vector<std::uint8_t> rgba(pixels * 4, 255);
   for (std::size_t i = 0; i < pixels; ++i) rgba[i * 4 + 3] = glyphs.alpha()[i];
   return rgba;
@@ -274,8 +274,9 @@ void CanvasRenderer::PackGlyphs(GlyphEntry& entry) {
   // The glyphs are baked with empty pixels between them and at the bitmap's edges. Only
   // the rows that hold glyphs are packed; coordinates still count the whole bitmap.
   const FontAtlas& glyphs = entry.glyphs;
-  entry.at = Pack(glyphs.width(), std::max(glyphs.usedHeight(), 1), CoverageToRgba(glyphs), 0);
-  if (entry.at.generation != 0) entry.at.scale.y = static_cast<float>(glyphs.height()) / kAtlasSide;
+  const int rows = std::clamp(glyphs.usedHeight(), 1, glyphs.height());
+  entry.at = Pack(glyphs.width(), rows, CoverageToRgba(glyphs, rows), 0);
+  entry.at.scale.y *= static_cast<float>(glyphs.height()) / static_cast<float>(rows);
 }
 
 CanvasRenderer::Placement CanvasRenderer::Pack(int width, int height, const std::vector<std::uint8_t>& rgba,

@@ -166,32 +166,37 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(#version 330 core
+// The sky is a grid over the screen with its gradient worked out at the corners: the
+// gradient changes slowly, so the pixels (which cover the whole screen on the far plane)
+// only take their colour, and the software renderer's per-pixel powers are gone. Rows
+// are fine enough that the curve near the horizon stays within a few steps of 255.
+constexpr int kSkyColumns = 8;
+constexpr int kSkyRows = 32;
+const char* kSkyVertex = R"(
 uniform vec3 uForward;
 uniform vec3 uRight;  // scaled by the half-width of the view at unit distance
 uniform vec3 uUp;     // scaled by the half-height
-out vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+out vec3 vColor;
+const ivec2 kCorners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
 void main() {
-  // One triangle that covers the screen.
-  vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vDirection = uForward + ndc.x * uRight + ndc.y * uUp;
+  int cell = gl_VertexID / 6;
+  ivec2 at = ivec2(cell % SKY_COLUMNS, cell / SKY_COLUMNS) + kCorners[gl_VertexID % 6];
+  vec2 ndc = vec2(at) / vec2(SKY_COLUMNS, SKY_ROWS) * 2.0 - 1.0;
+  float e = normalize(uForward + ndc.x * uRight + ndc.y * uUp).y;
+  vColor = e >= 0.0 ? mix(uHorizon, uTop, pow(e, uExponent)) : mix(uHorizon, uBottom, pow(-e, uExponent));
   // On the far plane: drawn after the opaque surfaces, it only fills what they left.
   gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec3 vDirection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform float uExponent;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  float e = normalize(vDirection).y;
-  vec3 c = e >= 0.0 ? mix(uHorizon, uTop, pow(e, uExponent)) : mix(uHorizon, uBottom, pow(-e, uExponent));
-  fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kParticleVertex = R"(
@@ -376,7 +381,9 @@ bool Renderer::Impl::Init() {
       return false;
     }
   }
-  if (!skyProgram.Build("sky", kSkyVertex, kSkyFragment, error) || !canvas.Init(error)) return false;
+  const std::string skyVertex = "#version 330 core\n#define SKY_COLUMNS " + std::to_string(kSkyColumns) +
+                                "\n#define SKY_ROWS " + std::to_string(kSkyRows) + "\n" + kSkyVertex;
+  if (!skyProgram.Build("sky", skyVertex.c_str(), kSkyFragment, error) || !canvas.Init(error)) return false;
   glGenVertexArrays(1, &emptyVao);
   glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &particleVao);
@@ -650,12 +657,12 @@ void Renderer::Impl::DrawSky(const Camera& camera, const Material& sky, float as
   skyProgram.SetRgb("uBottom", sky.skyBottom);
   skyProgram.Set("uExponent", sky.skyExponent);
   glBindVertexArray(emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6 * kSkyColumns * kSkyRows);
   glBindVertexArray(0);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   ++stats.drawCalls;
-  ++stats.triangles;
+  stats.triangles += 2 * kSkyColumns * kSkyRows;
 }
 
 void Renderer::Impl::SetSceneUniforms(GlProgram& program, World& world, const Camera& camera,

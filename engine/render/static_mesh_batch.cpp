@@ -68,21 +68,37 @@ void StaticMeshBatch::Rebuild() {
   std::map<Key, std::size_t> partOf;
   parts_.clear();
   changed_ = false;
+  // The drawn members with their world boxes, the tallest first: within a part they hide
+  // what stands behind them, and the flat ground drawn after the buildings on it is
+  // mostly turned away by the depth test before it is shaded.
+  struct Drawn {
+    Member* member;
+    Vec3 low, high;
+  };
+  std::vector<Drawn> drawn;
   for (Member& m : members_) {
+    if (!m.renderer->isActiveAndEnabled()) continue;
+    const Mesh& mesh = *m.renderer->drawnMesh();
+    Drawn d{&m, {}, {}};
+    for (int corner = 0; corner < 8; ++corner) {
+      Vec3 local{(corner & 1) != 0 ? mesh.boundsMax.x : mesh.boundsMin.x,
+                 (corner & 2) != 0 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                 (corner & 4) != 0 ? mesh.boundsMax.z : mesh.boundsMin.z};
+      Vec3 w = m.localToWorld.TransformPoint(local);
+      d.low = corner == 0 ? w : Min(d.low, w);
+      d.high = corner == 0 ? w : Max(d.high, w);
+    }
+    drawn.push_back(d);
+  }
+  std::stable_sort(drawn.begin(), drawn.end(),
+                   [](const Drawn& a, const Drawn& b) { return a.high.y - a.low.y > b.high.y - b.low.y; });
+  for (const Drawn& d : drawn) {
+    Member& m = *d.member;
     MeshRenderer& r = *m.renderer;
-    if (!r.isActiveAndEnabled()) continue;
     const std::shared_ptr<Mesh>& mesh = r.drawnMesh();
     const std::shared_ptr<Material>& material = r.drawnMaterial();
     const bool transparent = material->transparent();
-    Vec3 low{}, high{};
-    for (int corner = 0; corner < 8; ++corner) {
-      Vec3 local{(corner & 1) != 0 ? mesh->boundsMax.x : mesh->boundsMin.x,
-                 (corner & 2) != 0 ? mesh->boundsMax.y : mesh->boundsMin.y,
-                 (corner & 4) != 0 ? mesh->boundsMax.z : mesh->boundsMin.z};
-      Vec3 w = m.localToWorld.TransformPoint(local);
-      low = corner == 0 ? w : Min(low, w);
-      high = corner == 0 ? w : Max(high, w);
-    }
+    const Vec3 low = d.low, high = d.high;
     Vec3 size = high - low;
     const bool small = std::max({size.x, size.y, size.z}) < kSmallMember;
     const float cell = small ? kSmallCellSize : kCellSize;

@@ -25,32 +25,18 @@ bool TakesPresses(const GameObject& o) {
   return false;
 }
 
-// The top-most object under `p` (canvas units) in the subtree of `o`: children cover
-// their parent and later siblings cover earlier ones, so they are tried first.
-GameObject* HitIn(GameObject& o, Vec2 p) {
-  if (!o.activeInHierarchy()) return nullptr;
-  for (std::size_t i = o.childCount(); i-- > 0;) {
-    if (GameObject* hit = HitIn(*o.child(i), p)) return hit;
-  }
-  if (!TakesPresses(o)) return nullptr;
-  const RectTransform* rt = o.GetComponent<RectTransform>();
-  return rt != nullptr && rt->ContainsCanvasPoint(p) ? &o : nullptr;
+// Pre-order (a parent before its children, earlier siblings first) is drawing order:
+// later targets cover earlier ones.
+void GatherIn(GameObject& o, Canvas& canvas, std::vector<GameObject*>& takers,
+              const std::function<void(Canvas&, GameObject&)>& visit) {
+  if (!o.activeInHierarchy()) return;
+  if (visit) visit(canvas, o);
+  if (TakesPresses(o)) takers.push_back(&o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) GatherIn(*o.child(i), canvas, takers, visit);
 }
 
-}  // namespace
-
-EventSystem& EventSystem::Of(World& world) { return world.GetOrAddSystem<EventSystem>(); }
-
-GameObject* EventSystem::Raycast(World& world, Vec2 pixels) const {
-  std::vector<Canvas*> canvases = Canvas::InDrawOrder(world);
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    if (GameObject* hit = HitIn((*it)->gameObject(), (*it)->ScreenToCanvas(pixels))) return hit;
-  }
-  return nullptr;
-}
-
-Button* EventSystem::ButtonAt(World& world, Vec2 pixels) const {
-  for (GameObject* o = Raycast(world, pixels); o != nullptr; o = o->parent()) {
+Button* ButtonOn(GameObject* hit) {
+  for (GameObject* o = hit; o != nullptr; o = o->parent()) {
     for (const auto& c : o->components()) {
       Button* b = detail::ComponentAs<Button>(c.get());
       if (b != nullptr && b->alive() && b->isActiveAndEnabled()) return b;
@@ -58,6 +44,45 @@ Button* EventSystem::ButtonAt(World& world, Vec2 pixels) const {
   }
   return nullptr;
 }
+
+}  // namespace
+
+void PressTargets::Gather(World& world, const std::function<void(Canvas&, GameObject&)>& visit) {
+  targets_.clear();
+  std::vector<GameObject*> takers;
+  for (Canvas* canvas : Canvas::InDrawOrder(world)) {
+    takers.clear();
+    GatherIn(canvas->gameObject(), *canvas, takers, visit);
+    for (GameObject* o : takers) {
+      if (const RectTransform* rt = o->GetComponent<RectTransform>()) targets_.push_back({o, rt, canvas});
+    }
+  }
+}
+
+GameObject* PressTargets::ObjectAt(Vec2 pixels) const {
+  const Canvas* canvas = nullptr;
+  Vec2 p;
+  for (auto t = targets_.rbegin(); t != targets_.rend(); ++t) {
+    if (t->canvas != canvas) {
+      canvas = t->canvas;
+      p = canvas->ScreenToCanvas(pixels);
+    }
+    if (t->rect->ContainsCanvasPoint(p)) return t->object;
+  }
+  return nullptr;
+}
+
+Button* PressTargets::ButtonAt(Vec2 pixels) const { return ButtonOn(ObjectAt(pixels)); }
+
+EventSystem& EventSystem::Of(World& world) { return world.GetOrAddSystem<EventSystem>(); }
+
+GameObject* EventSystem::Raycast(World& world, Vec2 pixels) const {
+  PressTargets targets;
+  targets.Gather(world);
+  return targets.ObjectAt(pixels);
+}
+
+Button* EventSystem::ButtonAt(World& world, Vec2 pixels) const { return ButtonOn(Raycast(world, pixels)); }
 
 Button* EventSystem::pressedBy(int id) const {
   for (const Held& h : held_) {

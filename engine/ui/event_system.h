@@ -14,6 +14,7 @@
 // Tests may call PointerDown / PointerUp directly, or feed the Input.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/ref_list.h"
@@ -25,6 +26,29 @@ namespace engine {
 class Button;
 class Canvas;
 class Input;
+class RectTransform;
+
+/// The objects that take presses on the screen, gathered in one walk over the canvases,
+/// for many hit tests within a frame in which nothing moves: the press goes to the last
+/// one (top-most) that contains the point.
+class PressTargets {
+ public:
+  /// Walks the enabled root canvases of `world` in drawing order; `visit`, when given,
+  /// sees each active object on the way (its canvas and the object).
+  void Gather(World& world, const std::function<void(Canvas&, GameObject&)>& visit = {});
+  /// The top-most object that takes a press at `pixels` (window pixels), or null.
+  GameObject* ObjectAt(Vec2 pixels) const;
+  /// The button a press at `pixels` would go to (interactable or not), or null.
+  Button* ButtonAt(Vec2 pixels) const;
+
+ private:
+  struct Target {
+    GameObject* object;
+    const RectTransform* rect;
+    const Canvas* canvas;
+  };
+  std::vector<Target> targets_;
+};
 
 class EventSystem final : public WorldSystem {
  public:

@@ -69,7 +69,7 @@ bool FocusNavigator::Owns(ControllerButton button) const {
   }
 }
 
-bool FocusNavigator::Collect(World& world, EventSystem& events, std::vector<Candidate>& out) {
+bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
   out.clear();
   taken_.clear();
   startTaken_ = selectTaken_ = false;
@@ -84,33 +84,33 @@ bool FocusNavigator::Collect(World& world, EventSystem& events, std::vector<Cand
     bool reachable = false;
   };
   std::vector<Entry> entries;
-  for (Canvas* canvas : Canvas::InDrawOrder(world)) {
-    canvas->ForEachInDrawOrder([&](GameObject& o) {
-      const RectTransform* rt = nullptr;
-      const KeyShortcut* shortcut = nullptr;
-      bool looked = false;
-      for (const auto& component : o.components()) {
-        Button* b = detail::ComponentAs<Button>(component.get());
-        if (b == nullptr || !b->alive() || !b->isActiveAndEnabled() || !b->interactable) continue;
-        if (!looked) {
-          looked = true;
-          rt = o.GetComponent<RectTransform>();
-          shortcut = o.GetComponent<KeyShortcut>();
-          if (shortcut != nullptr && !shortcut->isActiveAndEnabled()) shortcut = nullptr;
-        }
-        if (rt == nullptr) continue;
-        const Vec2 centre = rt->canvasRect().center();
-        // Off the screen (a panel waiting to slide in) is out of reach.
-        if (!canvas->rect().Contains(centre)) continue;
-        const bool holdsArrow =
-            shortcut != nullptr && std::any_of(shortcut->keys.begin(), shortcut->keys.end(),
-                                               [](Key k) { return IsNavigationKey(k) && k != Key::Tab; });
-        entries.push_back({b, centre, canvas->CanvasToScreen(centre), shortcut, holdsArrow});
+  // One walk over the canvases finds the buttons and what could cover them.
+  PressTargets targets;
+  targets.Gather(world, [&](Canvas& canvas, GameObject& o) {
+    const RectTransform* rt = nullptr;
+    const KeyShortcut* shortcut = nullptr;
+    bool looked = false;
+    for (const auto& component : o.components()) {
+      Button* b = detail::ComponentAs<Button>(component.get());
+      if (b == nullptr || !b->alive() || !b->isActiveAndEnabled() || !b->interactable) continue;
+      if (!looked) {
+        looked = true;
+        rt = o.GetComponent<RectTransform>();
+        shortcut = o.GetComponent<KeyShortcut>();
+        if (shortcut != nullptr && !shortcut->isActiveAndEnabled()) shortcut = nullptr;
       }
-    });
-  }
+      if (rt == nullptr) continue;
+      const Vec2 centre = rt->canvasRect().center();
+      // Off the screen (a panel waiting to slide in) is out of reach.
+      if (!canvas.rect().Contains(centre)) continue;
+      const bool holdsArrow =
+          shortcut != nullptr && std::any_of(shortcut->keys.begin(), shortcut->keys.end(),
+                                             [](Key k) { return IsNavigationKey(k) && k != Key::Tab; });
+      entries.push_back({b, centre, canvas.CanvasToScreen(centre), shortcut, holdsArrow});
+    }
+  });
   const auto reach = [&](Entry& e) {
-    e.reachable = events.ButtonAt(world, e.pixels) == e.button;
+    e.reachable = targets.ButtonAt(e.pixels) == e.button;
     if (!e.reachable || e.shortcut == nullptr) return;
     for (Key k : e.shortcut->keys) {
       if (IsNavigationKey(k) && !Taken(k)) taken_.push_back(k);
@@ -279,7 +279,7 @@ void FocusNavigator::Update(World& world, const Input& input, EventSystem& event
   framesSinceLook_ = 0;
 
   std::vector<Candidate> candidates;
-  nothingFound_ = !Collect(world, events, candidates) || candidates.empty();
+  nothingFound_ = !Collect(world, candidates) || candidates.empty();
   if (nothingFound_) {
     defaults_.clear();
     SetFocus(world, nullptr);

@@ -71,7 +71,7 @@ class FocusNavigator {
     Vec2 centre;  // canvas units
   };
   // Every reachable button, in drawing order; false when navigation must stand aside.
-  bool Collect(World& world, EventSystem& events, std::vector<Candidate>& out);
+  bool Collect(World& world, std::vector<Candidate>& out);
   // The key is a reachable button's shortcut, so it is that button's and not a move.
   bool Taken(Key key) const;
   Move ReadMove(const Input& input);

@@ -228,6 +228,39 @@ TEST_F(WindowRenderTest, ACanvasOfPlainImagesSpritesAndTextIsOneDraw) {
   EXPECT_GT(lit, 40) << "the label's glyphs";
 }
 
+// A text size whose glyphs are baked larger than the atlas draws from a texture of its
+// own, whole: the left stem of a large "H" runs unbroken.
+TEST_F(WindowRenderTest, TextTooLargeForTheAtlasIsDrawnWhole) {
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::GameObject* label = world.CreateObject("Label", AddCanvas(world));
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "H";
+    text->fontSize = 512;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    Place(*label, {0, 0}, {1200, 700});
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  auto lit = [&](int x, int y) { return ColorDistance(image.PixelAt(x, y), Color::Black()) > 200; };
+  int left = kWidth, right = -1, top = kHeight, bottom = -1;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (!lit(x, y)) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GT(bottom - top, kHeight / 4) << "no large letter drawn";
+  // The left stem runs the letter's whole height; a quarter of the way down, a row
+  // crosses the two stems and nothing else.
+  int stem = 0;
+  for (int y = top; y <= bottom; ++y) stem += lit(left + 2, y);
+  EXPECT_GE(stem, (bottom - top) * 9 / 10) << "rows of the left stem lit";
+  int runs = 0;
+  const int row = top + (bottom - top) / 4;
+  for (int x = left; x <= right; ++x) runs += lit(x, row) && (x == left || !lit(x - 1, row));
+  EXPECT_EQ(runs, 2) << "stems crossed a quarter of the way down";
+}
+
 struct SunCase {
   const char* what;
   Vec3 sunEuler;  // the sun shines along its +Z

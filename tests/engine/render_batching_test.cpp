@@ -196,6 +196,19 @@ TEST_F(BatchingTest, SeeThroughMaterialsKeepPartsOfTheirOwn) {
   EXPECT_EQ(batch.parts().size(), 1u);
 }
 
+// Tall members are drawn first in their part: flat ground drawn after the buildings on it
+// is turned away by the depth test instead of being shaded and then covered.
+TEST_F(BatchingTest, APartDrawsItsTallestMembersFirst) {
+  GameObject* city = world->CreateObject("City");
+  Box({0, 0, 30}, red_, city)->transform().SetLocalScale({20, 0.1f, 20});
+  Box({3, 5, 30}, blue_, city)->transform().SetLocalScale({2, 10, 2});
+  CombineStaticMeshes(*city);
+  const StaticMeshBatch::Part& part = RenderRegistry::Of(world.world()).batches().front()->parts().front();
+  ASSERT_EQ(part.vertices.size(), 2 * kCubeVertices);
+  EXPECT_EQ(part.materials[static_cast<std::size_t>(part.vertices.front().material)], blue_);
+  EXPECT_EQ(part.materials[static_cast<std::size_t>(part.vertices.back().material)], red_);
+}
+
 TEST_F(BatchingTest, BatchesAreCutIntoCellsSoThatFarCellsAreSkipped) {
   GameObject* city = world->CreateObject("City");
   Box({0, 0, 10}, red_, city);
