@@ -23,7 +23,7 @@ namespace limo {
 namespace {
 
 constexpr std::string_view kVehicleKey = "Vehicle_";
-constexpr std::string_view kColorKey = "Color_";
+constexpr std::string_view kColorKey = keys::kColorOwnedPrefix;
 
 /// Entry `index` of `list`, or null when the index is outside it.
 template <class T>

@@ -24,6 +24,8 @@ inline constexpr std::string_view kVehicleControl = "VehicleControl";
 /// The limousine chosen in the vehicle selection, and its colour (indexes, default 0).
 inline constexpr std::string_view kSelectedVehicle = "SelectedVehicle";
 inline constexpr std::string_view kSelectedVehicleColor = "SelectedVehicleColor";
+/// Ownership of body colour i is this prefix + i: 1 owned, 0 or missing not.
+inline constexpr std::string_view kColorOwnedPrefix = "Color_";
 /// 1 once the player has crashed in this run of the level (the crash pop-up's offer).
 inline constexpr std::string_view kIsPlayerDieOnce = "isPlayerDieOnce";
 /// 1 once the first-play steering choice has been shown.

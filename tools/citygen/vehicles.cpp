@@ -68,6 +68,10 @@ void AddExtras(SceneObject& body, const LimoModel& s, const Cabin& c) {
   }
 }
 
+/// The paints the menus sell, in their order, for the body of the limousine whose
+/// object is `root`: the one the player picked and owns is worn.
+Json BodyPaintFields(const std::string& root) { return Json{{"body", Ref(root + "/Body/Lower")}, {"colorList", BodyColours()}}; }
+
 SceneObject Body(const LimoModel& s) {
   const double w = s.width, l = s.length;
   const Cabin c = CabinOf(s);
@@ -324,13 +328,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                                        {"engineSource", ComponentRef(n + "/Engine Sound", "AudioSource")},
                                        {"boostSource", ComponentRef(n + "/Boost Sound", "AudioSource")},
                                        {"skidSource", ComponentRef(n + "/Skid Sound", "AudioSource")}});
-  // The paints the menus sell, in their order: a machine-readable list, never drawn.
-  SceneObject colours = SceneObject::Named("Body Colours").Active(false);
-  int k = 0;
-  for (const std::string& c : BodyColours()) {
-    colours.Child(SceneObject::Named("Colour " + std::to_string(k++)).Component("MeshRenderer", MeshFields("Cube", c)));
-  }
-  root.Child(std::move(colours));
+  root.Component("BodyPaint", BodyPaintFields(n));
   if (s.police) AddPoliceLights(root, s);
   Json stickers = Json::array();
   for (const std::string& part : StickerParts()) stickers.push_back(Ref(n + "/Body/" + part));
@@ -339,7 +337,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
 }
 
 SceneObject LimousineDisplayTemplate(const LimoModel& s) {
-  SceneObject root = SceneObject::Named(s.name + "_Display");
+  SceneObject root = SceneObject::Named(s.name + "_Display").Component("BodyPaint", BodyPaintFields(s.name + "_Display"));
   root.Child(Body(s));
   for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w, s.trim));
   if (s.police) root.Child(LightBar(s));

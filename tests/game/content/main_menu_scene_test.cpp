@@ -506,6 +506,16 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_TRUE(Shown("Canvas/Hub"));
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "500");
   EXPECT_EQ(Complaints(), "");
+
+  // The limousine wears the picked colour in play, and only while the colour is owned.
+  const engine::Color picked = screen->vehicleColorList[3];
+  auto playedBody = [&] {
+    Load("GamePlaynew");
+    return Object("Limo_White/Body/Lower")->GetComponent<engine::MeshRenderer>()->drawnMaterial()->color;
+  };
+  EXPECT_EQ(playedBody(), picked);
+  w.store().SetInt("Color_3", 0);
+  EXPECT_NE(playedBody(), picked) << "a colour no longer owned is still worn";
 }
 
 // A game saved when the selection had three limousines, with the stretch bought: the
