@@ -39,6 +39,12 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vTexCoord) * vColor; }
 )";
 
+const char* kPlainFragmentShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // Line heights of text are baked at whole pixel sizes within these bounds.
 constexpr int kSmallestGlyphPixels = 4;
 constexpr int kLargestGlyphPixels = 256;
@@ -47,8 +53,6 @@ constexpr int kReleaseInterval = 300;
 // The atlas's side in pixels: every sprite of the game (128 pixels at most) and the
 // glyphs of the text sizes on screen at once, with room to spare.
 constexpr int kAtlasSide = 2048;
-// The white patch plain images are drawn from: its middle is white whatever the filter.
-constexpr int kWhiteSide = 4;
 
 GLuint MakeTexture(int width, int height, const std::uint8_t* pixels) {
   GLuint texture = 0;
@@ -87,7 +91,10 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 bool CanvasRenderer::Init(std::string& error) {
-  if (!program_.Build("canvas", kVertexShader, kFragmentShader, error)) return false;
+  if (!program_.Build("canvas", kVertexShader, kFragmentShader, error) ||
+      !plainProgram_.Build("canvas plain", kVertexShader, kPlainFragmentShader, error)) {
+    return false;
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -102,7 +109,6 @@ bool CanvasRenderer::Init(std::string& error) {
   glBindVertexArray(0);
   const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kAtlasSide) * kAtlasSide * 4, 0);
   atlas_ = MakeTexture(kAtlasSide, kAtlasSide, clear.data());
-  ResetAtlas();
   return true;
 }
 
@@ -118,6 +124,8 @@ void CanvasRenderer::Draw(World& world, int width, int height, RenderStats& stat
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  plainProgram_.Use();
+  plainProgram_.Set("uTargetSize", target_);
   program_.Use();
   program_.Set("uTargetSize", target_);
   program_.Set("uTexture", 0);
@@ -159,15 +167,17 @@ void CanvasRenderer::DrawImage(const Image& image, float match) {
   if (c.a <= 0) return;
   std::vector<UiVertex> triangles = BuildImageMesh(image, rt->rect());
   if (triangles.empty()) return;
-  Placement white{atlas_, whiteUv_, {0, 0}, generation_};
-  const Placement& at = image.sprite ? SpritePlacement(image.sprite) : white;
+  Placement plain{0, {}, {0, 0}, generation_};
+  const Placement& at = image.sprite ? SpritePlacement(image.sprite) : plain;
   Affine2 placement = rt->localToCanvas();
+  item_.clear();
   for (const UiVertex& v : triangles) {
     Vec2 p = ToTarget(placement, v.position, match);
     // Sprite rows are stored from the top; the mesh's v runs up from the bottom.
     Vec2 uv = at.Map({v.uv.x, 1.0f - v.uv.y});
-    Emit(at.texture, {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    item_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
   }
+  Add(at.texture, item_);
   ++stats_->canvasGraphics;
 }
 
@@ -188,6 +198,7 @@ void CanvasRenderer::DrawText(const Text& text, float match) {
   TextLayout layout =
       LayoutText(atlas->glyphs, text.text, box.min.x, box.min.y, box.max.x, box.max.y, text.alignmentPoint(), unitsPerPixel);
   Affine2 placement = rt->localToCanvas();
+  item_.clear();
   for (const GlyphQuad& q : layout.quads) {
     Vec2 a = ToTarget(placement, {q.min.x, q.max.y}, match), b = ToTarget(placement, {q.max.x, q.max.y}, match);
     Vec2 d = ToTarget(placement, {q.min.x, q.min.y}, match), e = ToTarget(placement, {q.max.x, q.min.y}, match);
@@ -196,29 +207,52 @@ void CanvasRenderer::DrawText(const Text& text, float match) {
     Vertex vb{b.x, b.y, uvMax.x, uvMin.y, c.r, c.g, c.b, c.a};
     Vertex vd{d.x, d.y, uvMin.x, uvMax.y, c.r, c.g, c.b, c.a};
     Vertex ve{e.x, e.y, uvMax.x, uvMax.y, c.r, c.g, c.b, c.a};
-    for (const Vertex& v : {va, vb, ve, va, ve, vd}) Emit(atlas->at.texture, v);
+    for (const Vertex& v : {va, vb, ve, va, ve, vd}) item_.push_back(v);
   }
+  Add(atlas->at.texture, item_);
   ++stats_->canvasGraphics;
 }
 
-void CanvasRenderer::Emit(GLuint texture, const Vertex& v) {
-  if (texture != batchTexture_) {
-    Flush();
-    batchTexture_ = texture;
+void CanvasRenderer::Add(GLuint texture, const std::vector<Vertex>& vertices) {
+  if (vertices.empty()) return;
+  std::array<float, 4> box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+  for (const Vertex& v : vertices) {
+    box = {std::min(box[0], v.x), std::min(box[1], v.y), std::max(box[2], v.x), std::max(box[3], v.y)};
   }
-  vertices_.push_back(v);
+  auto overlaps = [&box](const std::array<float, 4>& b) {
+    return box[0] < b[2] && b[0] < box[2] && box[1] < b[3] && b[1] < box[3];
+  };
+  // The last batch of this texture, unless what was added after it lies under this.
+  std::size_t join = batches_.size();
+  for (std::size_t i = batches_.size(); i-- > 0;) {
+    if (batches_[i].texture == texture) {
+      join = i;
+      break;
+    }
+    if (std::any_of(batches_[i].boxes.begin(), batches_[i].boxes.end(), overlaps)) break;
+  }
+  if (join == batches_.size()) batches_.push_back({texture, {}, {}});
+  Batch& batch = batches_[join];
+  batch.vertices.insert(batch.vertices.end(), vertices.begin(), vertices.end());
+  batch.boxes.push_back(box);
 }
 
 void CanvasRenderer::Flush() {
-  if (vertices_.empty()) return;
-  glBindTexture(GL_TEXTURE_2D, batchTexture_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++stats_->drawCalls;
-  stats_->triangles += static_cast<int>(vertices_.size() / 3);
-  vertices_.clear();
+  for (Batch& batch : batches_) {
+    if (batch.texture == 0) {
+      plainProgram_.Use();
+    } else {
+      program_.Use();
+      glBindTexture(GL_TEXTURE_2D, batch.texture);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex)),
+                 batch.vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+    ++stats_->drawCalls;
+    stats_->triangles += static_cast<int>(batch.vertices.size() / 3);
+  }
+  batches_.clear();
 }
 
 const CanvasRenderer::Placement& CanvasRenderer::SpritePlacement(const std::shared_ptr<Sprite>& sprite) {
@@ -230,7 +264,7 @@ const CanvasRenderer::Placement& CanvasRenderer::SpritePlacement(const std::shar
   const std::size_t h = static_cast<std::size_t>(std::max(sprite->height, 0));
   if (w == 0 || h == 0 || sprite->pixels.size() != w * h * 4) {
     if (added) LogWarning("canvas: sprite '" + sprite->name + "' has no pixels of its size; drawn plain");
-    entry.at = {atlas_, whiteUv_, {0, 0}, generation_};
+    entry.at = {0, {}, {0, 0}, generation_};
     return entry.at;
   }
   // One pixel of the sprite's own edge round it.
@@ -282,8 +316,7 @@ void CanvasRenderer::PackGlyphs(GlyphEntry& entry) {
 CanvasRenderer::Placement CanvasRenderer::Pack(int width, int height, const std::vector<std::uint8_t>& rgba,
                                                int border) {
   const Vec2 inner{static_cast<float>(width - 2 * border), static_cast<float>(height - 2 * border)};
-  // The white patch keeps the top left corner of an emptied atlas.
-  if (width > kAtlasSide - kWhiteSide || height > kAtlasSide - kWhiteSide) {
+  if (width > kAtlasSide || height > kAtlasSide) {
     GLuint texture = MakeTexture(width, height, rgba.data());
     float w = static_cast<float>(width), h = static_cast<float>(height);
     return {texture, {static_cast<float>(border) / w, static_cast<float>(border) / h}, {inner.x / w, inner.y / h}, 0};
@@ -312,9 +345,6 @@ void CanvasRenderer::ResetAtlas() {
   if (stats_ != nullptr) Flush();
   ++generation_;
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  const std::vector<std::uint8_t> white(static_cast<std::size_t>(kWhiteSide) * kWhiteSide * 4, 255);
-  Placement at = Pack(kWhiteSide, kWhiteSide, white, 0);
-  whiteUv_ = at.Map({0.5f, 0.5f});
 }
 
 void CanvasRenderer::ReleaseUnused() {

@@ -2,13 +2,16 @@
 // fill, text labels with glyphs baked from their TrueType fonts. Canvas units map to the
 // target's pixels as CanvasSpace describes (1280 × 720 reference, origin at the centre).
 //
-// Sprites, baked glyphs and a white patch for plain images share one texture atlas,
-// packed as they are first drawn, so that the canvases draw in one batch (a font baked
-// too large for the atlas has a texture of its own and breaks the batch). When the
-// atlas is full it is emptied and packed again from what is drawn next.
+// Sprites and baked glyphs share one texture atlas, packed as they are first drawn (a
+// font baked too large for it has a texture of its own); when the atlas is full it is
+// emptied and packed again from what is drawn next. Plain images are drawn without a
+// texture (the software renderer pays for a texture read at every pixel). An image or
+// label joins the last batch of its kind unless something drawn after that batch
+// overlaps it, so painter's order holds where it shows and a HUD is two or three draws.
 // Renderer internals: needs a current OpenGL 3.3 core context.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,7 +56,7 @@ class CanvasRenderer {
   /// Where a picture lies in a texture: its texture coordinates are
   /// offset + coordinate × scale.
   struct Placement {
-    GLuint texture = 0;
+    GLuint texture = 0;  // 0: drawn plain
     Vec2 offset;
     Vec2 scale{1, 1};
     /// The atlas's emptying it was packed in (a texture of its own has 0).
@@ -72,7 +75,15 @@ class CanvasRenderer {
 
   void DrawImage(const Image& image, float match);
   void DrawText(const Text& text, float match);
-  void Emit(GLuint texture, const Vertex& v);
+  struct Batch {
+    GLuint texture = 0;  // 0: plain
+    std::vector<Vertex> vertices;
+    // Target boxes of what it holds: min x, min y, max x, max y.
+    std::vector<std::array<float, 4>> boxes;
+  };
+  // Adds one image's or label's triangles, drawn from `texture` (0 plain).
+  void Add(GLuint texture, const std::vector<Vertex>& vertices);
+  // Draws the batches in order and empties them.
   void Flush();
   const Placement& SpritePlacement(const std::shared_ptr<Sprite>& sprite);
   GlyphEntry* GlyphsFor(const std::shared_ptr<Font>& font, bool bold, int pixelHeight);
@@ -93,9 +104,9 @@ class CanvasRenderer {
   // The shelf packer: shelves fill from the top, each as tall as its tallest picture.
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   int generation_ = 1;
-  Vec2 whiteUv_;
-  std::vector<Vertex> vertices_;
-  GLuint batchTexture_ = 0;
+  GlProgram plainProgram_;
+  std::vector<Batch> batches_;
+  std::vector<Vertex> item_;
   Vec2 target_;
   RenderStats* stats_ = nullptr;
   std::map<const Sprite*, SpriteEntry> sprites_;

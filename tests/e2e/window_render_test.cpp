@@ -174,8 +174,11 @@ TEST_F(WindowRenderTest, SpritesAreDrawnTheRightWayUpAndTinted) {
   EXPECT_LE(ColorDistance(at({250, -50}), Color(0.5f, 0.5f, 0.5f)), kBlend) << "tinted lower right";
 }
 
-// Plain images, sprites and text share the canvas's atlas: one draw, in painter's order.
-TEST_F(WindowRenderTest, ACanvasOfPlainImagesSpritesAndTextIsOneDraw) {
+// Sprites and text share the canvas's atlas and plain images draw untextured: an image
+// joins the last batch of its kind unless something drawn since lies under it, so the
+// picture keeps painter's order in three draws (two panels; the sprite and the label;
+// the cover over the sprite).
+TEST_F(WindowRenderTest, ACanvasDrawsInFewBatchesInPaintersOrder) {
   auto sprite = engine::Sprite::Flat(Color::Red(), 8, 8);
   engine::RenderStats stats;
   engine::RenderedImage image;
@@ -200,6 +203,9 @@ TEST_F(WindowRenderTest, ACanvasOfPlainImagesSpritesAndTextIsOneDraw) {
     text->text = "Limo";
     text->fontSize = 40;
     Place(*label, {200, 0}, {300, 100});
+    engine::GameObject* other = world.CreateObject("Other Panel", canvas);
+    other->AddComponent<engine::Image>()->color = Color::Blue();
+    Place(*other, {200, 250}, {200, 100});
     engine::GameObject* cover = world.CreateObject("Cover", canvas);
     cover->AddComponent<engine::Image>()->color = Color::Green();
     Place(*cover, {-150, 0}, {50, 50});
@@ -212,8 +218,8 @@ TEST_F(WindowRenderTest, ACanvasOfPlainImagesSpritesAndTextIsOneDraw) {
   };
   ASSERT_EQ(engine::RunGame(options), 0);
   ASSERT_FALSE(image.pixels.empty());
-  EXPECT_EQ(stats.drawCalls, 1);
-  EXPECT_EQ(stats.canvasGraphics, 4);
+  EXPECT_EQ(stats.drawCalls, 3);
+  EXPECT_EQ(stats.canvasGraphics, 5);
   auto at = [&](Vec2 canvas) {
     Vec2 p = CanvasPixel(canvas);
     return image.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
@@ -221,6 +227,7 @@ TEST_F(WindowRenderTest, ACanvasOfPlainImagesSpritesAndTextIsOneDraw) {
   EXPECT_LE(ColorDistance(at({-320, 0}), Color::Blue()), 2) << "panel";
   EXPECT_LE(ColorDistance(at({-230, 0}), Color::Red()), 2) << "sprite over the panel";
   EXPECT_LE(ColorDistance(at({-150, 0}), Color::Green()), 2) << "cover over the sprite";
+  EXPECT_LE(ColorDistance(at({200, 250}), Color::Blue()), 2) << "other panel";
   int lit = 0;
   for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y) {
     for (int x = kWidth / 2 + 40; x < kWidth; ++x) lit += ColorDistance(image.PixelAt(x, y), Color::Black()) > 128;

@@ -37,6 +37,11 @@ constexpr double kCheckpointSpacing = 160.0;
 /// The map camera: metres above the car, and half the span of ground it shows.
 constexpr double kMapHeight = 120.0;
 constexpr double kMapHalfSpan = 45.0;
+/// The layer of what only the map shows, and the other cameras' mask without it.
+constexpr int kMapLayer = 12;
+constexpr int kAllButMap = ~(1 << kMapLayer);
+/// Metres of the car's map marker above the car's root.
+constexpr double kMarkerHeight = 3.0;
 
 struct Sample {
   double x, z;
@@ -388,7 +393,7 @@ std::vector<SceneObject> RaceScene(int race) {
   roots.push_back(SceneObject::Named("Main Camera")
                       .Tag("MainCamera")
                       .Position({0, 3, -8})
-                      .Component("Camera", Json{{"fieldOfView", 62}, {"farClipPlane", 900}})
+                      .Component("Camera", Json{{"fieldOfView", 62}, {"farClipPlane", 900}, {"cullingMask", kAllButMap}})
                       .Component("Skybox", Json{{"material", plan.sky}})
                       .Component("AudioListener")
                       .Component("RaceCamera", Json{{"viewButton", Ref(std::string(kRaceUi) + "/HUD/Camera")}}));
@@ -409,6 +414,11 @@ std::vector<SceneObject> RaceScene(int race) {
                       .Component("OrthographicMultiRes", Json{{"mapCamera", ComponentRef("Map Camera", "Camera")},
                                                               {"aspactRatio", {1, 1}}})
                       .Component("Camerafallow", Json{{"offset", {0, kMapHeight, 0}}}));
+  // The car on the map: a gold disc over it, on a layer only the map draws, following
+  // the car as the map does.
+  roots.push_back(MeshShape("Map Marker", "Cylinder_Low", "StarGold", {0, kMarkerHeight, -2.5}, {6, 0.1, 6})
+                      .Layer(kMapLayer)
+                      .Component("Camerafallow", Json{{"offset", {0, kMarkerHeight, 0}}}));
   // The look back, in a strip under the clock and the ghost's gap: a camera ahead of the car that keeps
   // its place as the car turns and looks back at it, so the road behind (and the best
   // run's ghost) shows over the car's roof. The pointer does not turn it: the car is
@@ -417,6 +427,7 @@ std::vector<SceneObject> RaceScene(int race) {
                       .Position({0, 2.6, 5.5})
                       .Component("Camera", Json{{"fieldOfView", 28},
                                                 {"farClipPlane", 160},
+                                                {"cullingMask", kAllButMap},
                                                 {"clearFlags", "Skybox"},
                                                 {"depth", 1},
                                                 {"rect", Json{{"x", 0.4}, {"y", 0.682}, {"width", 0.2}, {"height", 0.11}}}})

@@ -90,8 +90,16 @@ SceneObject Body(const LimoModel& s) {
     body.Child(Shape("Pillar Right " + std::to_string(k), "Cube", s.paint, {side + 0.01, glassY, z}, {0.03, glassHeight + 0.02, 0.14}));
   }
   const double front = c.centreZ + c.length / 2, back = c.centreZ - c.length / 2;
-  body.Child(Shape("Windscreen", "Cube", "CarGlass", {0, c.middle, front + 0.005}, {w - 0.3, s.cabinHeight - 0.12, 0.02}));
-  body.Child(Shape("Rear Window", "Cube", "CarGlass", {0, glassY, back - 0.005}, {w - 0.3, glassHeight, 0.02}));
+  if (s.rake > 0) {
+    // Wedges of glass whose tall ends meet the cabin: turned half round, the front one
+    // slopes down towards the bonnet.
+    body.Child(Shape("Windscreen", "Wedge", "CarGlass", {0, c.middle, front + s.rake / 2}, {c.width - 0.1, s.cabinHeight, s.rake},
+                     {0, 180, 0}));
+    body.Child(Shape("Rear Window", "Wedge", "CarGlass", {0, c.middle, back - s.rake / 2}, {c.width - 0.1, s.cabinHeight, s.rake}));
+  } else {
+    body.Child(Shape("Windscreen", "Cube", "CarGlass", {0, c.middle, front + 0.005}, {w - 0.3, s.cabinHeight - 0.12, 0.02}));
+    body.Child(Shape("Rear Window", "Cube", "CarGlass", {0, glassY, back - 0.005}, {w - 0.3, glassHeight, 0.02}));
+  }
   body.Child(Shape("Bumper Front", "Cube", s.trim, {0, 0.5, l / 2 + 0.05}, {w - 0.05, 0.16, 0.12}));
   body.Child(Shape("Bumper Rear", "Cube", s.trim, {0, 0.5, -l / 2 - 0.05}, {w - 0.05, 0.16, 0.12}));
   body.Child(Shape("Grille", "Cube", s.trim, {0, c.waist - 0.24, l / 2 + 0.01}, {0.8, 0.22, 0.03}));
@@ -235,7 +243,7 @@ const std::vector<LimoModel>& Limousines() {
        .label = "SPORT", .title = "THE SPORT", .tagline = "Low and light, a wing on the boot",
        .paint = "LimoSportBody", .length = 6.4, .wheelBase = 4.0, .width = 2.0, .mass = 2150, .torque = 1050,
        .maxSpeed = 220, .grip = 3.1, .spring = 50000, .damper = 5600, .maxSteer = 46, .drive = "All",
-       .bodyHeight = 0.5, .cabinHeight = 0.44, .roof = "LimoRoofDark", .spoiler = true},
+       .bodyHeight = 0.5, .cabinHeight = 0.44, .roof = "LimoRoofDark", .rake = 0.55, .spoiler = true},
       {.name = "Limo_Gold", .description = "The president: champagne and gold with pennants, the fastest and surest, rear-wheel drive.",
        .label = "PRESIDENT", .title = "THE PRESIDENT", .tagline = "The flagship: fastest and surest",
        .paint = "LimoPearlBody", .length = 7.6, .wheelBase = 5.0, .width = 2.1, .mass = 2800, .torque = 1250,

@@ -44,6 +44,9 @@ struct LimoModel {
   double bodyHeight = 0.6, cabinHeight = 0.52;
   /// A roof in another paint than the body (two-tone); empty: the body's paint.
   std::string roof = "";
+  /// Metres the windscreen and the rear window lean out from the cabin's ends (panes
+  /// that slope down onto the bonnet and the boot); 0: upright panes.
+  double rake = 0;
   /// Bumpers, grille, waist line and hubs.
   std::string trim = "Chrome";
   /// Flashing lights and a siren on a roof bar.

@@ -409,10 +409,15 @@ TEST_P(CareerLevelRun, TheAutopilotCompletesTheLevelWithTimeLeft) { ExpectAutopi
 INSTANTIATE_TEST_SUITE_P(AllLevels, CareerLevelRun, ::testing::Range(1, 11),
                          [](const ::testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
 
-// The hardest level in the other two vehicles: the longest and the lightest limousine.
+// The hardest level, with its heavy traffic, in the other two vehicles: the longest and
+// the lightest limousine; the lightest on the night ride of mission mode 2, which takes
+// the level's last traffic setting.
 using LastLevelRun = CareerLevelRun;
 
-TEST_P(LastLevelRun, TheAutopilotCompletesItInThisVehicle) { ExpectAutopilotCompletes(10, GetParam()); }
+TEST_P(LastLevelRun, TheAutopilotCompletesItInThisVehicle) {
+  if (GetParam() == 2) UIController::SelectedMissionMode = 2;
+  ExpectAutopilotCompletes(10, GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(OtherVehicles, LastLevelRun, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& param) { return "Vehicle" + std::to_string(param.param); });

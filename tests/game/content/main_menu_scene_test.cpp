@@ -298,6 +298,13 @@ TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
   ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
   EXPECT_FALSE(Shown("Canvas/Hub"));
   EXPECT_FALSE(Shown("Canvas/Levels"));
+  // Back leads to the hub it came from, not to the career's level list.
+  Tap("Canvas/Vehicle Selection/Back");
+  EXPECT_TRUE(Shown("Canvas/Hub"));
+  EXPECT_FALSE(Shown("Canvas/Levels"));
+  EXPECT_FALSE(Shown("Canvas/Vehicle Selection"));
+  Tap("Canvas/Hub/Free Mode");
+  ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
   Tap("Canvas/Vehicle Selection/Right");
   Tap("Canvas/Vehicle Selection/Right");
   ASSERT_TRUE(Shown("Showroom/Limo_Police_Display"));

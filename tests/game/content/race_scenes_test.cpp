@@ -244,15 +244,23 @@ TEST_F(RaceScene, TheCameraButtonChangesTheViewAndTheNextRaceKeepsIt) {
   EXPECT_EQ(w->FindObjectOfType<limo::RaceCamera>()->view(), 2);
 }
 
-// The map straight above the car and the look back ahead of it go where the car goes,
-// at whatever yaw; the map stays square on any window.
+// The map straight above the car (with the car's marker, which only the map draws) and
+// the look back ahead of it go where the car goes, at whatever yaw; the map stays square
+// on any window.
 TEST_F(RaceScene, TheMapAndTheLookBackFollowTheCarWhereverItGoes) {
   Load();
   GameObject* map = w->Find("Map Camera");
   GameObject* back = w->Find("Look Back Camera");
   ASSERT_NE(map, nullptr);
   ASSERT_NE(back, nullptr);
+  GameObject* marker = w->Find("Map Marker");
+  ASSERT_NE(marker, nullptr);
   EXPECT_FLOAT_EQ(map->GetComponent<engine::Camera>()->EffectiveAspect(), 1.0f);
+  // The car's marker is drawn by the map alone.
+  const int markerBit = 1 << marker->layer;
+  EXPECT_NE(map->GetComponent<engine::Camera>()->cullingMask & markerBit, 0);
+  EXPECT_EQ(w->Find("Main Camera")->GetComponent<engine::Camera>()->cullingMask & markerBit, 0);
+  EXPECT_EQ(back->GetComponent<engine::Camera>()->cullingMask & markerBit, 0);
   const engine::Vec3 start = car->transform().position();
   const engine::Vec3 ahead = back->transform().position() - start;
   EXPECT_GT(ahead.z, 4.0f) << "the look back starts ahead of the car";
@@ -271,6 +279,8 @@ TEST_F(RaceScene, TheMapAndTheLookBackFollowTheCarWhereverItGoes) {
     EXPECT_NEAR(overhead.x, 0, 0.01f);
     EXPECT_NEAR(overhead.z, 0, 0.01f);
     EXPECT_GT(overhead.y, 100.0f);
+    EXPECT_NEAR(marker->transform().position().x, at.x, 0.01f);
+    EXPECT_NEAR(marker->transform().position().z, at.z, 0.01f);
     EXPECT_GT(map->transform().forward().y, -1.01f);
     EXPECT_LT(map->transform().forward().y, -0.99f) << "the map looks straight down";
     // Ahead of the car by the starting distance, turned with it, and looking back at it.
