@@ -2,6 +2,9 @@
 // order. Moving a child moves its waypoint.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -22,6 +25,16 @@ class WaypointPath : public Component {
   /// Metres along the path from the first waypoint to the last (and back to the first
   /// when it loops).
   float Length() const;
+
+ private:
+  // The waypoints' world positions, kept while no placement of the path, its waypoints
+  // or its parents has changed (followers ask for them every step, and each one costs a
+  // walk up the parents).
+  void Refresh() const;
+  std::uint64_t PlacementStamp() const;
+  mutable std::vector<Vec3> positions_;
+  mutable std::uint64_t positionsStamp_ = 0;
+  mutable bool positionsKnown_ = false;
 };
 
 }  // namespace engine

@@ -142,6 +142,25 @@ TEST_F(PhysicsPath, StartsFromWhereItStandsAndStartsOverOnANewPath) {
   EXPECT_GT(f->transform().forward().x, 0.99f) << "heading for the new path's first waypoint";
 }
 
+TEST_F(PhysicsPath, FollowsItsWaypointsWhenTheyOrWhatCarriesThemMove) {
+  WaypointPath* path = Path({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+  GameObject* street = world().CreateObject("Street");
+  path->gameObject().SetParent(street);
+  PathFollower* f = Follower(path, 5);
+  f->loop = false;
+  Steps(10);
+  EXPECT_NEAR(At(f).x, 1.0f, 1e-3f);
+  // The street moves aside: the car heads for where the next waypoint stands now.
+  street->transform().SetPosition({0, 0, 4});
+  Steps(20);
+  const Vec3 towards = Vec3{9, 0, 4}.Normalized();
+  EXPECT_NEAR(Distance(At(f), Vec3{1, 0, 0} + towards * 2.0f), 0.0f, 1e-3f);
+  // The last waypoint moved by hand: the car ends there.
+  path->gameObject().child(2)->transform().SetPosition({10, 0, 14});
+  Steps(250);
+  EXPECT_NEAR(Distance(At(f), Vec3{10, 0, 14}), 0.0f, 1e-3f);
+}
+
 TEST_F(PhysicsPath, ATrafficCarOnItsPathSetsOffASensorAsItPasses) {
   std::vector<std::string> log;
   struct Watch : engine::Behaviour {
