@@ -45,11 +45,7 @@ void BM_CareerLevelAutopilot(benchmark::State& state) {
     state.PauseTiming();
     auto store = engine::MakeMemoryStore();
     limo::bench::GameplayRun run(level, *store);
-    std::string error;
-    if (!run.Load(error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!run.LoadOrSkip(state)) return;
     // As limo --until-end does: the UI manager found once, not every frame.
     const limo::UIManager* ui = run.world().FindObjectOfType<limo::UIManager>();
     state.ResumeTiming();
@@ -78,11 +74,7 @@ void BM_FreeModeAutopilot(benchmark::State& state) {
     state.PauseTiming();
     auto store = engine::MakeMemoryStore();
     limo::bench::GameplayRun run(1, *store, 1, limo::GameMode::Free);
-    std::string error;
-    if (!run.Load(error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!run.LoadOrSkip(state)) return;
     state.ResumeTiming();
     for (int frame = 0; frame < kFrames; ++frame) run.world().Step(kFrame);
     state.PauseTiming();

@@ -1,6 +1,8 @@
 // The gameplay scene on the real content, for the benchmarks that play it.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
 
@@ -52,6 +54,14 @@ class GameplayRun {
     }
     player->gameObject().AddComponent<limo::Autopilot>();
     return true;
+  }
+
+  /// Load(), or false with the benchmark skipped and the reason given.
+  bool LoadOrSkip(benchmark::State& state) {
+    std::string error;
+    if (Load(error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
   }
 
  private:

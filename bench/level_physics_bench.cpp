@@ -7,8 +7,6 @@
 //   limo_bench --benchmark_filter=Level10PhysicsStep
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "bench/gameplay_run.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -23,11 +21,7 @@ void BM_Level10PhysicsStep(benchmark::State& state) {
   const bool engineStep = state.range(0) != 0;
   auto store = engine::MakeMemoryStore();
   limo::bench::GameplayRun run(10, *store);
-  std::string error;
-  if (!run.Load(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!run.LoadOrSkip(state)) return;
   engine::World& world = run.world();
   for (int i = 0; i < kWarmUpFrames; ++i) world.Step(kFrame);
   auto& physics = engine::PhysicsWorld::Of(world);

@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "bench/gameplay_run.h"
@@ -94,11 +93,7 @@ void BM_TrafficPhysicsStep(benchmark::State& state) {
   const auto traffic = static_cast<Traffic>(state.range(0));
   auto store = engine::MakeMemoryStore();
   limo::bench::GameplayRun run(10, *store);
-  std::string error;
-  if (!run.Load(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!run.LoadOrSkip(state)) return;
   engine::World& world = run.world();
   if (traffic != kHeavy) KeepAllColliders(world);
   if (traffic == kNine) ThinToBaseline(world);

@@ -32,6 +32,19 @@ using engine::Vec3;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
+/// A test window of kWidth × kHeight that runs `frames` frames flat out, silent, and
+/// goes on drawing without the focus.
+engine::AppOptions TestWindow(int frames) {
+  engine::AppOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.frames = frames;
+  options.vsync = false;
+  options.pauseWithoutFocus = false;
+  options.sound = false;
+  return options;
+}
+
 class WindowRenderTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -44,13 +57,7 @@ class WindowRenderTest : public ::testing::Test {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');
     std::filesystem::path shot = TempFile(name + ".png");
-    engine::AppOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.frames = frames;
-    options.vsync = false;
-    options.pauseWithoutFocus = false;
-    options.sound = false;
+    engine::AppOptions options = TestWindow(frames);
     options.screenshotPath = shot.string();
     options.setup = std::move(setup);
     EXPECT_EQ(engine::RunGame(options), 0);
@@ -182,13 +189,7 @@ TEST_F(WindowRenderTest, ACanvasDrawsInFewBatchesInPaintersOrder) {
   auto sprite = engine::Sprite::Flat(Color::Red(), 8, 8);
   engine::RenderStats stats;
   engine::RenderedImage image;
-  engine::AppOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.frames = 2;
-  options.vsync = false;
-  options.pauseWithoutFocus = false;
-  options.sound = false;
+  engine::AppOptions options = TestWindow(2);
   options.setup = [&](engine::World& world) {
     AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
     engine::GameObject* canvas = AddCanvas(world);
@@ -483,13 +484,7 @@ TEST_F(WindowRenderTest, ASecondCameraDrawsOverItsViewportInDepthOrder) {
 TEST_F(WindowRenderTest, BatchingDrawsTheSamePictureWithFarFewerDraws) {
   engine::RenderStats batched, unbatched;
   int differing = -1;
-  engine::AppOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.frames = 2;
-  options.vsync = false;
-  options.pauseWithoutFocus = false;
-  options.sound = false;
+  engine::AppOptions options = TestWindow(2);
   options.setup = [](engine::World& world) {
     AddCamera(world, TestSky());
     auto stone = engine::Material::Solid({0.6f, 0.55f, 0.5f}, "Stone");
@@ -547,13 +542,7 @@ void ShotKey::Reflect(engine::TypeBuilder<ShotKey>&) {}
 
 TEST_F(WindowRenderTest, GameCodeScreenshotsAreEnlargedByTheirFactor) {
   std::filesystem::path shot = TempFile("enlarged.png");
-  engine::AppOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.frames = 4;
-  options.vsync = false;
-  options.pauseWithoutFocus = false;
-  options.sound = false;
+  engine::AppOptions options = TestWindow(4);
   options.setup = [&](engine::World& world) {
     AddCamera(world, TestSky());
     AddGround(world, {0.2f, 0.6f, 0.2f});
@@ -580,13 +569,7 @@ TEST_F(WindowRenderTest, ALowerRenderScaleSoftensTheViewAndLeavesTheCanvasSharp)
   };
   engine::RenderedImage full, half;
   engine::RenderStats halfStats;
-  engine::AppOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.frames = 2;
-  options.vsync = false;
-  options.pauseWithoutFocus = false;
-  options.sound = false;
+  engine::AppOptions options = TestWindow(2);
   options.setup = [&](engine::World& world) {
     auto* camera = AddCamera(world, nullptr)->GetComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::SolidColor;

@@ -287,6 +287,17 @@ TEST_F(PhysicsBodies, ACompoundOfChildCollidersRestsOnItsLowestChild) {
   EXPECT_NEAR(body->transform().position().y, 1.5f, 0.03f);
 }
 
+// The ray along +Z from the origin after `change`: it hits at `distance` (0: nothing),
+// and, when `name` is given, hits that object.
+void ExpectHitAlongZ(engine::World& w, float distance, const char* change, const char* name = nullptr) {
+  RaycastHit hit;
+  const bool found = PhysicsWorld::Of(w).Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit);
+  ASSERT_EQ(found, distance > 0) << change;
+  if (!found) return;
+  EXPECT_NEAR(hit.distance, distance, 1e-3f) << change;
+  if (name != nullptr) EXPECT_EQ(hit.collider->gameObject().name, name) << change;
+}
+
 // Static scenery is read into physics only where something changed: every kind of
 // change, on the collider or anywhere above it, must still reach the next step.
 TEST_F(PhysicsBodies, AStaticColliderIsWhereTheLastChangeOfItsSceneLeftIt) {
@@ -319,12 +330,7 @@ TEST_F(PhysicsBodies, AStaticColliderIsWhereTheLastChangeOfItsSceneLeftIt) {
     test.Frames(3, kStep);
     c.apply(*root, *block, *wall, *other);
     test.Frames(1, kStep);
-    RaycastHit hit;
-    bool found = PhysicsWorld::Of(w).Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit);
-    ASSERT_EQ(found, c.distance > 0) << c.change;
-    if (found) {
-      EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.change;
-    }
+    ExpectHitAlongZ(w, c.distance, c.change);
   }
 }
 
@@ -359,13 +365,7 @@ TEST_F(PhysicsBodies, ABodysPartIsWhereTheLastChangeOfItsSceneLeftIt) {
     test.Frames(3, kStep);
     c.apply(*carrier, *car, *part, *other);
     test.Frames(1, kStep);
-    RaycastHit hit;
-    bool found = PhysicsWorld::Of(w).Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit);
-    ASSERT_EQ(found, c.distance > 0) << c.change;
-    if (found) {
-      EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.change;
-      EXPECT_EQ(hit.collider->gameObject().name, "Part") << c.change;
-    }
+    ExpectHitAlongZ(w, c.distance, c.change, "Part");
   }
 }
 
