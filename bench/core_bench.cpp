@@ -54,8 +54,13 @@ void BM_PlainVirtualUpdateLoop(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainSpinner>());
   engine::Time time;
   time.deltaTime = 1.0f / 60.0f;
+  // Called through a member pointer the optimiser cannot see through: named directly, the
+  // one override in this file is inlined into the loop and no virtual call is left, while
+  // the engine's calls (to types it cannot know) are real virtual calls.
+  void (PlainUpdatable::*update)(const engine::Time&) = &PlainUpdatable::Update;
+  benchmark::DoNotOptimize(update);
   for (auto _ : state) {
-    for (const auto& o : objects) o->Update(time);
+    for (const auto& o : objects) ((*o).*update)(time);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
