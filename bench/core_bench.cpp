@@ -79,5 +79,27 @@ void BM_FrameWithLiveSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithLiveSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// World placements of a leaf seven levels down (a wheel's light under a car under a
+// convoy...): its position and rotation read each iteration, unchanged (arg 0) or after
+// its root moved (arg 1).
+void BM_TransformWorldReads(benchmark::State& state) {
+  engine::World world;
+  engine::GameObject* root = world.CreateObject("root");
+  engine::GameObject* leaf = root;
+  for (int i = 0; i < 6; ++i) {
+    leaf = world.CreateObject("child", leaf);
+    leaf->transform().SetLocalPosition({1, 0.5f, 0});
+    leaf->transform().SetLocalEulerAngles({0, 10, 0});
+  }
+  const bool rootMoves = state.range(0) != 0;
+  float x = 0;
+  for (auto _ : state) {
+    if (rootMoves) root->transform().SetPosition({x += 0.01f, 0, 0});
+    benchmark::DoNotOptimize(leaf->transform().position());
+    benchmark::DoNotOptimize(leaf->transform().rotation());
+  }
+}
+BENCHMARK(BM_TransformWorldReads)->ArgName("rootMoves")->Arg(0)->Arg(1);
+
 }  // namespace
 }  // namespace core_bench
