@@ -28,7 +28,7 @@ void Transform::Refresh() const {
   const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
   if (const Transform* p = parent()) {
     const Transform& fresh = p->Fresh();
-    worldMatrix_ = fresh.worldMatrix_ * local;
+    worldMatrix_ = ComposeAffine(fresh.worldMatrix_, local);
     worldRotation_ = fresh.worldRotation_ * localRotation_;
     worldScale_ = Scale(fresh.worldScale_, localScale_);
   } else {
@@ -36,6 +36,7 @@ void Transform::Refresh() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
+  inverseKnown_ = false;
   stale_ = false;
 }
 
@@ -57,6 +58,14 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Transform& fresh = Fresh();
+  if (!inverseKnown_) {
+    invertible_ = fresh.worldMatrix_.InverseAffine(worldToLocal_);
+    inverseKnown_ = true;
+  }
+  if (invertible_) return worldToLocal_.TransformPoint(world);
+  // A zero scale somewhere above flattens space: undo the chain a level at a time,
+  // sending what a zero scale cannot tell apart to 0 on its axis.
   const Transform* p = parent();
   Vec3 inParent = p != nullptr ? p->InverseTransformPoint(world) : world;
   Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);

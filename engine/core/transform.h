@@ -121,6 +121,10 @@ class Transform {
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};
   mutable bool stale_ = true;
+  // World to local, worked out at the first InverseTransformPoint after a refresh.
+  mutable Mat4 worldToLocal_;
+  mutable bool inverseKnown_ = false;
+  mutable bool invertible_ = false;
 };
 
 }  // namespace engine

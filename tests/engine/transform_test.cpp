@@ -128,11 +128,28 @@ TEST(TransformTest, WorldPlacementsFollowEveryChangeAboveThemWhateverWasReadBefo
       for (int i = 0; i < 16; ++i) ASSERT_NEAR(e.localToWorld().m[i], expected.m[i], 1e-3f) << "element " << i;
       ExpectNear(e.position(), expected.TransformPoint(Vec3::Zero()), 1e-3f);
       ExpectNear(e.TransformPoint({1, 2, 3}), expected.TransformPoint({1, 2, 3}), 1e-3f);
+      ExpectNear(e.InverseTransformPoint(expected.TransformPoint({1, 2, 3})), {1, 2, 3}, 1e-3f);
       const Quat q = WorldRotationFromLocals(e);
       ExpectNear(e.forward(), q * Vec3::Forward(), 1e-4f);
       ExpectNear(e.up(), q * Vec3::Up(), 1e-4f);
     }
   }
+}
+
+TEST(TransformTest, InverseTransformPointUnderAZeroScaleSendsTheFlattenedAxisToZero) {
+  // Scaled to nothing along x: the x of a world point cannot be told, so it reads 0;
+  // the other axes still come back, for the flat object and for a child below it.
+  engine::World world;
+  GameObject* flat = world.CreateObject("flat");
+  flat->transform().SetLocalPosition({1, 0, 0});
+  flat->transform().SetLocalScale({0, 2, 1});
+  GameObject* child = world.CreateObject("child", flat);
+  child->transform().SetLocalPosition({0, 1, 0});
+  ExpectNear(flat->transform().InverseTransformPoint({4, 6, 3}), {0, 3, 3}, kNear);
+  ExpectNear(child->transform().InverseTransformPoint({4, 6, 3}), {0, 2, 3}, kNear);
+  // Given back its scale, the object inverts exactly again.
+  flat->transform().SetLocalScale({3, 2, 1});
+  ExpectNear(child->transform().InverseTransformPoint({4, 6, 3}), {1, 2, 3}, kNear);
 }
 
 }  // namespace
