@@ -32,12 +32,21 @@ void TrafficController::FixedUpdate() {
   if (!ho_move || ho_move->paused()) return;
   const engine::WaypointPath* p = ho_move->path.get();
   if (p == nullptr || p->waypointCount() == 0) return;
-  engine::Vec3 ahead = p->Waypoint(ho_move->targetWaypoint()) - ho_move->transform().position();
-  ahead.y = 0;
-  if (ahead.SqrLength() < 1e-6f) return;
-  const engine::Quat along = engine::Quat::LookRotation(ahead);
+  const int target = ho_move->targetWaypoint();
+  const engine::Vec3 goal = p->Waypoint(target);
+  if (!alongKnown_ || p != alongPath_.get() || target != alongTarget_ || goal != alongGoal_) {
+    engine::Vec3 ahead = goal - ho_move->transform().position();
+    ahead.y = 0;
+    // Standing on the waypoint: the way is taken once the vehicle has moved on.
+    if (ahead.SqrLength() < 1e-6f) return;
+    along_ = engine::Quat::LookRotation(ahead);
+    alongPath_ = ho_move->path;
+    alongTarget_ = target;
+    alongGoal_ = goal;
+    alongKnown_ = true;
+  }
   // Set only when it turns: on a straight the volume already looks along the road.
-  if (engine::Angle(transform().rotation(), along) > kAlignTolerance) transform().SetRotation(along);
+  if (engine::Angle(transform().rotation(), along_) > kAlignTolerance) transform().SetRotation(along_);
 }
 
 void TrafficController::OnTriggerEnter(engine::Collider& other) {

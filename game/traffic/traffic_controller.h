@@ -6,7 +6,10 @@
 //
 // The volume looks the way the vehicle moves (towards its path's next waypoint), which
 // through a corner is ahead of the way its bonnet points while it turns: a vehicle
-// halted just round a corner is seen before the one behind it drives into it.
+// halted just round a corner is seen before the one behind it drives into it. A vehicle
+// drives straight at its next waypoint, so that way stays the same from one waypoint to
+// the next: it is worked out again only when the waypoint changes (another one, another
+// path, or the same one moved).
 #pragma once
 
 #include <vector>
@@ -47,6 +50,13 @@ class TrafficController : public engine::Behaviour {
   /// The halting colliders inside the volume; a destroyed or deactivated one counts as
   /// gone.
   std::vector<engine::Ref<engine::Collider>> inside_;
+  /// The way of motion (world, on the ground plane) towards waypoint `alongTarget_` of
+  /// `alongPath_`, standing at `alongGoal_`, while `alongKnown_`.
+  engine::Ref<engine::WaypointPath> alongPath_;
+  int alongTarget_ = -1;
+  engine::Vec3 alongGoal_;
+  bool alongKnown_ = false;
+  engine::Quat along_;
 };
 
 }  // namespace limo
