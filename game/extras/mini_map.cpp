@@ -163,8 +163,8 @@ void MiniMap::DrawRoads() {
 engine::GameObject* MiniMap::Goal() {
   if (!levels_ || !levels_->currlevel) return nullptr;
   engine::GameObject& ride = levels_->currlevel->gameObject();
-  if (engine::GameObject* pickUp = FindActiveTagged(ride, tags::kTargetTask)) return pickUp;
-  return FindActiveTagged(ride, tags::kFinalDestination);
+  if (engine::GameObject* pickUp = triggers_.pickUp.Find(ride, tags::kTargetTask)) return pickUp;
+  return triggers_.destination.Find(ride, tags::kFinalDestination);
 }
 
 void MiniMap::DrawRoute(engine::GameObject* goal) {
@@ -247,7 +247,6 @@ void MiniMap::LateUpdate() {
       right_ = Vec3{forward.z, 0, -forward.x};
     }
   }
-  // Looked up once a frame: the search walks the ride's whole tree.
   engine::GameObject* goal = Goal();
   DrawRoads();
   DrawRoute(goal);

@@ -22,6 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "game/extras/map_icon.h"
+#include "game/gameplay/route_arrow.h"
 
 namespace engine {
 class Image;
@@ -95,6 +96,7 @@ class MiniMap : public engine::Behaviour {
   engine::Ref<RoadNetwork> roads_;
   engine::Ref<PlayerController> player_;
   engine::Ref<LevelManager> levels_;
+  RideTriggers triggers_;
   std::vector<MapObject> records_;
   std::vector<engine::Ref<engine::Image>> roadImages_, routeImages_, iconImages_;
   engine::Ref<engine::Image> goalImage_, arrowImage_, fuelStyle_;
