@@ -142,6 +142,12 @@ bool MiniMap::DrawStretch(engine::Image& image, Vec2 a, Vec2 b, float width, eng
 
 void MiniMap::DrawRoads() {
   const RoadNetwork* roads = roads_.get();
+  // The road graph stays as the town was built: the roads look the same while the view
+  // does (the vehicle standing, the game paused).
+  const RoadsView view{roads,   roads != nullptr ? roads->links.size() : 0, roads != nullptr ? roads->roadWidth : 0.0f,
+                       centre_, up_, right_, scale_, half_, roadColor};
+  if (roadsView_ == view) return;
+  roadsView_ = view;
   std::size_t used = 0;
   if (roads != nullptr) {
     const float width = std::max(2.0f, roads->roadWidth * scale_);

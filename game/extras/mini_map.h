@@ -16,6 +16,7 @@
 // vehicle's arrow on top.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -115,6 +116,17 @@ class MiniMap : public engine::Behaviour {
   float heading_ = 0;
   float half_ = 100;
   float scale_ = 1;
+  /// What the road images were last placed for: the graph and the map's frame.
+  struct RoadsView {
+    const RoadNetwork* roads = nullptr;
+    std::size_t links = 0;
+    float roadWidth = 0;
+    engine::Vec3 centre, up, right;
+    float scale = 0, half = 0;
+    engine::Color color;
+    bool operator==(const RoadsView&) const = default;
+  };
+  std::optional<RoadsView> roadsView_;
 };
 
 }  // namespace limo
