@@ -22,7 +22,11 @@ bool TrafficController::Halts(const engine::Collider& other) {
 }
 
 void TrafficController::Start() {
-  soundController = world()->FindObjectOfType<SoundController>();
+  // The run's one sound controller, without a search of the scene for each of a hundred
+  // vehicles; searched for when there is none (a scene built without it).
+  soundController = SoundController::instance && SoundController::instance->gameObject().activeInHierarchy()
+                        ? SoundController::instance.get()
+                        : world()->FindObjectOfType<SoundController>();
   engine::GameObject* vehicle = gameObject().parent();
   ho_move = vehicle != nullptr ? vehicle->GetComponent<engine::PathFollower>() : nullptr;
   if (!ho_move) engine::LogWarning("TrafficController on '" + gameObject().name + "': its parent has no PathFollower");

@@ -33,7 +33,7 @@ class TrafficController : public engine::Behaviour {
   /// The path follower on the parent object (the vehicle), taken once before the first
   /// frame.
   engine::Ref<engine::PathFollower> ho_move;
-  /// Found in the scene once before the first frame; plays the horn.
+  /// The run's sound controller, taken once before the first frame; plays the horn.
   engine::Ref<SoundController> soundController;
 
   void Start() override;
