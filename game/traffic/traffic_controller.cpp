@@ -27,6 +27,7 @@ void TrafficController::Start() {
   soundController = SoundController::instance && SoundController::instance->gameObject().activeInHierarchy()
                         ? SoundController::instance.get()
                         : world()->FindObjectOfType<SoundController>();
+  volume_ = gameObject().GetComponent<engine::Collider>();
   engine::GameObject* vehicle = gameObject().parent();
   ho_move = vehicle != nullptr ? vehicle->GetComponent<engine::PathFollower>() : nullptr;
   if (!ho_move) engine::LogWarning("TrafficController on '" + gameObject().name + "': its parent has no PathFollower");
@@ -34,6 +35,10 @@ void TrafficController::Start() {
 
 void TrafficController::FixedUpdate() {
   if (!ho_move || ho_move->paused()) return;
+  // Far traffic drives without its physics: a volume switched off senses nothing, and is
+  // turned the way of motion at the first step after it is switched on again, before
+  // the physics step that builds it.
+  if (volume_ && !volume_->enabled()) return;
   const engine::WaypointPath* p = ho_move->path.get();
   if (p == nullptr || p->waypointCount() == 0) return;
   const int target = ho_move->targetWaypoint();

@@ -50,6 +50,8 @@ class TrafficController : public engine::Behaviour {
   /// The halting colliders inside the volume; a destroyed or deactivated one counts as
   /// gone.
   std::vector<engine::Ref<engine::Collider>> inside_;
+  /// The trigger volume on this object.
+  engine::Ref<engine::Collider> volume_;
   /// The way of motion (world, on the ground plane) towards waypoint `alongTarget_` of
   /// `alongPath_`, standing at `alongGoal_`, while `alongKnown_`.
   engine::Ref<engine::WaypointPath> alongPath_;

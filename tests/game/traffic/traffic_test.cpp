@@ -443,6 +443,24 @@ TEST_F(TrafficSensorTest, TheVolumeLooksTheWayTheVehicleMovesThroughACorner) {
   EXPECT_LT(bonnet.x, 0.5f) << "the vehicle itself is still turning";
 }
 
+// Far traffic drives with its volume switched off; switched on again past a corner, the
+// volume looks the way of motion from the first step, before the physics builds it.
+TEST_F(TrafficSensorTest, AVolumeSwitchedBackOnLooksTheWayOfMotionAtOnce) {
+  GameObject* bend = w->CreateObject("Bend");
+  auto* path = bend->AddComponent<engine::WaypointPath>();
+  w->CreateObject("A", bend)->transform().SetPosition({0, 0, 10});
+  w->CreateObject("B", bend)->transform().SetPosition({100, 0, 10});
+  follower->turnSpeed = 90;
+  follower->path = path;
+  auto* volume = sensor->gameObject().GetComponent<engine::BoxCollider>();
+  volume->SetEnabled(false);
+  w.Seconds(2.05f);
+  volume->SetEnabled(true);
+  w.Seconds(0.03f);
+  const Vec3 looking = sensor->transform().rotation() * Vec3{0, 0, 1};
+  EXPECT_NEAR(looking.x, 1.0f, 0.01f) << "towards B";
+}
+
 // The way to a waypoint is kept from one step to the next: moving the waypoint the
 // vehicle drives to must turn the volume with it.
 TEST_F(TrafficSensorTest, TheVolumeFollowsAWaypointMovedWhileTheVehicleDrivesToIt) {
