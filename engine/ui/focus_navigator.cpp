@@ -313,7 +313,7 @@ void FocusNavigator::Update(World& world, const Input& input, EventSystem& event
     focus_->Release(kFocusHolder, true);
   }
   // Start and the controller's Back go back as B does, unless a button within reach
-  // has them as its shortcut (the pause panel's RESUME is Start).
+  // has them as its shortcut.
   const bool back = input.GetKeyDown(Key::Escape) || input.GetButtonDown(ControllerButton::B) ||
                     (start && !startTaken_) || (select && !selectTaken_);
   if (back) {

@@ -12,7 +12,6 @@
 #include "engine/ui/tweener.h"
 #include "game/ads/integration_manager.h"
 #include "game/audio/sound_controller.h"
-#include "game/gameplay/base_ui.h"
 #include "game/freemode/free_mode_level_selection.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/scene_refs.h"
@@ -123,17 +122,23 @@ void UIManager::Update() {
     steeringChoice_ = nullptr;
     world()->time().timeScale = 1.0f;
   }
-  if (!engine::Input::Of(*world()).backPressed()) return;
-  // The back key pauses a drive and resumes it again; under the result screens, the
-  // crash pop-up, the help and steering panels it does nothing (their own buttons say
-  // what comes next).
-  if (Open(pause)) {
-    if (auto* panel = pause->GetComponent<BaseUI>()) panel->Resume();
-    return;
-  }
-  const bool covered = steeringChoice_ || isGameOver || Open(levelComplete) || Open(gameOver) || Open(crashPopUp) ||
-                       failureShown() || Open(helpMenu) || Open(controlSettings) || Open(freeModeSuccess);
-  if (!covered && world()->time().timeScale > 0.0f) GamePause();
+  // The back key and a controller's Start pause the drive the player saw when they
+  // pressed them. On a panel the press belongs to the panel's own back button (RESUME,
+  // GOT IT, the steering panel's close), which the button focus clicks before any update
+  // runs: by now that panel may be closed, and the drive beneath it must not take the
+  // same press as a pause.
+  const engine::Input& input = engine::Input::Of(*world());
+  const bool back = input.backPressed() || input.GetButtonDown(engine::ControllerButton::Start);
+  if (back && drivingShown_ && DrivingShown()) GamePause();
+}
+
+void UIManager::LateUpdate() { drivingShown_ = DrivingShown(); }
+
+bool UIManager::DrivingShown() const {
+  const bool covered = Open(steeringChoice_) || isGameOver || Open(levelComplete) || Open(gameOver) ||
+                       Open(crashPopUp) || failureShown() || Open(pause) || Open(helpMenu) || Open(controlSettings) ||
+                       Open(freeModeSuccess);
+  return !covered && world()->time().timeScale > 0.0f;
 }
 
 void UIManager::EnableCarControlls() {
@@ -193,7 +198,9 @@ void UIManager::LevelComplete() {
 }
 
 void UIManager::GamePause() {
-  MainCamStatus(false);
+  // The main camera stays on: the city stands still behind the dimmed panel. A black
+  // screen there reads as a crash, and without the camera's listener every spatial
+  // sound (far-off traffic too) would be heard as if beside the player.
   world()->time().timeScale = 0.0f;
   SetShown(pause, true);
   SendEvent(EventName::OnGamePause);

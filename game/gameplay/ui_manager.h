@@ -40,7 +40,7 @@ class UIManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> pause;
   engine::Ref<engine::GameObject> helpMenu;
   engine::Ref<engine::GameObject> controlSettings;
-  /// The main camera's object; off while the pause panel is up.
+  /// The main camera's object; switched on again by the pause panel's RESUME.
   engine::Ref<engine::GameObject> mainCam;
   /// The object carrying the free-mode ride offer.
   engine::Ref<engine::GameObject> freemodeLevelSelection;
@@ -66,9 +66,12 @@ class UIManager : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   /// Lets the game go on once the first-run steering choice is answered; the back key
-  /// (Escape) pauses a drive and resumes a paused one, and does nothing under the other
-  /// panels and result screens.
+  /// (Escape) or a controller's Start pauses a drive. Over a panel the press is the
+  /// panel's: its back button closes it, and the press goes no further (the result
+  /// screens have none).
   void Update() override;
+  /// Notes what the player sees at the end of the frame, for the next back press.
+  void LateUpdate() override;
 
   /// The first gameplay ever: one copy of `controlSettings` under this object, and
   /// "ControlsPopUpOnceShow" := 1. Later starts do nothing. The game stands still (time
@@ -93,7 +96,7 @@ class UIManager : public engine::Behaviour {
   void GameOver();
   /// The success screen: time scale 0, `levelComplete` shown, jingle, OnGameComplete.
   void LevelComplete();
-  /// Main camera off, time scale 0, `pause` shown, OnGamePause sent.
+  /// Time scale 0, `pause` shown over the frozen view, OnGamePause sent.
   void GamePause();
   /// Sets whether the main camera's object is active.
   void MainCamStatus(bool val);
@@ -127,6 +130,12 @@ class UIManager : public engine::Behaviour {
   int counterOfTaskDone = -1;
   /// The first-run steering choice while it is open.
   engine::Ref<engine::GameObject> steeringChoice_;
+  /// The running drive, with no panel over it, was on the screen at the end of the last
+  /// frame.
+  bool drivingShown_ = false;
+
+  /// The drive is running and no panel or result screen covers it.
+  bool DrivingShown() const;
 };
 
 }  // namespace limo

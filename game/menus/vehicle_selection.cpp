@@ -17,6 +17,7 @@
 #include "game/progress/constants.h"
 #include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
+#include "game/vehicle/body_paint.h"
 
 namespace limo {
 
@@ -193,7 +194,10 @@ void VehicleSelection::ColorClicked(int index) {
     return;
   }
   const auto* body = At(vehicleBodyList, Counter);
-  if (auto* renderer = body != nullptr && *body ? (*body)->GetComponent<engine::MeshRenderer>() : nullptr) {
+  if (auto* paint = body != nullptr && *body ? (*body)->GetComponentInParent<BodyPaint>() : nullptr) {
+    // The limousine's paint covers its whole painted body, the cabin too.
+    paint->Wear(*color);
+  } else if (auto* renderer = body != nullptr && *body ? (*body)->GetComponent<engine::MeshRenderer>() : nullptr) {
     // The body's material may be shared with other renderers (materials are loaded once
     // and shared by name): paint a copy of its own so that only this body changes.
     auto painted = std::make_shared<engine::Material>(*renderer->drawnMaterial());

@@ -12,7 +12,7 @@ namespace limo {
 
 LIMO_REGISTER(BodyPaint)
 void BodyPaint::Reflect(engine::TypeBuilder<BodyPaint>& t) {
-  t.Field("body", &BodyPaint::body).Field("colorList", &BodyPaint::colorList);
+  t.Field("parts", &BodyPaint::parts).Field("colorList", &BodyPaint::colorList);
 }
 
 void BodyPaint::Start() {
@@ -21,12 +21,30 @@ void BodyPaint::Start() {
     return;
   }
   if (engine::Prefs::GetInt(std::string(keys::kColorOwnedPrefix) + std::to_string(index), 0) == 0) return;
-  auto* renderer = body ? body->GetComponent<engine::MeshRenderer>() : nullptr;
-  if (renderer == nullptr) {
-    engine::LogWarning("BodyPaint on '" + gameObject().name + "': no body with a MeshRenderer to paint");
-    return;
+  if (FirstPart() == nullptr) return;
+  PaintParts(colorList[static_cast<std::size_t>(index)]);
+}
+
+void BodyPaint::Wear(const engine::Color& color) {
+  engine::MeshRenderer* first = FirstPart();
+  if (first == nullptr) return;
+  auto paint = std::make_shared<engine::Material>(*first->drawnMaterial());
+  paint->color = color;
+  PaintParts(paint);
+}
+
+void BodyPaint::PaintParts(const std::shared_ptr<engine::Material>& paint) {
+  for (const engine::Ref<engine::GameObject>& part : parts) {
+    if (auto* renderer = part ? part->GetComponent<engine::MeshRenderer>() : nullptr) renderer->SetMaterial(paint);
   }
-  renderer->material = colorList[static_cast<std::size_t>(index)];
+}
+
+engine::MeshRenderer* BodyPaint::FirstPart() {
+  for (const engine::Ref<engine::GameObject>& part : parts) {
+    if (auto* renderer = part ? part->GetComponent<engine::MeshRenderer>() : nullptr) return renderer;
+  }
+  engine::LogWarning("BodyPaint on '" + gameObject().name + "': no body part with a MeshRenderer to paint");
+  return nullptr;
 }
 
 }  // namespace limo

@@ -9,7 +9,7 @@ namespace limo {
 
 LIMO_REGISTER(VehicleSettings)
 void VehicleSettings::Reflect(engine::TypeBuilder<VehicleSettings>& t) {
-  t.Method("ControlSelection", &VehicleSettings::ControlSelection);
+  t.Method("ControlSelection", &VehicleSettings::ControlSelection).Method("Close", &VehicleSettings::Close);
 }
 
 void VehicleSettings::Start() {
@@ -23,6 +23,11 @@ void VehicleSettings::ControlSelection(const std::string& val) {
   // The cockpit may have been replaced since start (a vehicle activated later).
   vehicleCamera = world()->FindObjectOfType<VehicleCamera>();
   if (vehicleCamera) vehicleCamera->SetButtonsPosition();
+  gameObject().SetActive(false);
+}
+
+void VehicleSettings::Close() {
+  if (soundController) soundController->ButtonSoundPlay();
   gameObject().SetActive(false);
 }
 

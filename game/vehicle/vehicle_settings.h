@@ -1,5 +1,5 @@
 // The in-game control-scheme panel: tilt or button steering, applied to the cockpit at
-// once, after which the panel closes itself.
+// once, after which the panel closes itself; its close button leaves the steering as it is.
 #pragma once
 
 #include <string>
@@ -21,6 +21,8 @@ class VehicleSettings : public engine::Behaviour {
   /// Click sound; saves "VehicleControl" = "tilt" when `val` is "tilt", else "buttons";
   /// the cockpit re-lays its buttons; the panel hides.
   void ControlSelection(const std::string& val);
+  /// Click sound; the panel hides and the steering stays as it was.
+  void Close();
 
  private:
   engine::Ref<SoundController> soundController;

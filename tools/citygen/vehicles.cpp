@@ -41,12 +41,27 @@ Cabin CabinOf(const LimoModel& s) {
   return {s.width - 0.12, s.length - 2.4, -0.3, waist, waist + s.cabinHeight / 2, waist + s.cabinHeight};
 }
 
+/// A limousine's body and the names of its parts in the body's own paint (children of
+/// "Body"), which the bought colour repaints: the glass, lights, trim and stickers keep
+/// theirs.
+struct LimoBody {
+  SceneObject object = SceneObject::Named("Body");
+  std::vector<std::string> painted;
+
+  /// Adds a cube in the model's paint.
+  void Painted(const LimoModel& s, std::string name, V3 position, V3 scale) {
+    painted.push_back(name);
+    object.Child(Shape(std::move(name), "Cube", s.paint, position, scale));
+  }
+};
+
 /// Wing, rails and pennants: what the model adds to the common body.
-void AddExtras(SceneObject& body, const LimoModel& s, const Cabin& c) {
+void AddExtras(LimoBody& limo, const LimoModel& s, const Cabin& c) {
+  SceneObject& body = limo.object;
   const double w = s.width, l = s.length;
   if (s.spoiler) {
     const double z = -l / 2 + 0.3;
-    body.Child(Shape("Wing", "Cube", s.paint, {0, c.waist + 0.26, z}, {w - 0.3, 0.05, 0.36}));
+    limo.Painted(s, "Wing", {0, c.waist + 0.26, z}, {w - 0.3, 0.05, 0.36});
     for (int k = 0; k < 2; ++k) {
       const double sx = k == 0 ? -1 : 1;
       body.Child(Shape(std::string("Wing Post ") + (k == 0 ? "Left" : "Right"), "Cube", "MetalDark",
@@ -68,18 +83,23 @@ void AddExtras(SceneObject& body, const LimoModel& s, const Cabin& c) {
   }
 }
 
-/// The paints the menus sell, in their order, for the body of the limousine whose
-/// object is `root`: the one the player picked and owns is worn.
-Json BodyPaintFields(const std::string& root) { return Json{{"body", Ref(root + "/Body/Lower")}, {"colorList", BodyColours()}}; }
+/// The painted parts of `body` on the limousine whose object is `root`, and the paints
+/// the menus sell, in their order: the one the player picked and owns is worn.
+Json BodyPaintFields(const std::string& root, const LimoBody& body) {
+  Json parts = Json::array();
+  for (const std::string& part : body.painted) parts.push_back(Ref(root + "/Body/" + part));
+  return Json{{"parts", parts}, {"colorList", BodyColours()}};
+}
 
-SceneObject Body(const LimoModel& s) {
+LimoBody Body(const LimoModel& s) {
   const double w = s.width, l = s.length;
   const Cabin c = CabinOf(s);
   const double side = c.width / 2;
   const double glassHeight = s.cabinHeight - 0.18, glassY = c.middle + 0.02;
-  SceneObject body = SceneObject::Named("Body");
-  body.Child(Shape("Lower", "Cube", s.paint, {0, kSill + s.bodyHeight / 2, 0}, {w, s.bodyHeight, l}));
-  body.Child(Shape("Cabin", "Cube", s.paint, {0, c.middle, c.centreZ}, {c.width, s.cabinHeight, c.length}));
+  LimoBody limo;
+  SceneObject& body = limo.object;
+  limo.Painted(s, "Lower", {0, kSill + s.bodyHeight / 2, 0}, {w, s.bodyHeight, l});
+  limo.Painted(s, "Cabin", {0, c.middle, c.centreZ}, {c.width, s.cabinHeight, c.length});
   if (!s.roof.empty()) {
     body.Child(Shape("Roof", "Cube", s.roof, {0, c.roof + 0.012, c.centreZ}, {c.width + 0.02, 0.03, c.length + 0.02}));
   }
@@ -90,8 +110,8 @@ SceneObject Body(const LimoModel& s) {
   const int panes = l > 7 ? 4 : 3;
   for (int k = 1; k < panes; ++k) {
     double z = c.centreZ + glassLength * (static_cast<double>(k) / panes - 0.5);
-    body.Child(Shape("Pillar Left " + std::to_string(k), "Cube", s.paint, {-side - 0.01, glassY, z}, {0.03, glassHeight + 0.02, 0.14}));
-    body.Child(Shape("Pillar Right " + std::to_string(k), "Cube", s.paint, {side + 0.01, glassY, z}, {0.03, glassHeight + 0.02, 0.14}));
+    limo.Painted(s, "Pillar Left " + std::to_string(k), {-side - 0.01, glassY, z}, {0.03, glassHeight + 0.02, 0.14});
+    limo.Painted(s, "Pillar Right " + std::to_string(k), {side + 0.01, glassY, z}, {0.03, glassHeight + 0.02, 0.14});
   }
   const double front = c.centreZ + c.length / 2, back = c.centreZ - c.length / 2;
   if (s.rake > 0) {
@@ -119,14 +139,14 @@ SceneObject Body(const LimoModel& s) {
     const std::string n = k == 0 ? "Left" : "Right";
     body.Child(Shape("Headlight " + n, "Cube", "HeadLight", {sx * (w / 2 - 0.3), c.waist - 0.2, l / 2 + 0.01}, {0.36, 0.14, 0.03}));
     body.Child(Shape("Taillight " + n, "Cube", "TailLight", {sx * (w / 2 - 0.25), c.waist - 0.17, -l / 2 - 0.01}, {0.3, 0.12, 0.03}));
-    body.Child(Shape("Mirror " + n, "Cube", s.paint, {sx * (w / 2 + 0.08), c.waist + 0.1, front - 0.2}, {0.16, 0.1, 0.18}));
+    limo.Painted(s, "Mirror " + n, {sx * (w / 2 + 0.08), c.waist + 0.1, front - 0.2}, {0.16, 0.1, 0.18});
     body.Child(Shape("Trim " + n, "Cube", s.trim, {sx * (w / 2 + 0.005), c.waist - 0.12, 0}, {0.02, 0.05, l - 1.8}));
     if (s.police) {
       body.Child(Shape("Stripe " + n, "Cube", "PoliceStripe", {sx * (w / 2 + 0.006), c.waist - 0.36, 0}, {0.02, 0.18, l - 1.0}));
     }
   }
-  AddExtras(body, s, c);
-  return body;
+  AddExtras(limo, s, c);
+  return limo;
 }
 
 /// The box traffic sensors and triggers see: from just over the sills to just over the roof.
@@ -286,7 +306,8 @@ SceneObject LimousineTemplate(const LimoModel& s) {
   // sensors and triggers see of the car.
   root.Child(SceneObject::Named(std::string(limo::objects::kCollision)).Tag(limo::tags::kPlayer).Component(
       "BoxCollider", CollisionBox(s)));
-  root.Child(Body(s));
+  const LimoBody body = Body(s);
+  root.Child(body.object);
   for (const WheelPlace& w : Wheels(s)) {
     root.Child(SceneObject::Named(w.name).Position({w.x, kMountHeight, w.z}).Component(
         "WheelCollider", Json{{"radius", kWheelRadius},
@@ -328,7 +349,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                                        {"engineSource", ComponentRef(n + "/Engine Sound", "AudioSource")},
                                        {"boostSource", ComponentRef(n + "/Boost Sound", "AudioSource")},
                                        {"skidSource", ComponentRef(n + "/Skid Sound", "AudioSource")}});
-  root.Component("BodyPaint", BodyPaintFields(n));
+  root.Component("BodyPaint", BodyPaintFields(n, body));
   if (s.police) AddPoliceLights(root, s);
   Json stickers = Json::array();
   for (const std::string& part : StickerParts()) stickers.push_back(Ref(n + "/Body/" + part));
@@ -337,8 +358,9 @@ SceneObject LimousineTemplate(const LimoModel& s) {
 }
 
 SceneObject LimousineDisplayTemplate(const LimoModel& s) {
-  SceneObject root = SceneObject::Named(s.name + "_Display").Component("BodyPaint", BodyPaintFields(s.name + "_Display"));
-  root.Child(Body(s));
+  const LimoBody body = Body(s);
+  SceneObject root = SceneObject::Named(s.name + "_Display").Component("BodyPaint", BodyPaintFields(s.name + "_Display", body));
+  root.Child(body.object);
   for (const WheelPlace& w : Wheels(s)) root.Child(WheelModel(w, s.trim));
   if (s.police) root.Child(LightBar(s));
   return root;

@@ -563,17 +563,25 @@ TEST_F(GameplayScene, TheCameraButtonAndTheCKeyEachChangeTheViewOnce) {
   EXPECT_EQ(cockpit->Switch, 2);
 }
 
+// The paused city stays on the screen behind the dimmed panel, still showing the car: a
+// black view there reads as a crash.
 TEST_F(GameplayScene, PauseStopsTheGameAndResumeCarriesOn) {
   Load();
-  GameObject* camera = Root("Main Camera");
+  auto* camera = Root("Main Camera")->GetComponent<engine::Camera>();
+  ASSERT_NE(camera, nullptr);
   Tap("Controls/Top Buttons/Pause");
   EXPECT_TRUE(Ui("Pause")->activeSelf());
   EXPECT_FLOAT_EQ(w->time().timeScale, 0);
-  EXPECT_FALSE(camera->activeSelf());
+  w.Frames(2);
+  const std::vector<engine::Camera*> drawn = engine::Camera::AllCameras(w.world());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), camera), drawn.end()) << "the paused view is black";
+  const engine::Vec3 car = camera->WorldToScreenPoint(cockpit->carScript->transform().position());
+  EXPECT_GT(car.z, 0) << "the car is behind the paused camera";
+  EXPECT_TRUE(car.x > 0 && car.x < 1280 && car.y > 0 && car.y < 720) << "the car is off the paused view";
   Tap("Pause/Window/Resume");
   EXPECT_FALSE(Ui("Pause")->activeSelf());
   EXPECT_FLOAT_EQ(w->time().timeScale, 1);
-  EXPECT_TRUE(camera->activeSelf());
+  EXPECT_TRUE(camera->isActiveAndEnabled());
 
   // Enter resumes too.
   Tap("Controls/Top Buttons/Pause");
@@ -604,6 +612,86 @@ TEST_F(GameplayScene, EscapePausesADriveAndResumesIt) {
   EXPECT_FALSE(Ui("Pause")->activeSelf()) << "paused under the results";
   EXPECT_TRUE(Ui("Level Complete")->activeSelf());
 }
+
+struct BackPress {
+  const char* name;
+  /// What goes back on a panel, and what pauses the drive, on this device.
+  engine::InputEvent back;
+  engine::InputEvent pause;
+};
+
+void PrintTo(const BackPress& b, std::ostream* os) { *os << b.name; }
+
+class BackOnAPanel : public GameplayScene, public ::testing::WithParamInterface<BackPress> {
+ protected:
+  /// A quarter of a second on, as a player takes to look at what is shown, presses and
+  /// lets go of `down` (a key or a controller button).
+  void Press(const engine::InputEvent& down) {
+    w.Frames(15);
+    engine::Input& input = engine::Input::Of(w.world());
+    input.Feed(down);
+    w.Frames(1);
+    input.Feed(down.type == engine::InputEventType::KeyDown
+                   ? engine::InputEvent::KeyUp(down.key)
+                   : engine::InputEvent::ControllerButtonUp(static_cast<engine::ControllerButton>(down.id)));
+    w.Frames(1);
+  }
+  bool Shown(std::string_view path) { return Ui(path)->activeInHierarchy(); }
+};
+
+// One back press closes the panel on top and does nothing else: the help panel goes and
+// the drive runs on unpaused; the steering panel opened from the pause goes and the pause
+// stays; the pause goes and the drive runs again.
+TEST_P(BackOnAPanel, ClosesThePanelOnTopAndNothingElse) {
+  Load();
+  Tap("Controls/Top Buttons/Help");
+  ASSERT_TRUE(Shown("Help"));
+  Press(GetParam().back);
+  EXPECT_FALSE(Shown("Help"));
+  EXPECT_FALSE(Shown("Pause")) << "closing the help paused the game too";
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+
+  Press(GetParam().pause);
+  ASSERT_TRUE(Shown("Pause"));
+  Tap("Pause/Window/Steering");
+  ASSERT_TRUE(Shown("Control Settings"));
+  const std::string steering = engine::Prefs::GetString(limo::keys::kVehicleControl, "buttons");
+  Press(GetParam().back);
+  EXPECT_FALSE(Shown("Control Settings"));
+  EXPECT_TRUE(Shown("Pause")) << "closing the steering panel resumed the game beneath it";
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  EXPECT_EQ(engine::Prefs::GetString(limo::keys::kVehicleControl, "buttons"), steering);
+
+  Press(GetParam().back);
+  EXPECT_FALSE(Shown("Pause"));
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+  w.Frames(3);
+  EXPECT_FALSE(Shown("Pause")) << "the resume paused again";
+  EXPECT_EQ(Complaints(), "");
+}
+
+// The steering choice of the very first gameplay: back closes it with the steering left
+// as it is, and the level gets going instead of pausing.
+TEST_P(BackOnAPanel, ClosesTheFirstSteeringChoiceAndTheLevelGoesOn) {
+  Load(/*firstGameplay=*/true);
+  auto* ui = Root("InGame_UI")->GetComponent<limo::UIManager>();
+  ASSERT_NE(ui->steeringChoice(), nullptr);
+  ASSERT_FLOAT_EQ(w->time().timeScale, 0);
+  Press(GetParam().back);
+  EXPECT_EQ(ui->steeringChoice(), nullptr);
+  EXPECT_FALSE(Shown("Pause")) << "closing the steering choice paused the game";
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+  EXPECT_FALSE(engine::Prefs::HasKey(limo::keys::kVehicleControl)) << "closing it chose a steering";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, BackOnAPanel,
+    ::testing::Values(BackPress{"Escape", engine::InputEvent::KeyDown(Key::Escape), engine::InputEvent::KeyDown(Key::Escape)},
+                      BackPress{"ControllerB", engine::InputEvent::ControllerButtonDown(engine::ControllerButton::B),
+                                engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start)},
+                      BackPress{"ControllerStart", engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start),
+                                engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start)}),
+    [](const ::testing::TestParamInfo<BackPress>& p) { return std::string(p.param.name); });
 
 struct ResultScreen {
   const char* panel;

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
@@ -61,6 +63,13 @@ using limo::UIController;
 using limo::testing::TestWorld;
 
 const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+
+/// Parts of the white stretch limousine that wear the bought colour, and parts that keep
+/// their own.
+constexpr const char* kPaintedParts[] = {"Body/Lower", "Body/Cabin", "Body/Pillar Left 1", "Body/Pillar Right 3",
+                                         "Body/Mirror Left"};
+constexpr const char* kUnpaintedParts[] = {"Body/Windscreen", "Body/Window Left", "Body/Headlight Left",
+                                           "Body/Taillight Right", "Body/Bumper Front", "Wheel FL Model/Tyre"};
 
 class MainMenuScene : public ::testing::Test {
  protected:
@@ -490,15 +499,26 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   w.Frames(1);
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Continue/Reason")) << "a CONTINUE that can be pressed needs no reason";
 
-  // A bought colour paints the shown limousine's body.
+  // A bought colour paints the shown limousine's body, cabin and all, on the turntable;
+  // glass, lights, trim and tyres keep their own colours.
+  const engine::Color picked = screen->vehicleColorList[3];
+  auto colourOf = [&](const std::string& limousine, const char* part) {
+    return Object(limousine + "/" + part)->GetComponent<engine::MeshRenderer>()->drawnMaterial()->color;
+  };
+  const std::string turntable = "Showroom/Limo_White_Display";
+  std::vector<engine::Color> unpainted;
+  for (const char* part : kUnpaintedParts) unpainted.push_back(colourOf(turntable, part));
   Tap("Canvas/Vehicle Selection/Colours/Colour 4/Buy");
   Tap("Canvas/Purchase/Box/Yes");
   EXPECT_EQ(Cash(), 500);
   EXPECT_FALSE(Shown("Canvas/Vehicle Selection/Colours/Colour 4/Buy"));
   Tap("Canvas/Vehicle Selection/Colours/Colour 4");
   EXPECT_EQ(w.store().GetInt("SelectedVehicleColor", -1), 3);
-  const auto* body = Object("Showroom/Limo_White_Display/Body/Lower")->GetComponent<engine::MeshRenderer>();
-  EXPECT_EQ(body->drawnMaterial()->color, screen->vehicleColorList[3]);
+  for (const char* part : kPaintedParts) EXPECT_EQ(colourOf(turntable, part), picked) << "on the turntable: " << part;
+  for (std::size_t k = 0; k < std::size(kUnpaintedParts); ++k) {
+    EXPECT_EQ(colourOf(turntable, kUnpaintedParts[k]), unpainted[k]) << "on the turntable: " << kUnpaintedParts[k];
+  }
+  EXPECT_NE(colourOf("Showroom/Limo_Black_Display", "Body/Cabin"), picked) << "another limousine took the paint";
 
   // Back to the list and on again: the hub's balance shows what was spent.
   Tap("Canvas/Vehicle Selection/Back");
@@ -507,15 +527,18 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "500");
   EXPECT_EQ(Complaints(), "");
 
-  // The limousine wears the picked colour in play, and only while the colour is owned.
-  const engine::Color picked = screen->vehicleColorList[3];
-  auto playedBody = [&] {
-    Load("GamePlaynew");
-    return Object("Limo_White/Body/Lower")->GetComponent<engine::MeshRenderer>()->drawnMaterial()->color;
-  };
-  EXPECT_EQ(playedBody(), picked);
+  // The limousine wears the picked colour in play, cabin and all, and only while the
+  // colour is owned.
+  Load("GamePlaynew");
+  for (const char* part : kPaintedParts) EXPECT_EQ(colourOf("Limo_White", part), picked) << "in play: " << part;
+  for (std::size_t k = 0; k < std::size(kUnpaintedParts); ++k) {
+    EXPECT_EQ(colourOf("Limo_White", kUnpaintedParts[k]), unpainted[k]) << "in play: " << kUnpaintedParts[k];
+  }
   w.store().SetInt("Color_3", 0);
-  EXPECT_NE(playedBody(), picked) << "a colour no longer owned is still worn";
+  Load("GamePlaynew");
+  for (const char* part : kPaintedParts) {
+    EXPECT_NE(colourOf("Limo_White", part), picked) << "a colour no longer owned is still worn: " << part;
+  }
 }
 
 // A game saved when the selection had three limousines, with the stretch bought: the

@@ -47,7 +47,7 @@ class UIManagerFlowTest : public ::testing::Test {
 TEST_F(UIManagerFlowTest, PauseThenResumeFromThePausePanel) {
   s.ui->GamePause();
   w.Frames(1);  // the pause panel's buttons find the manager before their first frame
-  EXPECT_FALSE(s.mainCam->activeSelf());
+  EXPECT_TRUE(s.mainCam->activeSelf()) << "the paused view goes black";
   EXPECT_TRUE(s.pause->activeSelf());
   EXPECT_EQ(timeScale(), 0.0f);
   EXPECT_EQ(events(), std::vector<EventName>{EventName::OnGamePause});
