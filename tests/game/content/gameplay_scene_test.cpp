@@ -1089,6 +1089,51 @@ TEST_F(FreeMode, TheFirstRoamWaitsForTheSteeringChoice) {
   EXPECT_LT(Tank()->remainingFuel, fuel) << "the tank burns once the choice is made";
 }
 
+// Back on a free-mode panel presses its way out and goes no further: the pause never
+// opens beneath the panel. The offer a red marker makes drives on, a ride offer is
+// declined, the cash-short notice closes over the refill pop-up, and then the pop-up.
+TEST_F(FreeMode, BackClosesTheFreeModePanelsWithoutPausing) {
+  Load();
+  auto back = [&] {
+    w.Frames(15);
+    Key(Key::Escape, true);
+    Key(Key::Escape, false);
+  };
+  GameObject* green = nullptr;
+  GameObject* red = nullptr;
+  for (GameObject* lit : w->FindGameObjectsWithTag("FreeModeTask")) {
+    (lit->GetComponent<limo::levelLimoSimulator_FreeMode>()->miniMumCarNumber <= vehicle ? green : red) = lit;
+  }
+  ASSERT_TRUE(green != nullptr && red != nullptr);
+  for (GameObject* marker : {red, green}) {
+    SCOPED_TRACE(marker == red ? "red marker" : "green marker");
+    PutCarAt(marker->transform().position());
+    ASSERT_TRUE(FreeUi("Offer")->activeSelf());
+    back();
+    EXPECT_FALSE(FreeUi("Offer")->activeSelf());
+    EXPECT_FALSE(Ui("Pause")->activeSelf()) << "the pause opened beneath the offer";
+    EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+    EXPECT_TRUE(cockpit->carScript->canControl);
+  }
+  EXPECT_EQ(w->FindObjectOfType<limo::LevelManager>()->currlevel.get(), nullptr) << "back accepted the ride";
+
+  w.store().SetInt("TotalCash", 0);
+  Tank()->remainingFuel = Tank()->maxFeul / 2;
+  PutCarAt(Root("City")->Find("Fuel Pumps/Fuel Pump 0")->transform().position());
+  ASSERT_TRUE(FreeUi("Refill PopUp")->activeSelf());
+  Tap(FreeUi("Refill PopUp/Window/Buy"));
+  const engine::Ref<GameObject> notice(FreeUi("Refill PopUp")->GetComponent<limo::RefillPopUp>()->notice());
+  ASSERT_TRUE(notice && notice->activeInHierarchy());
+  back();
+  EXPECT_FALSE(notice && notice->activeInHierarchy()) << "back left the cash-short notice up";
+  EXPECT_TRUE(FreeUi("Refill PopUp")->activeSelf()) << "one back closed the notice and the pop-up";
+  back();
+  EXPECT_FALSE(FreeUi("Refill PopUp")->activeSelf());
+  EXPECT_FALSE(Ui("Pause")->activeSelf()) << "the pause opened beneath the refill pop-up";
+  EXPECT_TRUE(cockpit->carScript->canControl);
+  EXPECT_EQ(Complaints(), "");
+}
+
 // A red marker (the first limousine has them) says a better vehicle is needed, and
 // lets the car drive on. A lit green marker: the car stops and the offer names the
 // reward; accepting starts that marker's ride with its clock, and the markers and the
