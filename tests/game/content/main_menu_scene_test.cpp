@@ -1116,7 +1116,8 @@ TEST_F(RacesMenuScene, TheGarageCameraCirclesTheCarAndTheShowroomCameraSlidesIn)
   EXPECT_EQ(Complaints(), "");
 }
 
-// The daily reward opens on the first visit of a day and pays once; the upgrade store
+// The daily reward opens on the first visit of a day and pays once, and the focus then
+// waits on PLAY; the upgrade store
 // sells a level of the magnet for the coins.
 TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
   w.store().SetInt("AlreadyGivenDayCount", 2);
@@ -1133,6 +1134,9 @@ TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
   EXPECT_EQ(Coins(), 500);
   EXPECT_EQ(TextIn("Coins/Value"), "500");
   EXPECT_EQ(w.store().GetInt("AlreadyGivenDayCount", 0), 3);
+  w.Frames(5);
+  EXPECT_EQ(engine::EventSystem::Of(w.world()).focus().focused(), Object(In("Main/Play"))->GetComponent<engine::Button>())
+      << "the keyboard's focus is not on PLAY once the reward is collected";
 
   TapIn("Main/Side Buttons/Career");
   Tap("Canvas/Hub/Races");
