@@ -929,6 +929,10 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
   EXPECT_TRUE(ShownIn("Garage/Vehicles/Vehicle 0/Arcade_Speedster_Display"));
   EXPECT_TRUE(ShownIn("Vehicle Shop/Select"));
   EXPECT_FALSE(ShownIn("Vehicle Shop/Buy"));
+  w.Frames(5);
+  EXPECT_EQ(engine::EventSystem::Of(w.world()).focus().focused(),
+            Object(In("Vehicle Shop/Select"))->GetComponent<engine::Button>())
+      << "the keyboard's focus is not on SELECT in the shop";
 
   // The eagle costs 3000: the notice, nothing taken; OK goes back to the shop.
   TapIn("Vehicle Shop/Next");
