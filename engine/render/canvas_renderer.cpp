@@ -156,6 +156,29 @@ void CanvasRenderer::Draw(World& world, int width, int height, RenderStats& stat
   stats_ = nullptr;
 }
 
+void CanvasRenderer::Warm(int width, int height) {
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  const Vertex corner[3] = {{0, 0, 0, 0, 1, 1, 1, 1}, {w, 0, 1, 0, 1, 1, 1, 1}, {0, h, 0, 1, 1, 1, 1, 1}};
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, width, height);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corner), corner, GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  for (GlProgram* program : {&plainProgram_, &program_}) {
+    program->Use();
+    program->Set("uTargetSize", Vec2{w, h});
+    program->Set("uTexture", 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
 Vec2 CanvasRenderer::ToTarget(const Affine2& placement, Vec2 local, float match) const {
   return CanvasSpace::ToPixels(placement.Apply(local), target_, match);
 }

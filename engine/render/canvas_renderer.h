@@ -46,6 +46,10 @@ class CanvasRenderer {
   /// Draws every active canvas of `world`, lowest sort order first, over a target of
   /// `width` × `height` pixels (the bound framebuffer).
   void Draw(World& world, int width, int height, RenderStats& stats);
+  /// Draws a plain and a textured triangle over the corner of the bound target of
+  /// `width` × `height` pixels, so that the driver compiles both shaders for its format
+  /// before they are needed.
+  void Warm(int width, int height);
 
  private:
   struct Vertex {

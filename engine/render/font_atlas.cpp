@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+// The packer stb_truetype was built with: its boxes are the ones we hand it.
+#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 namespace engine {
@@ -44,15 +46,31 @@ bool FontAtlas::Bake(std::span<const std::uint8_t> ttf, float pixelHeight, std::
   }
   const int count = static_cast<int>(kLastCodepoint - kFirstCodepoint + 1);
   std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(count));
-  // Start small and double until every glyph fits.
+  std::vector<stbrp_rect> rects(static_cast<std::size_t>(count));
+  stbtt_pack_range range{};
+  range.font_size = pixelHeight;
+  range.first_unicode_codepoint_in_range = static_cast<int>(kFirstCodepoint);
+  range.num_chars = count;
+  range.chardata_for_range = packed.data();
+  // Places the glyphs' boxes in a square of `size` pixels, drawing them into `bitmap`
+  // when one is given; false when they do not all fit.
+  auto pack = [&](int size, std::uint8_t* bitmap) {
+    stbtt_pack_context context;
+    if (stbtt_PackBegin(&context, bitmap, size, size, 0, 1, nullptr) == 0) return false;
+    stbtt_PackSetOversampling(&context, 1, 1);
+    const int boxes = stbtt_PackFontRangesGatherRects(&context, &info, &range, 1, rects.data());
+    stbtt_PackFontRangesPackRects(&context, rects.data(), boxes);
+    bool fits = std::all_of(rects.begin(), rects.begin() + boxes, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    if (fits && bitmap != nullptr) fits = stbtt_PackFontRangesRenderIntoRects(&context, &info, &range, 1, rects.data()) != 0;
+    stbtt_PackEnd(&context);
+    return fits;
+  };
+  // The smallest square, doubling from 128 pixels, that holds every glyph: found by
+  // placing boxes alone, so that the glyphs are drawn once, into that square.
   for (int size = 128; size <= 4096; size *= 2) {
+    if (!pack(size, nullptr)) continue;
     std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-    stbtt_pack_context pack;
-    if (stbtt_PackBegin(&pack, bitmap.data(), size, size, 0, 1, nullptr) == 0) break;
-    stbtt_PackSetOversampling(&pack, 1, 1);
-    int ok = stbtt_PackFontRange(&pack, ttf.data(), 0, pixelHeight, static_cast<int>(kFirstCodepoint), count, packed.data());
-    stbtt_PackEnd(&pack);
-    if (ok == 0) continue;
+    if (!pack(size, bitmap.data())) break;
     width_ = height_ = size;
     alpha_ = std::move(bitmap);
     glyphs_.clear();

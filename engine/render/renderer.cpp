@@ -292,6 +292,27 @@ void UploadGeometry(const std::vector<Vertex>& vertices, const std::vector<std::
   }
 }
 
+// The instance matrix (four vec4 columns) and palette index of the vertex array bound,
+// one per instance; their source is set at each draw, since all groups share one
+// instance buffer.
+void EnableInstanceAttributes() {
+  for (GLuint i : {2u, 3u, 4u, 5u, kMaterialAttribute}) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+  }
+}
+
+// Points the instance attributes of the vertex array bound at the instance buffer bound,
+// from byte `at`.
+void PointInstanceAttributes(std::size_t at) {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceGroup::Instance));
+  for (GLuint i = 0; i < 4; ++i) {
+    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(at + i * 4 * sizeof(float)));
+  }
+  glVertexAttribPointer(kMaterialAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(at + offsetof(InstanceGroup::Instance, material)));
+}
+
 float Brightness(const Light& l) { return l.intensity * std::max({l.color.r, l.color.g, l.color.b}); }
 
 Color Scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
@@ -335,6 +356,11 @@ struct Renderer::Impl {
   bool drewScreenFrame = false;
 
   bool Init();
+  // Draws once with every shader and state the frame uses, into both kinds of target.
+  void WarmVariants();
+  // One draw of each mesh, sky and particle variant into the bound target, with the
+  // states DrawCamera gives them.
+  void WarmSceneVariants(GLuint staticVao, GLuint instancedVao);
   ~Impl();
   MeshBuffers& BuffersFor(const std::shared_ptr<Mesh>& mesh);
   BatchBuffers& BuffersFor(const StaticMeshBatch& batch);
@@ -402,7 +428,110 @@ bool Renderer::Impl::Init() {
                         reinterpret_cast<void*>(8 * sizeof(float)));
   glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
+  WarmVariants();
   return true;
+}
+
+// The software renderer compiles a shader for each pairing of program, blending, depth
+// writes and target format at its first draw, tens of milliseconds each: a point light
+// coming into view, the first particles or the first frame at a lower render scale would
+// stall play for it. One small draw of each pairing here has them all compiled before
+// the first frame, and the driver's shader cache makes that quick after the first run.
+void Renderer::Impl::WarmVariants() {
+  // A triangle over the corner of the target, wound clockwise like our meshes.
+  const std::vector<StaticMeshBatch::Vertex> staticVertices = {
+      {{-1, -1, 0}, {0, 0, -1}, 0}, {{-1, 1, 0}, {0, 0, -1}, 0}, {{1, -1, 0}, {0, 0, -1}, 0}};
+  const std::vector<MeshVertex> meshVertices = {{{-1, -1, 0}, {0, 0, -1}}, {{-1, 1, 0}, {0, 0, -1}}, {{1, -1, 0}, {0, 0, -1}}};
+  const std::vector<std::uint32_t> indices = {0, 1, 2};
+  GLuint staticVao = 0, staticVbo = 0, staticIbo = 0, meshVao = 0, meshVbo = 0, meshIbo = 0;
+  UploadGeometry(staticVertices, indices, staticVao, staticVbo, staticIbo);
+  UploadGeometry(meshVertices, indices, meshVao, meshVbo, meshIbo);
+  EnableInstanceAttributes();
+  const InstanceGroup::Instance instance{Mat4::Identity(), 0};
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(instance), &instance, GL_STREAM_DRAW);
+  PointInstanceAttributes(0);
+  const float particle[kParticleFloats] = {0, 0, 0, 0.5f, 1, 1, 1, 1, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(particle), particle, GL_STREAM_DRAW);
+  glBindVertexArray(0);
+
+  // The scene image below a render scale of 1 and the screenshots share one format; the
+  // window has its own.
+  constexpr int kSide = 16;
+  if (SceneTarget(kSide, kSide)) {
+    glViewport(0, 0, kSide, kSide);
+    WarmSceneVariants(staticVao, meshVao);
+    canvas.Warm(kSide, kSide);
+  }
+  if (options.drawToScreen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, kSide, kSide);
+    WarmSceneVariants(staticVao, meshVao);
+    if (sceneFbo != 0 && !sceneTargetRefused) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+      glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, 2 * kSide, 2 * kSide, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    canvas.Warm(kSide, kSide);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  DeleteBuffers(staticVao, staticVbo, staticIbo);
+  DeleteBuffers(meshVao, meshVbo, meshIbo);
+}
+
+void Renderer::Impl::WarmSceneVariants(GLuint staticVao, GLuint instancedVao) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  for (bool transparent : {false, true}) {
+    if (transparent) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    for (auto& byFog : meshVariants) {
+      for (auto& byLights : byFog) {
+        for (int isStatic = 0; isStatic < 2; ++isStatic) {
+          byLights[isStatic].Use();
+          byLights[isStatic].Set("uViewProjection", Mat4::Identity());
+          glBindVertexArray(isStatic != 0 ? staticVao : instancedVao);
+          if (isStatic != 0) {
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+          } else {
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+          }
+        }
+      }
+    }
+    if (!transparent) {
+      // The sky, between the opaque and the see-through surfaces: one cell of its grid.
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      skyProgram.Use();
+      glBindVertexArray(emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+      glEnable(GL_CULL_FACE);
+    }
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(particleVao);
+  for (GlProgram& program : particleVariants) {
+    program.Use();
+    program.Set("uViewProjection", Mat4::Identity());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
 }
 
 Renderer::Impl::~Impl() {
@@ -427,12 +556,7 @@ MeshBuffers& Renderer::Impl::BuffersFor(const std::shared_ptr<Mesh>& mesh) {
   b.revision = mesh->revision();
   b.indexCount = static_cast<GLsizei>(mesh->indices.size());
   UploadGeometry(mesh->vertices, mesh->indices, b.vao, b.vbo, b.ibo);
-  // The instance matrix (four vec4 columns) and palette index, one per instance; their
-  // source is set at each draw, since all groups share one instance buffer.
-  for (GLuint i : {2u, 3u, 4u, 5u, kMaterialAttribute}) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribDivisor(i, 1);
-  }
+  EnableInstanceAttributes();
   glBindVertexArray(0);
   return b;
 }
@@ -625,6 +749,10 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   }
 
   DrawStaticParts(false);
+  // The static city is most of the frame's triangles: handed to the rasteriser's threads
+  // now, they shade it while this thread works out the rest of the frame, instead of
+  // waiting idle for it until the frame is shown.
+  glFlush();
   DrawGroups(0, drawList.transparentBegin(), 0);
   if (drawSky) {
     DrawSky(camera, *sky, aspect);
@@ -766,19 +894,13 @@ void Renderer::Impl::DrawGroups(std::size_t first, std::size_t last, std::size_t
   meshProgram = instancedProgram;
   meshProgram->Use();
   std::size_t base = instanceBase;
-  constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceGroup::Instance));
   for (std::size_t g = first; g < last; ++g) {
     const InstanceGroup& group = drawList.groups()[g];
     MeshBuffers& buffers = BuffersFor(group.mesh);
     SetPalette(group.materials);
     glBindVertexArray(buffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const std::size_t at = base * sizeof(InstanceGroup::Instance);
-    for (GLuint i = 0; i < 4; ++i) {
-      glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(at + i * 4 * sizeof(float)));
-    }
-    glVertexAttribPointer(kMaterialAttribute, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(at + offsetof(InstanceGroup::Instance, material)));
+    PointInstanceAttributes(base * sizeof(InstanceGroup::Instance));
     auto count = static_cast<GLsizei>(group.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.drawCalls;

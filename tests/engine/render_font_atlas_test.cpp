@@ -122,6 +122,31 @@ TEST_F(LayoutTest, UnitsPerPixelScalesTheLayout) {
   EXPECT_NEAR(Max(halves).x - Min(halves).x, (Max(pixels).x - Min(pixels).x) * 0.5f, 1e-3f);
 }
 
+// Small and large type: each glyph's box lies in the rows that hold glyphs and has ink in
+// it, however many times the square had to grow to take them all.
+TEST_F(LayoutTest, EveryGlyphIsDrawnInItsBoxAtEachSize) {
+  for (float pixels : {12.0f, 60.0f, 150.0f}) {
+    FontAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.Bake(data_, pixels, error)) << error;
+    for (std::uint32_t codepoint : {std::uint32_t{'A'}, std::uint32_t{'g'}, std::uint32_t{'@'}, std::uint32_t{0xE9}}) {
+      float pen = 0;
+      GlyphQuad q;
+      ASSERT_TRUE(atlas.Quad(codepoint, pen, 0, q)) << codepoint;
+      const int x0 = static_cast<int>(q.uvMin.x * static_cast<float>(atlas.width()));
+      const int x1 = static_cast<int>(q.uvMax.x * static_cast<float>(atlas.width()));
+      const int y0 = static_cast<int>(q.uvMin.y * static_cast<float>(atlas.height()));
+      const int y1 = static_cast<int>(q.uvMax.y * static_cast<float>(atlas.height()));
+      ASSERT_LE(y1, atlas.usedHeight()) << pixels << " px, codepoint " << codepoint;
+      int ink = 0;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) ink += atlas.alpha()[static_cast<std::size_t>(y * atlas.width() + x)] > 128 ? 1 : 0;
+      }
+      EXPECT_GT(ink, (x1 - x0) * (y1 - y0) / 10) << pixels << " px, codepoint " << codepoint;
+    }
+  }
+}
+
 TEST(FontAtlasBake, RefusesDataThatIsNotAFont) {
   FontAtlas atlas;
   std::string error;
