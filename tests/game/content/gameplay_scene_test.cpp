@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
@@ -951,6 +953,48 @@ TEST_F(GameplayScene, TheMiniMapRoutesToThePickUpAlongTheRoads) {
   int pumps = 0;
   for (const limo::MapObject& record : map->mapObjects()) pumps += record.owner->CompareTag("Fuel");
   EXPECT_EQ(pumps, 4);
+}
+
+// The mini-map places its roads again only when its view moves: while the car stands
+// they keep their places; moved, turned, or with the map switched to north up, they
+// follow.
+TEST_F(GameplayScene, TheMiniMapsRoadsFollowItsView) {
+  Load();
+  GameObject* map = Root("Mini_Map");
+  ASSERT_NE(map, nullptr);
+  engine::Transform& car = w->FindObjectOfType<limo::PlayerController>()->transform();
+  // The road images on show: where, and how turned.
+  const auto roads = [&] {
+    std::vector<std::pair<engine::Vec2, engine::Quat>> placed;
+    for (engine::Image* image : map->GetComponentsInChildren<engine::Image>()) {
+      if (image->gameObject().name == "Road" && image->isActiveAndEnabled()) {
+        placed.emplace_back(image->rectTransform()->anchoredPosition, image->transform().localRotation());
+      }
+    }
+    return placed;
+  };
+  w.Frames(10);
+  const auto standing = roads();
+  ASSERT_FALSE(standing.empty());
+  w.Frames(10);
+  ASSERT_EQ(roads(), standing) << "the car was meant to stand";
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved", [&] { car.SetPosition(car.position() + car.forward() * 30.0f); }},
+      {"turned", [&] { car.SetRotation(engine::Quat::AngleAxis(90, {0, 1, 0}) * car.rotation()); }},
+      {"north up", [&] { limo::MiniMap::SaveNorthUp(true); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    const auto before = roads();
+    change.apply();
+    w.Seconds(limo::MiniMap::kSettingSeconds + 0.1f);
+    EXPECT_NE(roads(), before);
+  }
 }
 
 // --- Free mode ------------------------------------------------------------------------
