@@ -1,12 +1,15 @@
 // Shows or hides the faces of the on-screen driving buttons as the player's setting
 // says: auto shows them once the screen has been touched in this run, on always, off
 // never. Hidden buttons keep working from their keys and controller buttons, and their
-// key hints (Text) stay: only their Images are turned off.
+// key hints (Text) stay: only their Images are turned off. The setting is read when the
+// controls start and then every `kSettingSeconds` (each read is one of the settings
+// file), the touches every frame.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/vehicle/display_settings.h"
 
 namespace limo {
 
@@ -17,6 +20,9 @@ class OnScreenControls : public engine::Behaviour {
   /// The driving buttons; their Images and those below them are shown or hidden.
   std::vector<engine::Ref<engine::GameObject>> buttons;
 
+  /// Seconds of real time between two reads of the setting.
+  static constexpr float kSettingSeconds = 0.5f;
+
   /// True when the setting and the run's touches call for the faces now.
   bool shouldShow() const;
   bool shown() const { return shown_; }
@@ -26,8 +32,12 @@ class OnScreenControls : public engine::Behaviour {
 
  private:
   void Show(bool show);
+  /// True when `mode` and the run's touches call for the faces.
+  bool Wants(DisplaySettings::TouchControls mode) const;
 
   bool shown_ = true;
+  DisplaySettings::TouchControls mode_ = DisplaySettings::TouchControls::Auto;
+  float sinceSetting_ = 0;
 };
 
 }  // namespace limo

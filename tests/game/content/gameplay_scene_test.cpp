@@ -56,6 +56,7 @@
 #include "game/resources/time_manage.h"
 #include "game/vehicle/display_settings.h"
 #include "game/vehicle/gamepad_driving.h"
+#include "game/vehicle/on_screen_controls.h"
 #include "game/vehicle/police_lights.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
@@ -851,6 +852,10 @@ TEST_F(GameplayScene, TheDrivingButtonsShowAsTheSettingSaysAndKeepTheirHints) {
     EXPECT_FLOAT_EQ(cockpit->carScript->gasInput, 1) << what << ": the key drives";
     Key(engine::Key::W, false);
   }
+  // A setting changed during the drive shows within a read of it.
+  limo::DisplaySettings::SetTouchControls(Mode::On);
+  w.Seconds(limo::OnScreenControls::kSettingSeconds + 0.1f);
+  EXPECT_TRUE(Ui("Controls/Gas")->GetComponent<engine::Image>()->enabled()) << "switched on while driving";
 
   const auto* hint = Ui("Controls/Gas/Key")->GetComponent<engine::Text>();
   EXPECT_EQ(hint->text, "W / Up");
