@@ -54,7 +54,7 @@ void PressTargets::Gather(World& world, const std::function<void(Canvas&, GameOb
     takers.clear();
     GatherIn(canvas->gameObject(), *canvas, takers, visit);
     for (GameObject* o : takers) {
-      if (const RectTransform* rt = o->GetComponent<RectTransform>()) targets_.push_back({o, rt, canvas});
+      if (const RectTransform* rt = o->GetComponent<RectTransform>()) targets_.push_back({o, rt, canvas, false, false, {}, {}});
     }
   }
 }
@@ -67,7 +67,12 @@ GameObject* PressTargets::ObjectAt(Vec2 pixels) const {
       canvas = t->canvas;
       p = canvas->ScreenToCanvas(pixels);
     }
-    if (t->rect->ContainsCanvasPoint(p)) return t->object;
+    if (!t->placed) {
+      t->fromCanvas = t->rect->localToCanvas().Inverse(&t->invertible);
+      t->local = t->rect->rect();
+      t->placed = true;
+    }
+    if (t->invertible && t->local.Contains(t->fromCanvas.Apply(p))) return t->object;
   }
   return nullptr;
 }

@@ -20,6 +20,7 @@
 #include "engine/core/ref_list.h"
 #include "engine/core/world.h"
 #include "engine/ui/focus_navigator.h"
+#include "engine/ui/rect.h"
 
 namespace engine {
 
@@ -46,6 +47,13 @@ class PressTargets {
     GameObject* object;
     const RectTransform* rect;
     const Canvas* canvas;
+    // Canvas units to the rectangle's own, and its rectangle there: worked out at the
+    // first test that reaches this target and kept for the others (each is a walk up the
+    // rectangle's parents).
+    mutable bool placed = false;
+    mutable bool invertible = false;
+    mutable Affine2 fromCanvas;
+    mutable Rect local;
   };
   std::vector<Target> targets_;
 };

@@ -28,14 +28,18 @@ void VehicleSounds::Start() {
 }
 
 void VehicleSounds::Update() {
-  const bool sound = Constants::isSoundOn();
   const auto* car = gameObject().GetComponent<engine::VehicleController>();
   const auto* body = gameObject().GetComponent<engine::Rigidbody>();
   const bool driving = car != nullptr && body != nullptr && !body->isKinematic;
-  Loop(boostSource.get(), sound && driving && car->boosting);
   float sideways = 0;
   if (driving) sideways = std::fabs(Dot(body->velocity, transform().right()));
-  Loop(skidSource.get(), sound && driving && sideways > skidSpeed);
+  const bool boosting = driving && car->boosting;
+  const bool skidding = driving && sideways > skidSpeed;
+  // The switch is a read of the saved settings (a file lock each time): asked only when
+  // a loop would play, not every frame of a plain drive.
+  const bool sound = (boosting || skidding) && Constants::isSoundOn();
+  Loop(boostSource.get(), sound && boosting);
+  Loop(skidSource.get(), sound && skidding);
   WatchDoors();
 }
 

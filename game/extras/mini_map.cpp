@@ -142,6 +142,12 @@ bool MiniMap::DrawStretch(engine::Image& image, Vec2 a, Vec2 b, float width, eng
 
 void MiniMap::DrawRoads() {
   const RoadNetwork* roads = roads_.get();
+  // The road graph stays as the town was built: the roads look the same while the view
+  // does (the vehicle standing, the game paused).
+  const RoadsView view{roads,   roads != nullptr ? roads->links.size() : 0, roads != nullptr ? roads->roadWidth : 0.0f,
+                       centre_, up_, right_, scale_, half_, roadColor};
+  if (roadsView_ == view) return;
+  roadsView_ = view;
   std::size_t used = 0;
   if (roads != nullptr) {
     const float width = std::max(2.0f, roads->roadWidth * scale_);
@@ -163,8 +169,8 @@ void MiniMap::DrawRoads() {
 engine::GameObject* MiniMap::Goal() {
   if (!levels_ || !levels_->currlevel) return nullptr;
   engine::GameObject& ride = levels_->currlevel->gameObject();
-  if (engine::GameObject* pickUp = FindActiveTagged(ride, tags::kTargetTask)) return pickUp;
-  return FindActiveTagged(ride, tags::kFinalDestination);
+  if (engine::GameObject* pickUp = triggers_.pickUp.Find(ride, tags::kTargetTask)) return pickUp;
+  return triggers_.destination.Find(ride, tags::kFinalDestination);
 }
 
 void MiniMap::DrawRoute(engine::GameObject* goal) {
@@ -247,7 +253,6 @@ void MiniMap::LateUpdate() {
       right_ = Vec3{forward.z, 0, -forward.x};
     }
   }
-  // Looked up once a frame: the search walks the ride's whole tree.
   engine::GameObject* goal = Goal();
   DrawRoads();
   DrawRoute(goal);

@@ -16,12 +16,14 @@
 // vehicle's arrow on top.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "game/extras/map_icon.h"
+#include "game/gameplay/route_arrow.h"
 
 namespace engine {
 class Image;
@@ -95,6 +97,7 @@ class MiniMap : public engine::Behaviour {
   engine::Ref<RoadNetwork> roads_;
   engine::Ref<PlayerController> player_;
   engine::Ref<LevelManager> levels_;
+  RideTriggers triggers_;
   std::vector<MapObject> records_;
   std::vector<engine::Ref<engine::Image>> roadImages_, routeImages_, iconImages_;
   engine::Ref<engine::Image> goalImage_, arrowImage_, fuelStyle_;
@@ -113,6 +116,17 @@ class MiniMap : public engine::Behaviour {
   float heading_ = 0;
   float half_ = 100;
   float scale_ = 1;
+  /// What the road images were last placed for: the graph and the map's frame.
+  struct RoadsView {
+    const RoadNetwork* roads = nullptr;
+    std::size_t links = 0;
+    float roadWidth = 0;
+    engine::Vec3 centre, up, right;
+    float scale = 0, half = 0;
+    engine::Color color;
+    bool operator==(const RoadsView&) const = default;
+  };
+  std::optional<RoadsView> roadsView_;
 };
 
 }  // namespace limo

@@ -98,9 +98,9 @@ engine::GameObject* FreeModePilot::ChooseTarget(engine::Vec3 position, RouteGoal
   if (levels_ && levels_->currlevel) {
     engine::GameObject& ride = levels_->currlevel->gameObject();
     kind = RouteGoal::Kind::PickUp;
-    if (engine::GameObject* pickUp = FindActiveTagged(ride, tags::kTargetTask)) return pickUp;
+    if (engine::GameObject* pickUp = triggers_.pickUp.Find(ride, tags::kTargetTask)) return pickUp;
     kind = RouteGoal::Kind::Destination;
-    return FindActiveTagged(ride, tags::kFinalDestination);
+    return triggers_.destination.Find(ride, tags::kFinalDestination);
   }
   if (NeedsFuel()) {
     // The pump chosen stays the goal while it is in sight, however the distances change.

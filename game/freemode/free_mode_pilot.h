@@ -66,6 +66,7 @@ class FreeModePilot : public engine::Behaviour {
   bool NeedsFuel() const;
 
   engine::Ref<LevelManager> levels_;
+  RideTriggers triggers_;
   engine::Ref<UIManager> ui_;
   engine::Ref<engine::GameObject> target_;
   std::vector<engine::Vec3> turns_;

@@ -159,7 +159,7 @@ void Autopilot::FixedUpdate() {
   }
   if (!levels_) levels_ = world()->FindObjectOfType<LevelManager>();
   goal_ = freePilot_ ? freePilot_->NextGoal(transform().position(), Flat(transform().forward()))
-                    : FindRouteGoal(*world(), levels_.get(), transform().position(), reachDistance);
+                    : FindRouteGoal(*world(), levels_.get(), transform().position(), reachDistance, &triggers_);
   if (goal_.kind == RouteGoal::Kind::None) {
     mode_ = Mode::Idle;
     Apply(0, 0, 0, true);

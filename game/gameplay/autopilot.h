@@ -128,6 +128,7 @@ class Autopilot : public engine::Behaviour {
   /// goals), each looked for again while missing.
   engine::Ref<UIManager> ui_;
   engine::Ref<LevelManager> levels_;
+  RideTriggers triggers_;
   /// Free mode only: where the goals come from.
   engine::Ref<FreeModePilot> freePilot_;
   /// The middle of the vehicle's front face, in its own axes, metres.

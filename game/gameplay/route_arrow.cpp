@@ -23,8 +23,15 @@ float GroundDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b
 
 /// The ride's active trigger tagged `tag`: under its level object while a ride is in
 /// progress (its triggers are its own), else anywhere in the scene.
-engine::GameObject* FindRideTrigger(engine::World& world, engine::GameObject* ride, std::string_view tag) {
-  return ride != nullptr ? FindActiveTagged(*ride, tag) : world.FindWithTag(tag);
+engine::GameObject* FindRideTrigger(engine::World& world, engine::GameObject* ride, std::string_view tag,
+                                    TaggedSearch* search) {
+  if (ride == nullptr) return world.FindWithTag(tag);
+  return search != nullptr ? search->Find(*ride, tag) : FindActiveTagged(*ride, tag);
+}
+
+void GatherTagged(engine::GameObject& o, std::string_view tag, std::vector<engine::Ref<engine::GameObject>>& out) {
+  if (o.CompareTag(tag)) out.emplace_back(&o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) GatherTagged(*o.child(i), tag, out);
 }
 
 RouteGoal Goal(RouteGoal::Kind kind, engine::GameObject* object) {
@@ -42,11 +49,28 @@ engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view 
   return nullptr;
 }
 
+engine::GameObject* TaggedSearch::Find(engine::GameObject& root, std::string_view tag) {
+  if (root_.get() != &root || tag_ != tag || hierarchyClock_ != engine::GameObject::HierarchyClock()) {
+    root_ = &root;
+    tag_ = tag;
+    hierarchyClock_ = engine::GameObject::HierarchyClock();
+    tagged_.clear();
+    GatherTagged(root, tag, tagged_);
+  }
+  // In the walk's order, the first active one is the one the walk would stop at: every
+  // object before it is inactive in the hierarchy or untagged.
+  for (const engine::Ref<engine::GameObject>& o : tagged_) {
+    if (o && o->activeInHierarchy() && o->CompareTag(tag)) return o.get();
+  }
+  return nullptr;
+}
+
 RouteGoal FindRouteGoal(engine::World& world, engine::Vec3 vehicle, float reachMetres) {
   return FindRouteGoal(world, world.FindObjectOfType<LevelManager>(), vehicle, reachMetres);
 }
 
-RouteGoal FindRouteGoal(engine::World& world, const LevelManager* levels, engine::Vec3 vehicle, float reachMetres) {
+RouteGoal FindRouteGoal(engine::World& world, const LevelManager* levels, engine::Vec3 vehicle, float reachMetres,
+                        RideTriggers* triggers) {
   if (DirectionArrow* arrow = DirectionArrow::instance.get(); arrow != nullptr && arrow->isActiveAndEnabled()) {
     engine::GameObject* point = arrow->routeStarted() ? arrow->currentPoint() : arrow->GetNextPoint();
     // Each call hands out a later point (or none), so this ends within the route's length.
@@ -56,10 +80,11 @@ RouteGoal FindRouteGoal(engine::World& world, const LevelManager* levels, engine
     if (point != nullptr) return Goal(RouteGoal::Kind::RoutePoint, point);
   }
   engine::GameObject* ride = levels != nullptr && levels->currlevel ? &levels->currlevel->gameObject() : nullptr;
-  if (engine::GameObject* pickUp = FindRideTrigger(world, ride, tags::kTargetTask)) {
+  if (engine::GameObject* pickUp = FindRideTrigger(world, ride, tags::kTargetTask, triggers != nullptr ? &triggers->pickUp : nullptr)) {
     return Goal(RouteGoal::Kind::PickUp, pickUp);
   }
-  if (engine::GameObject* destination = FindRideTrigger(world, ride, tags::kFinalDestination)) {
+  if (engine::GameObject* destination = FindRideTrigger(world, ride, tags::kFinalDestination,
+                                                                  triggers != nullptr ? &triggers->destination : nullptr)) {
     return Goal(RouteGoal::Kind::Destination, destination);
   }
   return {};
@@ -112,7 +137,7 @@ void RouteArrow::LateUpdate() {
   const engine::Transform& eye = camera->transform();
   const engine::Vec3 vehicle = player != nullptr ? player->transform().position() : eye.position();
   if (!levels_) levels_ = w.FindObjectOfType<LevelManager>();
-  const RouteGoal goal = FindRouteGoal(w, levels_.get(), vehicle, reachDistance);
+  const RouteGoal goal = FindRouteGoal(w, levels_.get(), vehicle, reachDistance, &triggers_);
   arrowImage->SetEnabled(goal.kind != RouteGoal::Kind::None);
   if (goal.kind == RouteGoal::Kind::None) return;
   bearing = BearingDegrees(eye.forward(), eye.position(), goal.position);

@@ -14,8 +14,10 @@
 // own).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -46,12 +48,38 @@ struct RouteGoal {
 /// The first object active in the hierarchy under `root` (itself included) tagged `tag`.
 engine::GameObject* FindActiveTagged(engine::GameObject& root, std::string_view tag);
 
+/// FindActiveTagged for callers asking every frame: the objects under the root that
+/// carry the tag are gathered once, in the walk's order, and each call answers with the
+/// first of them still tagged and active in the hierarchy, instead of walking the whole
+/// tree (a ride holds its traffic: a thousand objects). They are gathered again when
+/// the root or the tag changes or any object changes parent (GameObject::HierarchyClock).
+/// Objects attached under the root later, or given the tag later, are not seen: a ride's
+/// triggers come tagged with it, and what is released into it later (traffic, effects)
+/// carries none of their tags.
+class TaggedSearch {
+ public:
+  engine::GameObject* Find(engine::GameObject& root, std::string_view tag);
+
+ private:
+  engine::Ref<engine::GameObject> root_;
+  std::string tag_;
+  std::uint64_t hierarchyClock_ = 0;
+  std::vector<engine::Ref<engine::GameObject>> tagged_;
+};
+
+/// The pick-up and destination triggers of rides, each through its TaggedSearch.
+struct RideTriggers {
+  TaggedSearch pickUp, destination;
+};
+
 /// The goal for a vehicle standing at `vehicle` (world, metres); route points closer
 /// than `reachMetres` on the ground plane are passed (the route steps on).
 RouteGoal FindRouteGoal(engine::World& world, engine::Vec3 vehicle, float reachMetres);
 /// The same with the scene's level setup already at hand (null when there is none), for
-/// callers asking every frame: no search of the scene while a ride is in progress.
-RouteGoal FindRouteGoal(engine::World& world, const LevelManager* levels, engine::Vec3 vehicle, float reachMetres);
+/// callers asking every frame: no search of the scene while a ride is in progress, and
+/// the ride's triggers found through `triggers` when given.
+RouteGoal FindRouteGoal(engine::World& world, const LevelManager* levels, engine::Vec3 vehicle, float reachMetres,
+                        RideTriggers* triggers = nullptr);
 
 /// Degrees from the ground-plane heading `forward` to the ground-plane direction from
 /// `from` to `to`: 0 straight ahead, positive to the right, within −180 … 180.
@@ -85,6 +113,7 @@ class RouteArrow : public engine::Behaviour {
   engine::Ref<PlayerController> player_;
   /// The scene's level setup, looked for again while missing.
   engine::Ref<LevelManager> levels_;
+  RideTriggers triggers_;
 };
 
 }  // namespace limo

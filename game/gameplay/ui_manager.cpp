@@ -19,6 +19,7 @@
 #include "game/progress/constants.h"
 #include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
+#include "game/resources/refill_tank_manager.h"
 #include "game/vehicle/vehicle_camera.h"
 
 namespace limo {
@@ -135,9 +136,10 @@ void UIManager::Update() {
 void UIManager::LateUpdate() { drivingShown_ = DrivingShown(); }
 
 bool UIManager::DrivingShown() const {
+  const RefillTank_Manager* tank = RefillTank_Manager::instance.get();
   const bool covered = Open(steeringChoice_) || isGameOver || Open(levelComplete) || Open(gameOver) ||
                        Open(crashPopUp) || failureShown() || Open(pause) || Open(helpMenu) || Open(controlSettings) ||
-                       Open(freeModeSuccess);
+                       Open(freemodeLevelSelection) || Open(freeModeSuccess) || (tank != nullptr && Open(tank->fuelPopUp));
   return !covered && world()->time().timeScale > 0.0f;
 }
 

@@ -6,7 +6,10 @@
 //
 // The volume looks the way the vehicle moves (towards its path's next waypoint), which
 // through a corner is ahead of the way its bonnet points while it turns: a vehicle
-// halted just round a corner is seen before the one behind it drives into it.
+// halted just round a corner is seen before the one behind it drives into it. A vehicle
+// drives straight at its next waypoint, so that way stays the same from one waypoint to
+// the next: it is worked out again only when the waypoint changes (another one, another
+// path, or the same one moved).
 #pragma once
 
 #include <vector>
@@ -30,7 +33,7 @@ class TrafficController : public engine::Behaviour {
   /// The path follower on the parent object (the vehicle), taken once before the first
   /// frame.
   engine::Ref<engine::PathFollower> ho_move;
-  /// Found in the scene once before the first frame; plays the horn.
+  /// The run's sound controller, taken once before the first frame; plays the horn.
   engine::Ref<SoundController> soundController;
 
   void Start() override;
@@ -47,6 +50,15 @@ class TrafficController : public engine::Behaviour {
   /// The halting colliders inside the volume; a destroyed or deactivated one counts as
   /// gone.
   std::vector<engine::Ref<engine::Collider>> inside_;
+  /// The trigger volume on this object.
+  engine::Ref<engine::Collider> volume_;
+  /// The way of motion (world, on the ground plane) towards waypoint `alongTarget_` of
+  /// `alongPath_`, standing at `alongGoal_`, while `alongKnown_`.
+  engine::Ref<engine::WaypointPath> alongPath_;
+  int alongTarget_ = -1;
+  engine::Vec3 alongGoal_;
+  bool alongKnown_ = false;
+  engine::Quat along_;
 };
 
 }  // namespace limo

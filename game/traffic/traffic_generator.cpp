@@ -144,8 +144,13 @@ engine::Task TrafficGenerator::CullFarTraffic() {
     }
   }
   std::vector<std::vector<engine::GameObject*>> byPath(path.size());
+  // The search of the scene is costly in a city: the vehicle is kept while it is driven.
+  engine::Ref<engine::GameObject> driven;
   for (;;) {
-    const engine::GameObject* player = world()->FindWithTag(tags::kPlayer);
+    if (!driven || !driven->activeInHierarchy() || !driven->CompareTag(tags::kPlayer)) {
+      driven = world()->FindWithTag(tags::kPlayer);
+    }
+    const engine::GameObject* player = driven.get();
     if (player != nullptr) {
       for (auto& list : byPath) list.clear();
       for (std::size_t i = 0; i < gameObject().childCount(); ++i) {

@@ -1,7 +1,5 @@
 #include "game/vehicle/on_screen_controls.h"
 
-#include <functional>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -12,7 +10,7 @@ namespace limo {
 
 LIMO_REGISTER(OnScreenControls)
 void OnScreenControls::Reflect(engine::TypeBuilder<OnScreenControls>& t) {
-  t.Field("buttons", &OnScreenControls::buttons);
+  t.Field("buttons", &OnScreenControls::buttons).Field("hintPlateColor", &OnScreenControls::hintPlateColor);
 }
 
 bool OnScreenControls::shouldShow() const {
@@ -25,6 +23,10 @@ bool OnScreenControls::shouldShow() const {
 }
 
 void OnScreenControls::Start() {
+  for (const auto& button : buttons) {
+    if (!button) continue;
+    for (engine::Image* image : button->GetComponents<engine::Image>()) faces_.push_back({image, image->color});
+  }
   shown_ = !shouldShow();
   Show(!shown_);
 }
@@ -35,12 +37,8 @@ void OnScreenControls::Update() {
 
 void OnScreenControls::Show(bool show) {
   shown_ = show;
-  std::function<void(engine::GameObject&)> apply = [&](engine::GameObject& o) {
-    for (engine::Image* image : o.GetComponents<engine::Image>()) image->SetEnabled(show);
-    for (std::size_t i = 0; i < o.childCount(); ++i) apply(*o.child(i));
-  };
-  for (const auto& button : buttons) {
-    if (button) apply(*button);
+  for (const Face& face : faces_) {
+    if (face.image) face.image->color = show ? face.color : hintPlateColor;
   }
 }
 

@@ -1,12 +1,18 @@
 // Shows or hides the faces of the on-screen driving buttons as the player's setting
 // says: auto shows them once the screen has been touched in this run, on always, off
-// never. Hidden buttons keep working from their keys and controller buttons, and their
-// key hints (Text) stay: only their Images are turned off.
+// never. Hidden buttons keep working from their keys and controller buttons, and keep
+// their icons and key hints: only their faces turn into dim plates, which keep the white
+// hints readable over a bright road or pavement.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Image;
+}  // namespace engine
 
 namespace limo {
 
@@ -14,8 +20,10 @@ class OnScreenControls : public engine::Behaviour {
   LIMO_COMPONENT(OnScreenControls, engine::Behaviour);
 
  public:
-  /// The driving buttons; their Images and those below them are shown or hidden.
+  /// The driving buttons; the Images on each are its face.
   std::vector<engine::Ref<engine::GameObject>> buttons;
+  /// A hidden button's face: a dark see-through plate under its labels.
+  engine::Color hintPlateColor{0.063f, 0.094f, 0.125f, 0.63f};
 
   /// True when the setting and the run's touches call for the faces now.
   bool shouldShow() const;
@@ -28,6 +36,12 @@ class OnScreenControls : public engine::Behaviour {
   void Show(bool show);
 
   bool shown_ = true;
+  /// Each button's own Images with the colours the scene gave them.
+  struct Face {
+    engine::Ref<engine::Image> image;
+    engine::Color color;
+  };
+  std::vector<Face> faces_;
 };
 
 }  // namespace limo

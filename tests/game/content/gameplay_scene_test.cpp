@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
@@ -54,6 +56,7 @@
 #include "game/resources/time_manage.h"
 #include "game/vehicle/display_settings.h"
 #include "game/vehicle/gamepad_driving.h"
+#include "game/vehicle/on_screen_controls.h"
 #include "game/vehicle/police_lights.h"
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
@@ -821,7 +824,8 @@ TEST_F(GameplayScene, TheLastLevelOffersNoNextLevel) {
 
 // The faces of the driving buttons show as the settings say: auto once the screen has
 // been touched, on always, off never. Hidden, they still drive from their keys, and
-// their key hints stay; the hints name the controller's buttons while it is in use.
+// their key hints stay on a dim plate (white on a sunny pavement is unreadable); the
+// hints name the controller's buttons while it is in use.
 TEST_F(GameplayScene, TheDrivingButtonsShowAsTheSettingSaysAndKeepTheirHints) {
   using Mode = limo::DisplaySettings::TouchControls;
   struct Case {
@@ -841,9 +845,11 @@ TEST_F(GameplayScene, TheDrivingButtonsShowAsTheSettingSaysAndKeepTheirHints) {
     }
     w.Frames(1);
     const auto* face = Ui("Controls/Gas")->GetComponent<engine::Image>();
+    const auto* controls = Ui("Controls")->GetComponent<limo::OnScreenControls>();
     const std::string what = std::string(limo::DisplaySettings::TouchControlsLabel(c.mode)) + (c.touched ? ", touched" : "");
-    EXPECT_EQ(face->enabled(), c.shown) << what;
-    EXPECT_EQ(Ui("Controls/Steer Left/Arrow")->GetComponent<engine::Image>()->enabled(), c.shown) << what;
+    EXPECT_EQ(face->color == controls->hintPlateColor, !c.shown) << what;
+    EXPECT_TRUE(face->isActiveAndEnabled()) << what << ": a hidden face leaves its hints on the bare road";
+    EXPECT_TRUE(Ui("Controls/Steer Left/Arrow")->GetComponent<engine::Image>()->isActiveAndEnabled()) << what;
     EXPECT_TRUE(Ui("Controls/Gas/Key")->GetComponent<engine::Text>()->isActiveAndEnabled()) << what;
     Key(engine::Key::W, true);
     EXPECT_FLOAT_EQ(cockpit->carScript->gasInput, 1) << what << ": the key drives";
@@ -947,6 +953,48 @@ TEST_F(GameplayScene, TheMiniMapRoutesToThePickUpAlongTheRoads) {
   int pumps = 0;
   for (const limo::MapObject& record : map->mapObjects()) pumps += record.owner->CompareTag("Fuel");
   EXPECT_EQ(pumps, 4);
+}
+
+// The mini-map places its roads again only when its view moves: while the car stands
+// they keep their places; moved, turned, or with the map switched to north up, they
+// follow.
+TEST_F(GameplayScene, TheMiniMapsRoadsFollowItsView) {
+  Load();
+  GameObject* map = Root("Mini_Map");
+  ASSERT_NE(map, nullptr);
+  engine::Transform& car = w->FindObjectOfType<limo::PlayerController>()->transform();
+  // The road images on show: where, and how turned.
+  const auto roads = [&] {
+    std::vector<std::pair<engine::Vec2, engine::Quat>> placed;
+    for (engine::Image* image : map->GetComponentsInChildren<engine::Image>()) {
+      if (image->gameObject().name == "Road" && image->isActiveAndEnabled()) {
+        placed.emplace_back(image->rectTransform()->anchoredPosition, image->transform().localRotation());
+      }
+    }
+    return placed;
+  };
+  w.Frames(10);
+  const auto standing = roads();
+  ASSERT_FALSE(standing.empty());
+  w.Frames(10);
+  ASSERT_EQ(roads(), standing) << "the car was meant to stand";
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved", [&] { car.SetPosition(car.position() + car.forward() * 30.0f); }},
+      {"turned", [&] { car.SetRotation(engine::Quat::AngleAxis(90, {0, 1, 0}) * car.rotation()); }},
+      {"north up", [&] { limo::MiniMap::SaveNorthUp(true); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    const auto before = roads();
+    change.apply();
+    w.Seconds(limo::MiniMap::kSettingSeconds + 0.1f);
+    EXPECT_NE(roads(), before);
+  }
 }
 
 // --- Free mode ------------------------------------------------------------------------
@@ -1087,6 +1135,73 @@ TEST_F(FreeMode, TheFirstRoamWaitsForTheSteeringChoice) {
   EXPECT_FLOAT_EQ(w->time().timeScale, 1);
   w.Seconds(3);
   EXPECT_LT(Tank()->remainingFuel, fuel) << "the tank burns once the choice is made";
+}
+
+// An incoming ride call sits beside the driving buttons, not over them: each stays
+// whole in view and takes a press at its centre.
+TEST_F(FreeMode, TheRideCallLeavesTheDrivingButtonsClear) {
+  Load();
+  limo::FreeModeLevelActivation::instance->Call();
+  w.Frames(1);
+  ASSERT_TRUE(FreeUi("Call")->activeSelf());
+  auto screenRect = [](GameObject* o) {
+    const auto* rect = o->GetComponent<engine::RectTransform>();
+    const engine::Rect r = rect->canvasRect();
+    const engine::Vec2 a = rect->canvas()->CanvasToScreen(r.min), b = rect->canvas()->CanvasToScreen(r.max);
+    return engine::Rect{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+  };
+  const engine::Rect call = screenRect(FreeUi("Call"));
+  for (const char* button : {"Controls/Camera", "Controls/Police Lights", "Controls/Reset", "Controls/Hand Brake",
+                             "Controls/Boost", "Controls/Top Buttons/Pause"}) {
+    const engine::Rect r = screenRect(Ui(button));
+    const bool apart = r.max.x <= call.min.x || r.min.x >= call.max.x || r.max.y <= call.min.y || r.min.y >= call.max.y;
+    EXPECT_TRUE(apart) << "the ride call covers " << button;
+  }
+}
+
+// Back on a free-mode panel presses its way out and goes no further: the pause never
+// opens beneath the panel. The offer a red marker makes drives on, a ride offer is
+// declined, the cash-short notice closes over the refill pop-up, and then the pop-up.
+TEST_F(FreeMode, BackClosesTheFreeModePanelsWithoutPausing) {
+  Load();
+  auto back = [&] {
+    w.Frames(15);
+    Key(Key::Escape, true);
+    Key(Key::Escape, false);
+  };
+  GameObject* green = nullptr;
+  GameObject* red = nullptr;
+  for (GameObject* lit : w->FindGameObjectsWithTag("FreeModeTask")) {
+    (lit->GetComponent<limo::levelLimoSimulator_FreeMode>()->miniMumCarNumber <= vehicle ? green : red) = lit;
+  }
+  ASSERT_TRUE(green != nullptr && red != nullptr);
+  for (GameObject* marker : {red, green}) {
+    SCOPED_TRACE(marker == red ? "red marker" : "green marker");
+    PutCarAt(marker->transform().position());
+    ASSERT_TRUE(FreeUi("Offer")->activeSelf());
+    back();
+    EXPECT_FALSE(FreeUi("Offer")->activeSelf());
+    EXPECT_FALSE(Ui("Pause")->activeSelf()) << "the pause opened beneath the offer";
+    EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+    EXPECT_TRUE(cockpit->carScript->canControl);
+  }
+  EXPECT_EQ(w->FindObjectOfType<limo::LevelManager>()->currlevel.get(), nullptr) << "back accepted the ride";
+
+  w.store().SetInt("TotalCash", 0);
+  Tank()->remainingFuel = Tank()->maxFeul / 2;
+  PutCarAt(Root("City")->Find("Fuel Pumps/Fuel Pump 0")->transform().position());
+  ASSERT_TRUE(FreeUi("Refill PopUp")->activeSelf());
+  Tap(FreeUi("Refill PopUp/Window/Buy"));
+  const engine::Ref<GameObject> notice(FreeUi("Refill PopUp")->GetComponent<limo::RefillPopUp>()->notice());
+  ASSERT_TRUE(notice && notice->activeInHierarchy());
+  back();
+  EXPECT_FALSE(notice && notice->activeInHierarchy()) << "back left the cash-short notice up";
+  EXPECT_TRUE(FreeUi("Refill PopUp")->activeSelf()) << "one back closed the notice and the pop-up";
+  back();
+  EXPECT_FALSE(FreeUi("Refill PopUp")->activeSelf());
+  EXPECT_FALSE(Ui("Pause")->activeSelf()) << "the pause opened beneath the refill pop-up";
+  EXPECT_TRUE(cockpit->carScript->canControl);
+  EXPECT_EQ(Complaints(), "");
 }
 
 // A red marker (the first limousine has them) says a better vehicle is needed, and

@@ -929,6 +929,10 @@ TEST_F(RacesMenuScene, FromTheHubThroughTheShopAndTheRaceListIntoRaceOne) {
   EXPECT_TRUE(ShownIn("Garage/Vehicles/Vehicle 0/Arcade_Speedster_Display"));
   EXPECT_TRUE(ShownIn("Vehicle Shop/Select"));
   EXPECT_FALSE(ShownIn("Vehicle Shop/Buy"));
+  w.Frames(5);
+  EXPECT_EQ(engine::EventSystem::Of(w.world()).focus().focused(),
+            Object(In("Vehicle Shop/Select"))->GetComponent<engine::Button>())
+      << "the keyboard's focus is not on SELECT in the shop";
 
   // The eagle costs 3000: the notice, nothing taken; OK goes back to the shop.
   TapIn("Vehicle Shop/Next");
@@ -1116,7 +1120,8 @@ TEST_F(RacesMenuScene, TheGarageCameraCirclesTheCarAndTheShowroomCameraSlidesIn)
   EXPECT_EQ(Complaints(), "");
 }
 
-// The daily reward opens on the first visit of a day and pays once; the upgrade store
+// The daily reward opens on the first visit of a day and pays once, and the focus then
+// waits on PLAY; the upgrade store
 // sells a level of the magnet for the coins.
 TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
   w.store().SetInt("AlreadyGivenDayCount", 2);
@@ -1133,6 +1138,9 @@ TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
   EXPECT_EQ(Coins(), 500);
   EXPECT_EQ(TextIn("Coins/Value"), "500");
   EXPECT_EQ(w.store().GetInt("AlreadyGivenDayCount", 0), 3);
+  w.Frames(5);
+  EXPECT_EQ(engine::EventSystem::Of(w.world()).focus().focused(), Object(In("Main/Play"))->GetComponent<engine::Button>())
+      << "the keyboard's focus is not on PLAY once the reward is collected";
 
   TapIn("Main/Side Buttons/Career");
   Tap("Canvas/Hub/Races");

@@ -299,6 +299,50 @@ TEST_F(RouteGoalTest, AnInactiveRouteIsIgnored) {
 }
 
 // The on-screen arrow under a main camera at the origin looking along +Z.
+// The kept search answers as the full walk does after every change that can move the
+// answer: activation, tags, a new parent in or out of the tree, destruction, another root.
+TEST(TaggedSearch, AnswersAsTheWalkDoesThroughTheChangesOfARide) {
+  testing::TestWorld w;
+  GameObject* ride = w->CreateObject("Ride");
+  GameObject* task = w->CreateObject("Task", ride);
+  GameObject* first = w->CreateObject("First", task);
+  GameObject* second = w->CreateObject("Second", task);
+  GameObject* traffic = w->CreateObject("Traffic", ride);
+  for (int i = 0; i < 3; ++i) w->CreateObject("Car", traffic);
+  GameObject* outside = w->CreateObject("Outside");
+  for (GameObject* o : {first, second, outside}) o->tag = "TargetTask";
+  second->SetActive(false);
+
+  TaggedSearch search;
+  const auto same = [&](GameObject& root, const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(search.Find(root, "TargetTask"), FindActiveTagged(root, "TargetTask"));
+  };
+  same(*ride, "the first trigger");
+  EXPECT_EQ(search.Find(*ride, "TargetTask"), first);
+  first->SetActive(false);
+  second->SetActive(true);
+  same(*ride, "the first put away, the second shown");
+  first->SetActive(true);
+  same(*ride, "the first shown again before the second");
+  first->tag = "Untagged";
+  same(*ride, "the first untagged");
+  task->SetActive(false);
+  same(*ride, "their parent put away");
+  task->SetActive(true);
+  second->SetParent(outside);
+  same(*ride, "the second moved out of the ride");
+  outside->SetParent(traffic->child(1));
+  same(*ride, "an object from outside moved into the ride");
+  EXPECT_EQ(search.Find(*ride, "TargetTask"), outside);
+  w->DestroyImmediate(outside);
+  same(*ride, "destroyed");
+  EXPECT_EQ(search.Find(*ride, "TargetTask"), nullptr);
+  first->tag = "TargetTask";
+  same(*task, "another root");
+  same(*ride, "back to the ride");
+}
+
 class RouteArrowTest : public ::testing::Test {
  protected:
   RouteArrowTest() {

@@ -255,6 +255,17 @@ TEST_F(TrafficGeneratorTest, FarTrafficDrivesWithoutPhysicsUntilThePlayerComesNe
   player->transform().SetPosition({0, 0, -10});
   w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
   EXPECT_TRUE(physicsOn(1)) << "back again, and again";
+
+  // Another vehicle taken and the first put away: distances count from the one driven.
+  player->transform().SetPosition({0, 0, -200});
+  w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
+  ASSERT_FALSE(physicsOn(1));
+  GameObject* other = w->CreateObject("Other Limo");
+  other->tag = "Player";
+  other->transform().SetPosition({0, 0, -10});
+  player->SetActive(false);
+  w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
+  EXPECT_TRUE(physicsOn(1)) << "measured from the vehicle now driven";
 }
 
 TEST_F(TrafficGeneratorTest, NothingIsReleasedWhileTheGameIsPaused) {
@@ -430,6 +441,35 @@ TEST_F(TrafficSensorTest, TheVolumeLooksTheWayTheVehicleMovesThroughACorner) {
   EXPECT_NEAR(looking.x, 1.0f, 0.01f) << "towards B";
   const Vec3 bonnet = vehicle->transform().rotation() * Vec3{0, 0, 1};
   EXPECT_LT(bonnet.x, 0.5f) << "the vehicle itself is still turning";
+}
+
+// Far traffic drives with its volume switched off; switched on again past a corner, the
+// volume looks the way of motion from the first step, before the physics builds it.
+TEST_F(TrafficSensorTest, AVolumeSwitchedBackOnLooksTheWayOfMotionAtOnce) {
+  GameObject* bend = w->CreateObject("Bend");
+  auto* path = bend->AddComponent<engine::WaypointPath>();
+  w->CreateObject("A", bend)->transform().SetPosition({0, 0, 10});
+  w->CreateObject("B", bend)->transform().SetPosition({100, 0, 10});
+  follower->turnSpeed = 90;
+  follower->path = path;
+  auto* volume = sensor->gameObject().GetComponent<engine::BoxCollider>();
+  volume->SetEnabled(false);
+  w.Seconds(2.05f);
+  volume->SetEnabled(true);
+  w.Seconds(0.03f);
+  const Vec3 looking = sensor->transform().rotation() * Vec3{0, 0, 1};
+  EXPECT_NEAR(looking.x, 1.0f, 0.01f) << "towards B";
+}
+
+// The way to a waypoint is kept from one step to the next: moving the waypoint the
+// vehicle drives to must turn the volume with it.
+TEST_F(TrafficSensorTest, TheVolumeFollowsAWaypointMovedWhileTheVehicleDrivesToIt) {
+  w.Seconds(1);
+  GameObject* b = follower->path->gameObject().child(1);
+  b->transform().SetPosition({Z() + 300, 0, Z()});
+  w.Seconds(0.5f);
+  const Vec3 looking = sensor->transform().rotation() * Vec3{0, 0, 1};
+  EXPECT_NEAR(looking.x, 1.0f, 0.01f) << "towards B's new place, to the right";
 }
 
 TEST_F(TrafficSensorTest, WithTheSoundOffItHaltsWithoutAHorn) {
