@@ -57,25 +57,26 @@ TEST(ComponentPoolTest, AFreedSlotIsGivenOutAgainForItsSizeClass) {
   pool::Free(second, 80);
 }
 
-struct Small : engine::Component {
-  float value = 0;
+// Of a size no other component of these tests has, so that no slot freed by another test
+// is handed out in between.
+struct Roomy : engine::Component {
+  unsigned char payload[900] = {};
 };
 
 TEST(ComponentPoolTest, ComponentsMadeInARowLieOneSlotApartAwayFromOtherAllocations) {
-  std::vector<std::unique_ptr<Small>> made;
+  std::vector<std::unique_ptr<Roomy>> made;
   std::vector<std::unique_ptr<std::uint64_t[]>> between;
-  for (int i = 0; i < 8; ++i) {
-    made.push_back(std::make_unique<Small>());
+  for (int i = 0; i < 40; ++i) {
+    made.push_back(std::make_unique<Roomy>());
     // What a scene allocates between two components (names, tokens, objects) goes
     // elsewhere.
     between.push_back(std::make_unique<std::uint64_t[]>(4));
   }
-  const std::size_t slot = (sizeof(Small) + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) / __STDCPP_DEFAULT_NEW_ALIGNMENT__ *
-                           __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-  // Freed slots of earlier tests may be handed out first; from the first fresh one on, the
-  // components follow each other.
+  const std::size_t grain = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+  const std::size_t slot = (sizeof(Roomy) + grain - 1) / grain * grain;
+  // The last eight follow each other (a new block may start once among them).
   int adjacent = 0;
-  for (std::size_t i = 1; i < made.size(); ++i) {
+  for (std::size_t i = made.size() - 7; i < made.size(); ++i) {
     if (Address(made[i].get()) == Address(made[i - 1].get()) + slot) ++adjacent;
   }
   EXPECT_GE(adjacent, 6);
