@@ -295,7 +295,9 @@ void ExpectHitAlongZ(engine::World& w, float distance, const char* change, const
   ASSERT_EQ(found, distance > 0) << change;
   if (!found) return;
   EXPECT_NEAR(hit.distance, distance, 1e-3f) << change;
-  if (name != nullptr) EXPECT_EQ(hit.collider->gameObject().name, name) << change;
+  if (name != nullptr) {
+    EXPECT_EQ(hit.collider->gameObject().name, name) << change;
+  }
 }
 
 // Static scenery is read into physics only where something changed: every kind of
