@@ -54,8 +54,13 @@ void BM_PlainVirtualUpdateLoop(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainSpinner>());
   engine::Time time;
   time.deltaTime = 1.0f / 60.0f;
+  // Called through a member pointer the optimiser cannot see through: named directly, the
+  // one override in this file is inlined into the loop and no virtual call is left, while
+  // the engine's calls (to types it cannot know) are real virtual calls.
+  void (PlainUpdatable::*update)(const engine::Time&) = &PlainUpdatable::Update;
+  benchmark::DoNotOptimize(update);
   for (auto _ : state) {
-    for (const auto& o : objects) o->Update(time);
+    for (const auto& o : objects) ((*o).*update)(time);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -73,6 +78,28 @@ void BM_FrameWithLiveSequences(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithLiveSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// World placements of a leaf seven levels down (a wheel's light under a car under a
+// convoy...): its position and rotation read each iteration, unchanged (arg 0) or after
+// its root moved (arg 1).
+void BM_TransformWorldReads(benchmark::State& state) {
+  engine::World world;
+  engine::GameObject* root = world.CreateObject("root");
+  engine::GameObject* leaf = root;
+  for (int i = 0; i < 6; ++i) {
+    leaf = world.CreateObject("child", leaf);
+    leaf->transform().SetLocalPosition({1, 0.5f, 0});
+    leaf->transform().SetLocalEulerAngles({0, 10, 0});
+  }
+  const bool rootMoves = state.range(0) != 0;
+  float x = 0;
+  for (auto _ : state) {
+    if (rootMoves) root->transform().SetPosition({x += 0.01f, 0, 0});
+    benchmark::DoNotOptimize(leaf->transform().position());
+    benchmark::DoNotOptimize(leaf->transform().rotation());
+  }
+}
+BENCHMARK(BM_TransformWorldReads)->ArgName("rootMoves")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace core_bench

@@ -11,10 +11,13 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/component_pool.h"
 #include "engine/core/object.h"
 #include "engine/script/reflection.h"
 #include "engine/script/sequence.h"
@@ -34,6 +37,13 @@ class Component : public Object {
   Component(const Component& other) : Object(other) {}
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
+
+  // Components are stored in the component pool, so that the behaviours a frame walks
+  // over lie close together. Over-aligned types keep the global aligned allocator.
+  static void* operator new(std::size_t bytes) { return component_pool::Allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) { component_pool::Free(p, bytes); }
+  static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+  static void operator delete(void* p, std::size_t, std::align_val_t align) { ::operator delete(p, align); }
 
   static const TypeInfo& StaticType();
   virtual const TypeInfo& type() const { return StaticType(); }

@@ -1,6 +1,7 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -178,6 +179,43 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
     }
   }
   return out;
+}
+
+Mat4 ComposeAffine(const Mat4& a, const Mat4& b) {
+  Mat4 out;
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      float sum = a(r, 0) * b(0, c) + a(r, 1) * b(1, c) + a(r, 2) * b(2, c);
+      out(r, c) = c == 3 ? sum + a(r, 3) : sum;
+    }
+  }
+  return out;
+}
+
+bool Mat4::InverseAffine(Mat4& out) const {
+  const Mat4& a = *this;
+  // The upper 3 × 3 by its adjugate over its determinant, then the translation undone.
+  const float c00 = a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1);
+  const float c01 = a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2);
+  const float c02 = a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0);
+  const float det = a(0, 0) * c00 + a(0, 1) * c01 + a(0, 2) * c02;
+  if (!(std::fabs(det) > 0) || !std::isfinite(1.0f / det)) return false;
+  const float k = 1.0f / det;
+  Mat4 inv;
+  inv(0, 0) = c00 * k;
+  inv(0, 1) = (a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2)) * k;
+  inv(0, 2) = (a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1)) * k;
+  inv(1, 0) = c01 * k;
+  inv(1, 1) = (a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0)) * k;
+  inv(1, 2) = (a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2)) * k;
+  inv(2, 0) = c02 * k;
+  inv(2, 1) = (a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1)) * k;
+  inv(2, 2) = (a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)) * k;
+  for (int r = 0; r < 3; ++r) {
+    inv(r, 3) = -(inv(r, 0) * a(0, 3) + inv(r, 1) * a(1, 3) + inv(r, 2) * a(2, 3));
+  }
+  out = inv;
+  return true;
 }
 
 }  // namespace engine

@@ -114,10 +114,15 @@ struct Mat4 {
   /// View matrix of a camera at `eye` with rotation `r` (looking along its +Z).
   static Mat4 View(Vec3 eye, Quat r);
   Vec3 TransformPoint(Vec3 p) const;
+  /// The inverse of an affine matrix (last row 0 0 0 1) in `out`; false, leaving `out`
+  /// as it was, when there is none (a zero scale somewhere).
+  bool InverseAffine(Mat4& out) const;
   float& operator()(int row, int col) { return m[col * 4 + row]; }
   float operator()(int row, int col) const { return m[col * 4 + row]; }
 };
 Mat4 operator*(const Mat4& a, const Mat4& b);
+/// a × b for affine matrices (last rows 0 0 0 1), without the work of the last row.
+Mat4 ComposeAffine(const Mat4& a, const Mat4& b);
 
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }

@@ -15,16 +15,34 @@ void Transform::MarkChanged() {
   const std::uint64_t stamp = ++clock_;
   changeStamp_ = stamp;
   for (Transform* t = this; t != nullptr; t = t->parent()) t->subtreeStamp_ = stamp;
+  MarkSubtreeStale();
+}
+
+void Transform::MarkSubtreeStale() {
+  if (stale_) return;
+  stale_ = true;
+  for (std::size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().MarkSubtreeStale();
+}
+
+void Transform::Refresh() const {
+  const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  if (const Transform* p = parent()) {
+    const Transform& fresh = p->Fresh();
+    worldMatrix_ = ComposeAffine(fresh.worldMatrix_, local);
+    worldRotation_ = fresh.worldRotation_ * localRotation_;
+    worldScale_ = Scale(fresh.worldScale_, localScale_);
+  } else {
+    worldMatrix_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  inverseKnown_ = false;
+  stale_ = false;
 }
 
 Transform* Transform::parent() const {
   GameObject* p = owner_->parent();
   return p != nullptr ? &p->transform() : nullptr;
-}
-
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -33,29 +51,21 @@ void Transform::SetPosition(Vec3 world) {
   MarkChanged();
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p != nullptr ? p->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
   localRotation_ = (p != nullptr ? p->rotation().Inverse() * world : world).Normalized();
   MarkChanged();
 }
 
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p != nullptr ? Scale(p->lossyScale(), localScale_) : localScale_;
-}
-
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 inParent = localPosition_ + localRotation_ * Scale(localScale_, local);
-  const Transform* p = parent();
-  return p != nullptr ? p->TransformPoint(inParent) : inParent;
-}
-
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Transform& fresh = Fresh();
+  if (!inverseKnown_) {
+    invertible_ = fresh.worldMatrix_.InverseAffine(worldToLocal_);
+    inverseKnown_ = true;
+  }
+  if (invertible_) return worldToLocal_.TransformPoint(world);
+  // A zero scale somewhere above flattens space: undo the chain a level at a time,
+  // sending what a zero scale cannot tell apart to 0 on its axis.
   const Transform* p = parent();
   Vec3 inParent = p != nullptr ? p->InverseTransformPoint(world) : world;
   Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
@@ -88,12 +98,6 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
   Vec3 dir = target - position();
   if (dir.SqrLength() < 1e-12f) return;
   SetRotation(Quat::LookRotation(dir, up));
-}
-
-Mat4 Transform::localToWorld() const {
-  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  const Transform* p = parent();
-  return p != nullptr ? p->localToWorld() * local : local;
 }
 
 }  // namespace engine

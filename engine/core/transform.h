@@ -1,5 +1,11 @@
 // Placement of a game object: local position, rotation and scale relative to its parent,
 // and the world placement derived from the parent chain.
+//
+// The world placement is kept, worked out when it is first read after a change: a read of
+// a placement that has not changed is a load, however deep the object stands. A change
+// marks the subtree below it stale; the marking stops at a transform already stale, since
+// everything below a stale transform is stale too (a transform is only worked out after
+// its parent).
 #pragma once
 
 #include <cstdint>
@@ -42,21 +48,24 @@ class Transform {
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   /// World position in metres.
-  Vec3 position() const;
+  Vec3 position() const {
+    const Mat4& m = Fresh().worldMatrix_;
+    return {m.m[12], m.m[13], m.m[14]};
+  }
   void SetPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const { return Fresh().worldRotation_; }
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   /// Product of the scales down the parent chain (exact without skew).
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return Fresh().worldScale_; }
 
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 right() const { return rotation() * Vec3::Right(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }
 
   /// Local point to world point.
-  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 TransformPoint(Vec3 local) const { return Fresh().worldMatrix_.TransformPoint(local); }
   /// World point to local point.
   Vec3 InverseTransformPoint(Vec3 world) const;
   /// Local direction to world direction (rotation only).
@@ -74,7 +83,7 @@ class Transform {
   void LookAt(Vec3 target, Vec3 up = Vec3::Up());
 
   /// Local-to-world matrix.
-  Mat4 localToWorld() const;
+  const Mat4& localToWorld() const { return Fresh().worldMatrix_; }
 
   // --- Change stamps: how systems that mirror placements (physics) learn what moved
   // without looking at everything. Stamps come from one clock shared by all transforms
@@ -92,6 +101,14 @@ class Transform {
   void MarkChanged();
 
  private:
+  // This transform with its world placement up to date.
+  const Transform& Fresh() const {
+    if (stale_) Refresh();
+    return *this;
+  }
+  void Refresh() const;
+  void MarkSubtreeStale();
+
   static inline std::uint64_t clock_ = 0;
   std::uint64_t changeStamp_ = 0;
   std::uint64_t subtreeStamp_ = 0;
@@ -99,6 +116,15 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  // The world placement as last worked out; valid while !stale_.
+  mutable Mat4 worldMatrix_;
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable bool stale_ = true;
+  // World to local, worked out at the first InverseTransformPoint after a refresh.
+  mutable Mat4 worldToLocal_;
+  mutable bool inverseKnown_ = false;
+  mutable bool invertible_ = false;
 };
 
 }  // namespace engine

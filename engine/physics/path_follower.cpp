@@ -21,6 +21,15 @@ void PathFollower::FollowFrom(int waypoint) {
   const int n = path ? path->waypointCount() : 0;
   target_ = n > 0 ? ((waypoint % n) + n) % n : 0;
   finished_ = false;
+  facing_ = -1;
+}
+
+bool PathFollower::DisturbedSincePlaced(const WaypointPath& p) const {
+  if (GameObject::HierarchyClock() != placedHierarchy_ || p.PlacementStamp() > placedStamp_) return true;
+  for (const GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
+    if (o->transform().changeStamp() > placedStamp_) return true;
+  }
+  return false;
 }
 
 void PathFollower::FixedUpdate() {
@@ -30,11 +39,13 @@ void PathFollower::FixedUpdate() {
     following_ = path;
     target_ = 0;
     finished_ = false;
+    facing_ = -1;
   }
   int n = p->waypointCount();
   if (paused_ || finished_ || n == 0) return;
 
   Transform& t = transform();
+  if (facing_ >= 0 && DisturbedSincePlaced(*p)) facing_ = -1;
   Vec3 position = t.position();
   float budget = speed * Time::fixedDeltaTime();
   // Each pass reaches one waypoint; a path whose waypoints all coincide would never use
@@ -48,6 +59,7 @@ void PathFollower::FixedUpdate() {
     }
     position = goal;
     budget -= gap;
+    facing_ = -1;
     if (target_ + 1 < n) {
       ++target_;
     } else if (p->loop) {
@@ -61,17 +73,28 @@ void PathFollower::FixedUpdate() {
     }
   }
   t.SetPosition(position);
+  Place();
 
+  if (facing_ == target_) return;
   Vec3 ahead = p->Waypoint(target_) - position;
   if (finished_ || ahead.SqrLength() < 1e-10f) return;
   Quat facing = Quat::LookRotation(ahead);
+  bool turned = true;
   if (turnSpeed > 0) {
     Quat now = t.rotation();
     float angle = Angle(now, facing);
     float step = turnSpeed * Time::fixedDeltaTime();
-    facing = angle > step ? Slerp(now, facing, step / angle) : facing;
+    turned = angle <= step;
+    facing = turned ? facing : Slerp(now, facing, step / angle);
   }
   t.SetRotation(facing);
+  Place();
+  if (turned) facing_ = target_;
+}
+
+void PathFollower::Place() {
+  placedStamp_ = Transform::ChangeClock();
+  placedHierarchy_ = GameObject::HierarchyClock();
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 // collides with it.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/waypoint_path.h"
@@ -43,9 +45,23 @@ class PathFollower : public Behaviour {
   void FixedUpdate() override;
 
  private:
+  /// True when something other than this follower moved, turned or re-parented its
+  /// object or what carries it, or moved the path, since the follower last placed it.
+  bool DisturbedSincePlaced(const WaypointPath& p) const;
+  /// Notes that the follower has just placed its object.
+  void Place();
+
   /// The path the current progress belongs to.
   Ref<WaypointPath> following_;
   int target_ = 0;
+  // The waypoint the object was last turned to face fully (-1: none, or turning still):
+  // heading straight for a point never changes the direction to it, so until the target
+  // changes or something else moves the object it keeps its facing without working it out.
+  int facing_ = -1;
+  // Transform::ChangeClock() and the hierarchy clock right after the follower last placed
+  // its object.
+  std::uint64_t placedStamp_ = 0;
+  std::uint64_t placedHierarchy_ = 0;
   bool paused_ = false;
   bool finished_ = false;
 };

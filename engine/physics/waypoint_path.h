@@ -25,13 +25,15 @@ class WaypointPath : public Component {
   /// Metres along the path from the first waypoint to the last (and back to the first
   /// when it loops).
   float Length() const;
+  /// A stamp (of Transform's change clock) that grows whenever a waypoint may have
+  /// moved: a change of the path's placement, its waypoints' or its parents'.
+  std::uint64_t PlacementStamp() const;
 
  private:
   // The waypoints' world positions, kept while no placement of the path, its waypoints
   // or its parents has changed (followers ask for them every step, and each one costs a
   // walk up the parents).
   void Refresh() const;
-  std::uint64_t PlacementStamp() const;
   mutable std::vector<Vec3> positions_;
   mutable std::uint64_t positionsStamp_ = 0;
   mutable bool positionsKnown_ = false;

@@ -56,7 +56,9 @@ void Place(engine::Image& image, Vec2 at, Vec2 size, float degrees) {
   engine::RectTransform* rect = image.rectTransform();
   rect->SetAnchoredPosition(at);
   rect->SetSize(size);
-  image.transform().SetLocalEulerAngles({0, 0, degrees});
+  // A turn about the canvas normal alone: the same as the Euler angles (0, 0, degrees),
+  // without the two null turns.
+  image.transform().SetLocalRotation(engine::Quat::AngleAxis(degrees, engine::Vec3::Forward()));
 }
 
 }  // namespace

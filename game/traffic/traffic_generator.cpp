@@ -144,6 +144,8 @@ engine::Task TrafficGenerator::CullFarTraffic() {
     }
   }
   std::vector<std::vector<engine::GameObject*>> byPath(path.size());
+  // Each path's container, looked up once a look rather than once for each vehicle.
+  std::vector<const engine::WaypointPath*> containers(path.size());
   // The search of the scene is costly in a city: the vehicle is kept while it is driven.
   engine::Ref<engine::GameObject> driven;
   for (;;) {
@@ -152,18 +154,17 @@ engine::Task TrafficGenerator::CullFarTraffic() {
     }
     const engine::GameObject* player = driven.get();
     if (player != nullptr) {
+      for (std::size_t p = 0; p < path.size(); ++p) {
+        const engine::GameObject* pathObject = path[p].get();
+        containers[p] = pathObject != nullptr ? pathObject->GetComponent<engine::WaypointPath>() : nullptr;
+      }
       for (auto& list : byPath) list.clear();
       for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
         engine::GameObject* vehicle = gameObject().child(i);
         const auto* follower = vehicle->GetComponent<engine::PathFollower>();
-        if (follower == nullptr || !vehicle->alive()) continue;
-        for (std::size_t p = 0; p < path.size(); ++p) {
-          const engine::GameObject* pathObject = path[p].get();
-          if (pathObject != nullptr && follower->path.get() == pathObject->GetComponent<engine::WaypointPath>()) {
-            byPath[p].push_back(vehicle);
-            break;
-          }
-        }
+        if (follower == nullptr || !vehicle->alive() || follower->path.get() == nullptr) continue;
+        const auto on = std::find(containers.begin(), containers.end(), follower->path.get());
+        if (on != containers.end()) byPath[static_cast<std::size_t>(on - containers.begin())].push_back(vehicle);
       }
       for (std::size_t p = 0; p < path.size(); ++p) {
         CullPath(static_cast<int>(p), player->transform().position(), byPath[p]);

@@ -13,8 +13,10 @@ void OnScreenControls::Reflect(engine::TypeBuilder<OnScreenControls>& t) {
   t.Field("buttons", &OnScreenControls::buttons).Field("hintPlateColor", &OnScreenControls::hintPlateColor);
 }
 
-bool OnScreenControls::shouldShow() const {
-  switch (DisplaySettings::touchControls()) {
+bool OnScreenControls::shouldShow() const { return Wants(DisplaySettings::touchControls()); }
+
+bool OnScreenControls::Wants(DisplaySettings::TouchControls mode) const {
+  switch (mode) {
     case DisplaySettings::TouchControls::On: return true;
     case DisplaySettings::TouchControls::Off: return false;
     case DisplaySettings::TouchControls::Auto: break;
@@ -27,12 +29,18 @@ void OnScreenControls::Start() {
     if (!button) continue;
     for (engine::Image* image : button->GetComponents<engine::Image>()) faces_.push_back({image, image->color});
   }
-  shown_ = !shouldShow();
+  mode_ = DisplaySettings::touchControls();
+  shown_ = !Wants(mode_);
   Show(!shown_);
 }
 
 void OnScreenControls::Update() {
-  if (const bool want = shouldShow(); want != shown_) Show(want);
+  sinceSetting_ += world()->time().unscaledDeltaTime;
+  if (sinceSetting_ >= kSettingSeconds) {
+    sinceSetting_ = 0;
+    mode_ = DisplaySettings::touchControls();
+  }
+  if (const bool want = Wants(mode_); want != shown_) Show(want);
 }
 
 void OnScreenControls::Show(bool show) {

@@ -2,13 +2,16 @@
 // says: auto shows them once the screen has been touched in this run, on always, off
 // never. Hidden buttons keep working from their keys and controller buttons, and keep
 // their icons and key hints: only their faces turn into dim plates, which keep the white
-// hints readable over a bright road or pavement.
+// hints readable over a bright road or pavement. The setting is read when the controls
+// start and then every `kSettingSeconds` (each read is one of the settings file), the
+// touches every frame.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/vehicle/display_settings.h"
 
 namespace engine {
 class Image;
@@ -25,6 +28,9 @@ class OnScreenControls : public engine::Behaviour {
   /// A hidden button's face: a dark see-through plate under its labels.
   engine::Color hintPlateColor{0.063f, 0.094f, 0.125f, 0.63f};
 
+  /// Seconds of real time between two reads of the setting.
+  static constexpr float kSettingSeconds = 0.5f;
+
   /// True when the setting and the run's touches call for the faces now.
   bool shouldShow() const;
   bool shown() const { return shown_; }
@@ -34,8 +40,12 @@ class OnScreenControls : public engine::Behaviour {
 
  private:
   void Show(bool show);
+  /// True when `mode` and the run's touches call for the faces.
+  bool Wants(DisplaySettings::TouchControls mode) const;
 
   bool shown_ = true;
+  DisplaySettings::TouchControls mode_ = DisplaySettings::TouchControls::Auto;
+  float sinceSetting_ = 0;
   /// Each button's own Images with the colours the scene gave them.
   struct Face {
     engine::Ref<engine::Image> image;

@@ -161,6 +161,49 @@ TEST_F(PhysicsPath, FollowsItsWaypointsWhenTheyOrWhatCarriesThemMove) {
   EXPECT_NEAR(Distance(At(f), Vec3{10, 0, 14}), 0.0f, 1e-3f);
 }
 
+TEST_F(PhysicsPath, FacesItsWaypointAgainAfterAnythingElseTurnsOrMovesIt) {
+  // Mid-leg, heading along +X for the waypoint at (20, 0, 0); then one disturbance, and
+  // one step later the car faces where that waypoint now stands, in world space.
+  struct Case {
+    const char* name;
+    void (*disturb)(GameObject& car, GameObject& carrier, WaypointPath& path);
+    Vec3 waypoint;  // where the waypoint stands afterwards
+  };
+  const Case cases[] = {
+      {"the car turned by hand", [](GameObject& car, GameObject&, WaypointPath&) {
+         car.transform().SetRotation(engine::Quat::Euler(0, 120, 0));
+       }, {20, 0, 0}},
+      {"what carries the car turned", [](GameObject&, GameObject& carrier, WaypointPath&) {
+         carrier.transform().SetRotation(engine::Quat::Euler(0, -70, 0));
+       }, {20, 0, 0}},
+      {"the car moved onto a new carrier", [](GameObject& car, GameObject& carrier, WaypointPath&) {
+         carrier.transform().SetRotation(engine::Quat::Euler(0, 45, 0));
+         car.SetParent(nullptr);
+         car.SetParent(&carrier, false);
+       }, {20, 0, 0}},
+      {"the waypoint moved aside", [](GameObject&, GameObject&, WaypointPath& path) {
+         path.gameObject().child(1)->transform().SetPosition({10, 0, 10});
+       }, {10, 0, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* carrier = world().CreateObject("Carrier");
+    WaypointPath* path = Path({{0, 0, 0}, {20, 0, 0}});
+    PathFollower* f = Follower(path, 5);
+    f->gameObject().SetParent(carrier);
+    f->loop = false;
+    Steps(20);
+    ASSERT_EQ(f->targetWaypoint(), 1);
+    ASSERT_GT(f->transform().forward().x, 0.999f);
+    c.disturb(f->gameObject(), *carrier, *path);
+    Steps(1);
+    const Vec3 towards = (c.waypoint - At(f)).Normalized();
+    EXPECT_GT(Dot(f->transform().forward(), towards), 0.9999f);
+    world().DestroyImmediate(carrier);
+    world().DestroyImmediate(&path->gameObject());
+  }
+}
+
 TEST_F(PhysicsPath, ATrafficCarOnItsPathSetsOffASensorAsItPasses) {
   std::vector<std::string> log;
   struct Watch : engine::Behaviour {

@@ -855,6 +855,12 @@ TEST_F(GameplayScene, TheDrivingButtonsShowAsTheSettingSaysAndKeepTheirHints) {
     EXPECT_FLOAT_EQ(cockpit->carScript->gasInput, 1) << what << ": the key drives";
     Key(engine::Key::W, false);
   }
+  // A setting changed during the drive shows within a read of it.
+  limo::DisplaySettings::SetTouchControls(Mode::On);
+  w.Seconds(limo::OnScreenControls::kSettingSeconds + 0.1f);
+  EXPECT_NE(Ui("Controls/Gas")->GetComponent<engine::Image>()->color,
+            Ui("Controls")->GetComponent<limo::OnScreenControls>()->hintPlateColor)
+      << "switched on while driving";
 
   const auto* hint = Ui("Controls/Gas/Key")->GetComponent<engine::Text>();
   EXPECT_EQ(hint->text, "W / Up");
