@@ -73,6 +73,15 @@ BenchmarkSummary Summarise(const std::vector<BenchmarkFrame>& frames, std::vecto
   s.renderScaleMedian = scales.empty() ? 1.0f : Percentile(scales, 0.5);
   s.loadsMs = std::move(loadsMs);
   s.peakMemoryMb = peakMemoryMb;
+  const std::vector<BenchmarkLeg>& legs = BenchmarkLegs();
+  for (std::size_t leg = 0; leg < legs.size(); ++leg) {
+    std::vector<double> legTimes;
+    for (const BenchmarkFrame& f : frames) {
+      if (!f.loading && f.leg == leg) legTimes.push_back(f.milliseconds);
+    }
+    if (legTimes.empty()) continue;
+    s.legs.push_back({legs[leg].look, legTimes.size(), Percentile(legTimes, 0.5), Percentile(legTimes, 0.99)});
+  }
   return s;
 }
 
@@ -84,7 +93,12 @@ std::string BenchmarkSummary::ToJson() const {
       << "},\"triangles\":{\"median\":" << trianglesMedian << ",\"max\":" << trianglesMax << "},\"loads_ms\":[";
   for (std::size_t i = 0; i < loadsMs.size(); ++i) out << (i > 0 ? "," : "") << loadsMs[i];
   out << "],\"peak_memory_mb\":" << peakMemoryMb << ",\"render_scale\":{\"min\":" << renderScaleMin
-      << ",\"median\":" << renderScaleMedian << "}}";
+      << ",\"median\":" << renderScaleMedian << "},\"legs\":[";
+  for (std::size_t i = 0; i < legs.size(); ++i) {
+    out << (i > 0 ? "," : "") << "{\"look\":\"" << legs[i].look << "\",\"frames\":" << legs[i].frames
+        << ",\"frame_ms\":{\"median\":" << legs[i].medianMs << ",\"p99\":" << legs[i].p99Ms << "}}";
+  }
+  out << "]}";
   return out.str();
 }
 
@@ -148,6 +162,7 @@ int RunBenchmark(const std::string& contentRoot, int framesPerLeg, int width, in
       f.renderScale = renderer->renderScale();
     }
     f.loading = loadingFrames > 0;
+    f.leg = leg;
     frames.push_back(f);
     if (loadingFrames > 0 && --loadingFrames == 0) {
       loads.push_back(std::chrono::duration<double, std::milli>(now - loadStart).count());

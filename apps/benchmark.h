@@ -31,10 +31,20 @@ struct BenchmarkFrame {
   float renderScale = 1;
   /// A scene load ran in this frame or it was the first frame after one.
   bool loading = false;
+  /// Index of its leg in BenchmarkLegs().
+  std::size_t leg = 0;
 };
 
 /// The figures of a run: frame times of the frames outside loads, and loads apart.
 struct BenchmarkSummary {
+  /// The frame times of one leg, so that a slow look shows which it is.
+  struct Leg {
+    std::string look;
+    std::size_t frames = 0;
+    double medianMs = 0;
+    double p99Ms = 0;
+  };
+
   std::size_t frames = 0;
   double medianMs = 0;
   double p99Ms = 0;
@@ -47,6 +57,8 @@ struct BenchmarkSummary {
   std::vector<double> loadsMs;
   /// Largest resident memory of the process, megabytes.
   double peakMemoryMb = 0;
+  /// Each leg of BenchmarkLegs() that has frames outside loads, in order.
+  std::vector<Leg> legs;
 
   /// One line of JSON.
   std::string ToJson() const;

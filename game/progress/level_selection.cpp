@@ -1,11 +1,13 @@
 #include "game/progress/level_selection.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/audio/sound_controller.h"
 #include "game/gameplay/scene_refs.h"
 #include "game/progress/constants.h"
@@ -130,6 +132,7 @@ void LevelSelection::LevelObjectiveDescription(int val) {
   for (const engine::Ref<engine::GameObject>& row : totalObjectivesList) SetShown(row, false);
   const int shown = std::min(objectives, static_cast<int>(totalObjectivesList.size()));
   for (int i = 0; i < shown; ++i) SetShown(totalObjectivesList[i], true);
+  if (levelNumber) levelNumber->text = "LEVEL " + std::to_string(val);
   SetShown(DiscriptionPanel, true);
 }
 

@@ -89,7 +89,8 @@ class LevelSelection : public engine::Behaviour {
   /// Holds the level buttons; the back button moves it away.
   engine::Ref<engine::GameObject> LevelUIPanel;
   engine::Ref<engine::GameObject> playBtn;
-  /// Set in the scene; the objective texts come with it.
+  /// The description panel's heading: names the level picked ("LEVEL 3"), so that the
+  /// player sees which one PLAY starts.
   engine::Ref<engine::Text> levelNumber;
   /// Found in the scene once before the first frame.
   engine::Ref<UIController> uiController;
@@ -105,7 +106,8 @@ class LevelSelection : public engine::Behaviour {
   void CheckToUpdateLevelsUnlock();
   /// Selects level `val` (1 to 10).
   void LevelsClick(int val);
-  /// Shows the description panel with the objective rows of level `val`.
+  /// Shows the description panel with the objective rows of level `val`, headed by its
+  /// number.
   void LevelObjectiveDescription(int val);
   /// Does nothing: the scene binds the play button to the vehicle selection.
   void PlayBtnClicked();

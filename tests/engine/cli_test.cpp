@@ -72,19 +72,21 @@ TEST_F(CliTest, TheContentCheckNamesTheFileAndLineOfAMisspeltTag) {
 }
 
 // The benchmark's figures leave loads out of the frame times and count as hitches only
-// frames over twice the median.
+// frames over twice the median; each leg's own times say which look is slow.
 TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian) {
   std::vector<limo::BenchmarkFrame> frames;
-  auto add = [&](double ms, int draws, bool loading = false, float scale = 1.0f) {
-    frames.push_back({.milliseconds = ms, .draws = draws, .triangles = draws * 100, .renderScale = scale, .loading = loading});
+  auto add = [&](double ms, int draws, std::size_t leg, bool loading = false, float scale = 1.0f) {
+    frames.push_back(
+        {.milliseconds = ms, .draws = draws, .triangles = draws * 100, .renderScale = scale, .loading = loading, .leg = leg});
   };
-  add(300, 1, true);  // a load and the first frame after it: not frames of play
-  add(90, 1, true);
-  for (int i = 0; i < 96; ++i) add(10 + i % 3, 40 + i % 5);
-  add(23, 50);   // just over twice the median of 11
-  add(35, 45, false, 0.7f);
-  add(15, 120);  // the most draws
-  add(19, 44);
+  add(300, 1, 0, true);  // a load and the first frame after it: not frames of play
+  add(90, 1, 0, true);
+  for (int i = 0; i < 96; ++i) add(10 + i % 3, 40 + i % 5, 0);
+  add(23, 50, 0);  // just over twice the median of 11
+  add(35, 45, 0, false, 0.7f);
+  add(200, 1, 1, true);  // the second leg's load...
+  add(15, 120, 2);       // ...and the third leg: the most draws
+  add(19, 44, 2);
   const limo::BenchmarkSummary s = limo::Summarise(frames, {390.0}, 123.0);
   EXPECT_EQ(s.frames, 100u);
   EXPECT_DOUBLE_EQ(s.medianMs, 11);
@@ -95,9 +97,19 @@ TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian
   EXPECT_EQ(s.trianglesMax, 12000);
   EXPECT_FLOAT_EQ(s.renderScaleMin, 0.7f);
   EXPECT_FLOAT_EQ(s.renderScaleMedian, 1.0f);
+  // The second leg had nothing but its load: left out.
+  ASSERT_EQ(s.legs.size(), 2u);
+  EXPECT_EQ(s.legs[0].look, limo::BenchmarkLegs()[0].look);
+  EXPECT_EQ(s.legs[0].frames, 98u);
+  EXPECT_DOUBLE_EQ(s.legs[0].medianMs, 11);
+  EXPECT_DOUBLE_EQ(s.legs[0].p99Ms, 35) << "the 98th of 98";
+  EXPECT_EQ(s.legs[1].look, limo::BenchmarkLegs()[2].look);
+  EXPECT_DOUBLE_EQ(s.legs[1].medianMs, 15);
+  EXPECT_DOUBLE_EQ(s.legs[1].p99Ms, 19);
   const std::string json = s.ToJson();
   EXPECT_NE(json.find("\"frames_over_twice_median\":2"), std::string::npos) << json;
   EXPECT_NE(json.find("\"loads_ms\":[390.00]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"frames\":2,\"frame_ms\":{\"median\":15.00,\"p99\":19.00}"), std::string::npos) << json;
   EXPECT_EQ(json.find('\n'), std::string::npos) << "one line";
 }
 

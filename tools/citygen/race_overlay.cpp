@@ -39,15 +39,16 @@ SceneObject Panel(std::string name, V3 anchor, V3 position, V3 size, const char*
       .Component("Image", Json{{"sprite", sprite}, {"color", colour}, {"raycastTarget", false}});
 }
 
-/// A button that calls `method` of the overlay component on the template's root.
+/// A button that calls `method` of the overlay component on the template's root;
+/// `cancel`: the back key (Escape, a controller's B or Start) presses it too.
 SceneObject MenuButton(std::string name, V3 position, std::string caption, const std::string& method,
-                       Json keys = Json::array()) {
+                       Json keys = Json::array(), bool cancel = false) {
+  Json press{{"onClick", Json::array({Json{{"target", Ref(kRaceUi)}, {"component", "Kov_IngameUiControl"}, {"method", method}}})}};
+  if (cancel) press["cancel"] = true;
   SceneObject button = SceneObject::Named(std::move(name))
                            .Component("RectTransform", Rect({0.5, 0.5}, position, {240, 64}))
                            .Component("Image", Json{{"sprite", "Button"}, {"color", kButtonColour}})
-                           .Component("Button", Json{{"onClick", Json::array({Json{{"target", Ref(kRaceUi)},
-                                                                                   {"component", "Kov_IngameUiControl"},
-                                                                                   {"method", method}}})}});
+                           .Component("Button", std::move(press));
   if (!keys.empty()) button.Component("KeyShortcut", Json{{"keys", keys}});
   button.Child(Label("Caption", {0.5, 0.5}, {}, {240, 64}, std::move(caption), 26));
   return button;
@@ -105,7 +106,8 @@ SceneObject RaceOverlayTemplate() {
   SceneObject pause = SceneObject::Named("Pause")
                           .Component("RectTransform", Rect({1, 1}, {-60, -40}, {72, 60}))
                           .Component("Image", Json{{"sprite", "Button"}, {"color", kButtonColour}})
-                          .Component("Button", Json{{"onClick", Json::array({Json{{"target", Ref(kRaceUi)},
+                          .Component("Button", Json{{"cancel", true},
+                                                    {"onClick", Json::array({Json{{"target", Ref(kRaceUi)},
                                                                                   {"component", "Kov_IngameUiControl"},
                                                                                   {"method", "PauseGame"}}})}})
                           .Component("KeyShortcut", Json{{"keys", {"P"}}});
@@ -169,7 +171,8 @@ SceneObject RaceOverlayTemplate() {
   ui.Child(std::move(buttons));
 
   std::vector<SceneObject> pauseMenu;
-  pauseMenu.push_back(MenuButton("Resume", {0, 70}, "RESUME", "ResumeGame", {"P"}));
+  // Back pauses the race (the HUD's pause is its back button) and resumes it again.
+  pauseMenu.push_back(MenuButton("Resume", {0, 70}, "RESUME", "ResumeGame", {"P"}, true));
   pauseMenu.push_back(MenuButton("Restart", {0, -10}, "RESTART", "RestartRace"));
   pauseMenu.push_back(MenuButton("Home", {0, -90}, "HOME", "GoHome"));
   ui.Child(Menu("Pause Menu", "PAUSED", std::move(pauseMenu)));

@@ -268,7 +268,7 @@ TEST_F(MainMenuScene, TheRatePromptWaitsUntilTheGiftHasClosed) {
 }
 
 // The level list shows each open level's stars, lit as many as it has earned; a locked
-// level shows none.
+// level shows none; the level picked is named over its objectives.
 TEST_F(MainMenuScene, TheLevelListShowsTheStarsEachLevelEarned) {
   GiftNotDue();
   w.store().SetInt(limo::LevelSelection::UnlockKey(1), 2);
@@ -291,6 +291,14 @@ TEST_F(MainMenuScene, TheLevelListShowsTheStarsEachLevelEarned) {
     EXPECT_TRUE(Shown("Canvas/Levels/List/Level 2/Star " + std::to_string(star)));
     EXPECT_FALSE(lit(2, star));
     EXPECT_FALSE(Shown("Canvas/Levels/List/Level 3/Star " + std::to_string(star)));
+  }
+
+  // The description names the level picked, which PLAY then starts.
+  for (int level : {2, 1}) {
+    Tap("Canvas/Levels/List/Level " + std::to_string(level));
+    ASSERT_TRUE(Shown("Canvas/Levels/Objectives"));
+    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), "LEVEL " + std::to_string(level));
+    EXPECT_EQ(limo::UIController::SelectedLevel, level);
   }
 }
 

@@ -14,6 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_event.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/camera.h"
@@ -225,6 +227,34 @@ TEST_F(RaceScene, PauseStopsTheRaceAndHomeLeavesForTheMainMenu) {
   Tap("Pause Menu/Home");
   w.Frames(2);
   EXPECT_EQ(w->sceneName, "MainMenu");
+}
+
+// Back (Escape, or a controller's B or Start) pauses a race and resumes it again, as in
+// the city.
+TEST_F(RaceScene, BackPausesTheRaceAndResumesIt) {
+  Load();
+  engine::Input& input = engine::Input::Of(w.world());
+  const engine::InputEvent presses[][2] = {
+      {engine::InputEvent::KeyDown(engine::Key::Escape), engine::InputEvent::KeyUp(engine::Key::Escape)},
+      {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::B),
+       engine::InputEvent::ControllerButtonUp(engine::ControllerButton::B)},
+      {engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start),
+       engine::InputEvent::ControllerButtonUp(engine::ControllerButton::Start)}};
+  auto back = [&](const engine::InputEvent (&press)[2]) {
+    w.Frames(15);  // a look at the screen first
+    input.Feed(press[0]);
+    w.Frames(1);
+    input.Feed(press[1]);
+    w.Frames(1);
+  };
+  for (const auto& press : presses) {
+    SCOPED_TRACE(engine::FormatInputEvent(press[0]));
+    back(press);
+    EXPECT_EQ(Screen(), "RacePaused");
+    back(press);
+    EXPECT_EQ(Screen(), "Racing");
+  }
+  EXPECT_EQ(Complaints(), "");
 }
 
 // The camera button steps through the views and the next race starts in the one left.
