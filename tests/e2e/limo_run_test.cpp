@@ -654,7 +654,9 @@ TEST_F(LimoRunTest, TheBenchmarkDrivesEveryLegAndEndsWithItsFiguresOnOneLine) {
   ASSERT_EQ(figures["legs"].size(), 4u) << "each leg's own frame times";
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_FALSE(figures["legs"][i]["look"].get<std::string>().empty());
-    if (i > 0) EXPECT_NE(figures["legs"][i]["look"], figures["legs"][i - 1]["look"]);
+    if (i > 0) {
+      EXPECT_NE(figures["legs"][i]["look"], figures["legs"][i - 1]["look"]);
+    }
     EXPECT_GT(figures["legs"][i]["frame_ms"]["median"].get<double>(), 0);
   }
   EXPECT_FALSE(fs::exists(Save())) << "the player's own saved game is not touched";
