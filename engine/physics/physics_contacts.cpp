@@ -12,6 +12,7 @@ using physics_detail::ColliderRecord;
 using physics_detail::ContactEvent;
 using physics_detail::FromBt;
 using physics_detail::ObjectTag;
+using physics_detail::RawPoint;
 
 namespace {
 
@@ -24,14 +25,6 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 }
 std::uint32_t LowId(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
 std::uint32_t HighId(std::uint64_t key) { return static_cast<std::uint32_t>(key); }
-
-/// One manifold point, turned towards the pair's lower-id collider.
-struct RawPoint {
-  std::uint64_t key;
-  ColliderRecord* low;
-  ColliderRecord* high;
-  ContactPoint point;
-};
 
 }  // namespace
 
@@ -62,7 +55,8 @@ ContactEvent PhysicsWorld::Impl::MakeEvent(ContactEvent::Kind kind, const Collid
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
-  std::vector<RawPoint> raw;
+  std::vector<RawPoint>& raw = rawPoints;
+  raw.clear();
   int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -81,15 +75,18 @@ void PhysicsWorld::Impl::CollectContacts() {
         normal = -normal;
       }
       Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-      raw.push_back({PairKey(a->id, b->id), a, b, {point, normal, p.getDistance()}});
+      raw.push_back({PairKey(a->id, b->id), static_cast<std::uint32_t>(raw.size()), a, b, {point, normal, p.getDistance()}});
     }
   }
   // A pair of colliders can show up in several manifolds (one per compound child pair,
   // for instance): group the points by pair so that each pair reports once.
-  std::stable_sort(raw.begin(), raw.end(), [](const RawPoint& x, const RawPoint& y) { return x.key < y.key; });
+  std::sort(raw.begin(), raw.end(),
+            [](const RawPoint& x, const RawPoint& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 
-  std::vector<std::uint64_t> triggersNow, collisionsNow;
-  std::vector<ContactEvent> enters, begins;
+  triggersNow.clear();
+  collisionsNow.clear();
+  enters.clear();
+  begins.clear();
   for (std::size_t i = 0; i < raw.size();) {
     std::size_t end = i;
     float deepest = raw[i].point.separation;
@@ -115,11 +112,13 @@ void PhysicsWorld::Impl::CollectContacts() {
     i = end;
   }
 
-  std::vector<std::uint64_t> gone;
+  std::vector<std::uint64_t>& gone = pairsGone;
+  gone.clear();
   std::set_difference(triggerPairs.begin(), triggerPairs.end(), triggersNow.begin(), triggersNow.end(),
                       std::back_inserter(gone));
-  triggerPairs = std::move(triggersNow);
-  collisionPairs = std::move(collisionsNow);
+  // Swapped, not moved: the old lists' storage serves the next step.
+  std::swap(triggerPairs, triggersNow);
+  std::swap(collisionPairs, collisionsNow);
 
   for (ContactEvent& e : enters) pending.push_back(std::move(e));
   for (std::uint64_t key : gone) {

@@ -197,6 +197,17 @@ struct ContactEvent {
   Vec3 velocityA{}, velocityB{};
 };
 
+/// One manifold point of a step, turned towards the pair's lower-id collider; `order`
+/// is its place among the step's points, so that sorting by (key, order) keeps each
+/// pair's points in Bullet's order.
+struct RawPoint {
+  std::uint64_t key;
+  std::uint32_t order;
+  ColliderRecord* low;
+  ColliderRecord* high;
+  ContactPoint point;
+};
+
 }  // namespace engine::physics_detail
 
 namespace engine {
@@ -248,6 +259,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> triggerPairs;
   std::vector<std::uint64_t> collisionPairs;
   std::vector<physics_detail::ContactEvent> pending;
+  // Scratch of CollectContacts, kept from step to step so that a step allocates nothing.
+  std::vector<physics_detail::RawPoint> rawPoints;
+  std::vector<std::uint64_t> triggersNow, collisionsNow, pairsGone;
+  std::vector<physics_detail::ContactEvent> enters, begins;
   /// While dispatching: the first report of `pending` not yet told.
   std::size_t dispatchNext = 0;
   bool dispatching = false;

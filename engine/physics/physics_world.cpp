@@ -31,6 +31,11 @@ PhysicsWorld::Impl::Impl() {
   // Static colliders sleep and are moved by hand, so Bullet need not recompute the bounds
   // of a whole city every step.
   dynamics.setForceUpdateAllAabbs(false);
+  // A moving collider's bounds in the broadphase reach ahead along its motion by half its
+  // size, so that a car driving on keeps inside them for a few steps instead of having
+  // its overlaps searched again at every step (the bounds only decide which pairs the
+  // exact test looks at, never what touches).
+  broadphase.setVelocityPrediction(0.5f);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -351,6 +351,15 @@ class TrafficSensorTest : public ::testing::Test {
   }
   int Horns() { return limo::testing::TimesHeard(w.world(), "horn"); }
   float Z() const { return vehicle->transform().position().z; }
+  // A path that turns right-angled to +x at (0, 0, 10), which the vehicle reaches at 2 s.
+  void DriveOntoTheBend() {
+    GameObject* bend = w->CreateObject("Bend");
+    auto* path = bend->AddComponent<engine::WaypointPath>();
+    w->CreateObject("A", bend)->transform().SetPosition({0, 0, 10});
+    w->CreateObject("B", bend)->transform().SetPosition({100, 0, 10});
+    follower->turnSpeed = 90;
+    follower->path = path;
+  }
 
   limo::testing::TestWorld w;
   limo::testing::UiScene ui;
@@ -429,12 +438,7 @@ TEST_F(TrafficSensorTest, AnExitDrivesOnTwoSecondsLaterOnlyWhenNothingIsInsideBy
 // Through a corner the volume looks along the way the vehicle moves, ahead of its turning
 // bonnet.
 TEST_F(TrafficSensorTest, TheVolumeLooksTheWayTheVehicleMovesThroughACorner) {
-  GameObject* bend = w->CreateObject("Bend");
-  auto* path = bend->AddComponent<engine::WaypointPath>();
-  w->CreateObject("A", bend)->transform().SetPosition({0, 0, 10});
-  w->CreateObject("B", bend)->transform().SetPosition({100, 0, 10});
-  follower->turnSpeed = 90;
-  follower->path = path;
+  DriveOntoTheBend();
   w.Seconds(2.05f);  // at the corner at 2 s
   const engine::Transform& volume = sensor->transform();
   const Vec3 looking = volume.rotation() * Vec3{0, 0, 1};
@@ -446,12 +450,7 @@ TEST_F(TrafficSensorTest, TheVolumeLooksTheWayTheVehicleMovesThroughACorner) {
 // Far traffic drives with its volume switched off; switched on again past a corner, the
 // volume looks the way of motion from the first step, before the physics builds it.
 TEST_F(TrafficSensorTest, AVolumeSwitchedBackOnLooksTheWayOfMotionAtOnce) {
-  GameObject* bend = w->CreateObject("Bend");
-  auto* path = bend->AddComponent<engine::WaypointPath>();
-  w->CreateObject("A", bend)->transform().SetPosition({0, 0, 10});
-  w->CreateObject("B", bend)->transform().SetPosition({100, 0, 10});
-  follower->turnSpeed = 90;
-  follower->path = path;
+  DriveOntoTheBend();
   auto* volume = sensor->gameObject().GetComponent<engine::BoxCollider>();
   volume->SetEnabled(false);
   w.Seconds(2.05f);
