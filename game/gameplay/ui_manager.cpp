@@ -123,6 +123,16 @@ void UIManager::Update() {
     steeringChoice_ = nullptr;
     world()->time().timeScale = 1.0f;
   }
+  // The steering panel opened from the drive covers the road as the help does: the game
+  // waits for the choice instead of running the clock down beneath it. Opened from the
+  // pause, the game already waits and the pause stays when the panel closes.
+  if (!steeringHold_ && Open(controlSettings) && world()->time().timeScale > 0.0f) {
+    steeringHold_ = true;
+    world()->time().timeScale = 0.0f;
+  } else if (steeringHold_ && !Open(controlSettings)) {
+    steeringHold_ = false;
+    world()->time().timeScale = 1.0f;
+  }
   // The back key and a controller's Start pause the drive the player saw when they
   // pressed them. On a panel the press belongs to the panel's own back button (RESUME,
   // GOT IT, the steering panel's close), which the button focus clicks before any update

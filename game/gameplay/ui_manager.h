@@ -65,7 +65,8 @@ class UIManager : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
-  /// Lets the game go on once the first-run steering choice is answered; the back key
+  /// Holds the game while a steering choice is open over the drive (the first-run one,
+  /// or the panel of the STEERING button) and lets it go on once answered; the back key
   /// (Escape) or a controller's Start pauses a drive. Over a panel the press is the
   /// panel's: its back button closes it, and the press goes no further (the result
   /// screens have none).
@@ -133,6 +134,8 @@ class UIManager : public engine::Behaviour {
   /// The running drive, with no panel over it, was on the screen at the end of the last
   /// frame.
   bool drivingShown_ = false;
+  /// The steering panel, opened from the drive, holds the game until it closes.
+  bool steeringHold_ = false;
 
   /// The drive is running and no panel or result screen covers it.
   bool DrivingShown() const;

@@ -1382,6 +1382,8 @@ TEST_F(GameplayScene, TheTimerLabelCountsDownTheLevelsTimeAndHoldsWhilePaused) {
   EXPECT_EQ(label->text, std::to_string(limit - 3));
 }
 
+// The steering panel of the drive holds the game while it is open, and the choice swaps
+// the steering buttons for tilt and back.
 TEST_F(GameplayScene, TheSteeringChoiceSwapsTheSteeringButtonsForTilt) {
   Load();
   GameObject* left = Ui("Controls/Steer Left");
@@ -1390,10 +1392,19 @@ TEST_F(GameplayScene, TheSteeringChoiceSwapsTheSteeringButtonsForTilt) {
   ASSERT_TRUE(left->activeSelf());
   const float buttonsX = brake->transform().localPosition().x;
 
+  // The panel holds the game, clock and all, while it is open.
+  const auto* clock = Ui("Timer/Label")->GetComponent<engine::Text>();
   Tap("Controls/Top Buttons/Settings");
   ASSERT_TRUE(Ui("Control Settings")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 0);
+  const std::string shown = clock->text;
+  w.Seconds(2);
+  EXPECT_EQ(clock->text, shown) << "the clock ran under the panel";
   Tap("Control Settings/Window/Tilt");
   EXPECT_FALSE(Ui("Control Settings")->activeSelf());
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+  EXPECT_FALSE(Ui("Pause")->activeSelf());
   EXPECT_EQ(limo::Constants::GetVehicleControl(), "tilt");
   EXPECT_FALSE(left->activeSelf());
   EXPECT_FALSE(right->activeSelf());

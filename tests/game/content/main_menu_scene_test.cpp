@@ -1157,6 +1157,9 @@ TEST_F(RacesMenuScene, TheDailyRewardPaysOnceADayAndTheStoreSellsUpgrades) {
 
   TapIn("Main/Store");
   ASSERT_TRUE(ShownIn("Store"));
+  w.Frames(5);
+  EXPECT_EQ(engine::EventSystem::Of(w.world()).focus().focused(), Object(In("Store/Magnet/Buy"))->GetComponent<engine::Button>())
+      << "the keyboard's focus is not on the first BUY of the store";
   EXPECT_EQ(TextIn("Store/Magnet/Price"), "500");
   TapIn("Store/Magnet/Buy");
   EXPECT_EQ(Coins(), 0);
