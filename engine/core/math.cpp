@@ -126,13 +126,15 @@ Quat Slerp(Quat a, Quat b, float t) {
 }
 
 Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
+  // The rotation matrix of a unit quaternion, its columns scaled: what rotating the
+  // scaled axes gives, in a third of the work (every placement is built this way).
+  const float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z;
+  const float xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
+  const float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
   Mat4 out;
-  Vec3 cx = r.Rotate({s.x, 0, 0});
-  Vec3 cy = r.Rotate({0, s.y, 0});
-  Vec3 cz = r.Rotate({0, 0, s.z});
-  out.m[0] = cx.x; out.m[1] = cx.y; out.m[2] = cx.z; out.m[3] = 0;
-  out.m[4] = cy.x; out.m[5] = cy.y; out.m[6] = cy.z; out.m[7] = 0;
-  out.m[8] = cz.x; out.m[9] = cz.y; out.m[10] = cz.z; out.m[11] = 0;
+  out.m[0] = (1 - 2 * (yy + zz)) * s.x; out.m[1] = 2 * (xy + wz) * s.x; out.m[2] = 2 * (xz - wy) * s.x; out.m[3] = 0;
+  out.m[4] = 2 * (xy - wz) * s.y; out.m[5] = (1 - 2 * (xx + zz)) * s.y; out.m[6] = 2 * (yz + wx) * s.y; out.m[7] = 0;
+  out.m[8] = 2 * (xz + wy) * s.z; out.m[9] = 2 * (yz - wx) * s.z; out.m[10] = (1 - 2 * (xx + yy)) * s.z; out.m[11] = 0;
   out.m[12] = t.x; out.m[13] = t.y; out.m[14] = t.z; out.m[15] = 1;
   return out;
 }

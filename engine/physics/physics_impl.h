@@ -23,7 +23,6 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -242,7 +241,9 @@ struct PhysicsWorld::Impl {
   /// walk over moved subtrees enters no others (the canvas, whose images move every
   /// frame; the models of moving cars). Grown as colliders come, rebuilt when an object
   /// moves in the hierarchy (GameObject::HierarchyClock).
-  std::unordered_set<const GameObject*> colliderHolders;
+  /// Each holder maps to its own colliders' list in collidersOn (null when it has none of
+  /// its own), so that the walk finds both with one look-up.
+  std::unordered_map<const GameObject*, const std::vector<physics_detail::ColliderRecord*>*> colliderHolders;
   std::uint64_t colliderHoldersHierarchy = ~std::uint64_t{0};
   /// No object changed parents between the last step's sync and this one's.
   bool hierarchySteady = false;
@@ -281,14 +282,17 @@ struct PhysicsWorld::Impl {
 
   // --- Each step (physics_sync.cpp) ---
   void SyncIn(const World& world);
-  /// Adds `object` and its parents to colliderHolders.
+  /// Adds `object` (which has colliders) and its parents to colliderHolders.
   void HoldCollider(const GameObject& object);
+  /// `object` has no colliders of its own left.
+  void ReleaseColliders(const GameObject& object);
   void SyncBody(physics_detail::BodyRecord& b);
   /// Marks the collider for a rebuild when its fields changed.
   void SyncFields(physics_detail::ColliderRecord& c);
-  /// Visits `object` and, where something changed since `since`, what is below it:
-  /// `moved` says that a parent has changed.
-  void SyncMoved(const GameObject& object, std::uint64_t since, bool moved);
+  /// Visits `object` (a holder with the colliders `own`, or null) and, where something
+  /// changed since `since`, what is below it: `moved` says that a parent has changed.
+  void SyncMoved(const GameObject& object, const std::vector<physics_detail::ColliderRecord*>* own,
+                 std::uint64_t since, bool moved);
   /// Sends a moved collider's placement to Bullet; `since` as for SyncMoved.
   void SyncPlacement(physics_detail::ColliderRecord& c, std::uint64_t since);
   void SyncWheels(physics_detail::BodyRecord& b);

@@ -85,7 +85,10 @@ void PhysicsWorld::Impl::SyncIn(const World& world) {
   const std::uint64_t since = syncedStamp;
   syncedStamp = Transform::ChangeClock();
   for (const auto& root : world.roots()) {
-    if (root->transform().subtreeStamp() > since && colliderHolders.contains(root.get())) SyncMoved(*root, since, false);
+    if (root->transform().subtreeStamp() <= since) continue;
+    if (auto holder = colliderHolders.find(root.get()); holder != colliderHolders.end()) {
+      SyncMoved(*root, holder->second, since, false);
+    }
   }
   Flush();
   for (auto& b : bodies) SyncBody(*b);
@@ -93,7 +96,16 @@ void PhysicsWorld::Impl::SyncIn(const World& world) {
 }
 
 void PhysicsWorld::Impl::HoldCollider(const GameObject& object) {
-  for (const GameObject* o = &object; o != nullptr && colliderHolders.insert(o).second;) o = o->parent();
+  auto own = collidersOn.find(&object);
+  colliderHolders[&object] = own != collidersOn.end() ? &own->second : nullptr;
+  for (const GameObject* o = object.parent(); o != nullptr; o = o->parent()) {
+    auto its = collidersOn.find(o);
+    if (!colliderHolders.try_emplace(o, its != collidersOn.end() ? &its->second : nullptr).second) break;
+  }
+}
+
+void PhysicsWorld::Impl::ReleaseColliders(const GameObject& object) {
+  if (auto holder = colliderHolders.find(&object); holder != colliderHolders.end()) holder->second = nullptr;
 }
 
 void PhysicsWorld::Impl::SyncFields(ColliderRecord& c) {
@@ -105,17 +117,17 @@ void PhysicsWorld::Impl::SyncFields(ColliderRecord& c) {
   }
 }
 
-void PhysicsWorld::Impl::SyncMoved(const GameObject& object, std::uint64_t since, bool moved) {
+void PhysicsWorld::Impl::SyncMoved(const GameObject& object, const std::vector<ColliderRecord*>* own,
+                                   std::uint64_t since, bool moved) {
   moved = moved || object.transform().changeStamp() > since;
-  if (moved) {
-    if (auto it = collidersOn.find(&object); it != collidersOn.end()) {
-      for (ColliderRecord* c : it->second) SyncPlacement(*c, since);
-    }
+  if (moved && own != nullptr) {
+    for (ColliderRecord* c : *own) SyncPlacement(*c, since);
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) {
     const GameObject& child = *object.child(i);
-    if ((moved || child.transform().subtreeStamp() > since) && colliderHolders.contains(&child)) {
-      SyncMoved(child, since, moved);
+    if (!moved && child.transform().subtreeStamp() <= since) continue;
+    if (auto holder = colliderHolders.find(&child); holder != colliderHolders.end()) {
+      SyncMoved(child, holder->second, since, moved);
     }
   }
 }

@@ -324,7 +324,10 @@ void PhysicsWorld::Remove(Collider& collider) {
   impl_->collidersById.erase(c->id);
   if (auto on = impl_->collidersOn.find(&collider.gameObject()); on != impl_->collidersOn.end()) {
     std::erase(on->second, c);
-    if (on->second.empty()) impl_->collidersOn.erase(on);
+    if (on->second.empty()) {
+      impl_->ReleaseColliders(collider.gameObject());
+      impl_->collidersOn.erase(on);
+    }
   }
   // The body's compound may still hold this shape until it is rebuilt at the next flush.
   if (c->body != nullptr && c->childIndex >= 0) impl_->Flush();
