@@ -85,7 +85,7 @@ bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
   out.clear();
   taken_.clear();
   startTaken_ = selectTaken_ = bTaken_ = false;
-  asideCancel_ = Ref<Button>();
+  aside_ = asideCancel_ = Ref<Button>();
   // The buttons that could take a press, in drawing order, before the hit tests that
   // tell which of them are on top.
   struct Entry {
@@ -142,18 +142,24 @@ bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
   for (Entry& e : entries) {
     if (e.holdsArrow || e.driving) reach(e);
   }
-  bool driving = false;
   for (const Entry& e : entries) {
-    if (!e.driving || !e.reachable) continue;
-    driving = true;
-    if (e.button->cancel) asideCancel_ = Ref<Button>(e.button);
+    if ((!e.driving && !e.holdsArrow) || !e.reachable) continue;
+    if (e.driving && e.button->cancel) asideCancel_ = Ref<Button>(e.button);
+    if (!aside_ && (e.driving || allArrowsTaken())) aside_ = Ref<Button>(e.button);
   }
-  if (driving || allArrowsTaken()) return false;
+  if (aside_) return false;
   for (Entry& e : entries) {
     if (!e.holdsArrow) reach(e);
     if (e.reachable) out.push_back({e.button, e.centre});
   }
   return true;
+}
+
+bool FocusNavigator::OnTop(World& world, EventSystem& events, Button* button) {
+  if (button == nullptr || !button->isActiveAndEnabled() || !button->interactable) return false;
+  const RectTransform* rt = button->gameObject().GetComponent<RectTransform>();
+  const Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
+  return canvas != nullptr && events.ButtonAt(world, canvas->CanvasToScreen(rt->canvasRect().center())) == button;
 }
 
 FocusNavigator::Move FocusNavigator::ReadMove(const Input& input) {
@@ -282,20 +288,19 @@ void FocusNavigator::Update(World& world, const Input& input, EventSystem& event
   const bool asked = move != Move::None || confirm || start || select || input.GetKeyDown(Key::Escape) ||
                      input.GetButtonDown(ControllerButton::B);
 
-  // After a look that found nothing to focus (the driving screen), the buttons are
-  // looked at again only every few frames, and at once when a navigation, confirm or
-  // back key is pressed: a panel that opened since is answered by the first press.
-  if (nothingFound_ && !asked && ++idleFrames_ < kIdleLookInterval) return;
+  // After a look that found nothing to focus, the buttons are looked at again only every
+  // few frames, and at once when a key is pressed or the button that set navigation
+  // aside for the drive went out of reach: a panel opened over the drive takes the focus
+  // the next frame.
+  if (nothingFound_ && !asked && (!aside_ || OnTop(world, events, aside_.get())) && ++idleFrames_ < kIdleLookInterval) {
+    return;
+  }
   idleFrames_ = 0;
 
   // Between full looks, a frame only checks that the focused button is still the one a
   // pointer would press there.
-  if (!focusGone && !asked && !holding_ && ++framesSinceLook_ < kLookInterval) {
-    const RectTransform* rt = focus_->gameObject().GetComponent<RectTransform>();
-    const Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
-    if (canvas != nullptr && events.ButtonAt(world, canvas->CanvasToScreen(rt->canvasRect().center())) == focus_.get()) {
-      return;
-    }
+  if (!focusGone && !asked && !holding_ && ++framesSinceLook_ < kLookInterval && OnTop(world, events, focus_.get())) {
+    return;
   }
   framesSinceLook_ = 0;
 
@@ -357,7 +362,7 @@ void FocusNavigator::Clear() {
   framesSinceLook_ = 0;
   defaults_.clear();
   taken_.clear();
-  asideCancel_ = Ref<Button>();
+  aside_ = asideCancel_ = Ref<Button>();
   startTaken_ = selectTaken_ = bTaken_ = false;
 }
 

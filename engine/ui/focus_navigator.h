@@ -57,7 +57,9 @@ class FocusNavigator {
   static constexpr float kFramePadding = 6;
   static constexpr float kFrameThickness = 4;
   /// Frames between looks for buttons to focus once a look found none (a key press looks
-  /// at once).
+  /// at once). While navigation stands aside for the drive, each frame also checks that
+  /// one button that set it aside is still within reach, so a panel opened over the
+  /// drive takes the focus the next frame.
   static constexpr int kIdleLookInterval = 10;
   /// Frames between full looks over the buttons while one is focused (a key press looks
   /// at once).
@@ -87,6 +89,8 @@ class FocusNavigator {
   // The key is a reachable button's shortcut, so it is that button's and not a move.
   bool Taken(Key key) const;
   Move ReadMove(const Input& input);
+  // The button could take a pointer's press now: enabled and on top at its centre.
+  static bool OnTop(World& world, EventSystem& events, Button* button);
   static Button* DefaultOf(const std::vector<Candidate>& candidates);
   static Button* Step(const std::vector<Candidate>& candidates, Button* from, Move move);
   void SetFocus(World& world, Button* button);
@@ -102,8 +106,10 @@ class FocusNavigator {
   std::vector<Ref<Button>> defaults_;
   // Navigation keys held by the shortcuts of reachable buttons at the last look.
   std::vector<Key> taken_;
-  // The driving screen's top-most `cancel` button within reach at the last look, while
-  // navigation stands aside for the drive.
+  // While navigation stands aside for the drive: a reachable button that set it aside
+  // (on the driving screen, or holding an arrow) and the driving screen's top-most
+  // `cancel` button within reach, at the last look.
+  Ref<Button> aside_;
   Ref<Button> asideCancel_;
   // Whether a reachable button's shortcut holds Start, the controller's Back or B, at the
   // last look.
