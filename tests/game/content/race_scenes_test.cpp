@@ -181,6 +181,8 @@ TEST_F(RaceScene, LeavingTheCourseEndsTheRaceWithTheEndMenu) {
   EXPECT_EQ(Screen(), "RaceOver");
   EXPECT_TRUE(overlay->gameendmenuparent->activeSelf());
   EXPECT_EQ(w->time().timeScale, 0.0f);
+  const engine::Button* focused = engine::EventSystem::Of(w.world()).focus().focused();
+  EXPECT_TRUE(focused != nullptr && &focused->gameObject() == Ui("End Menu/Restart")) << "the end menu over the drive takes the focus";
   Tap("End Menu/Restart");
   w.Frames(2);
   EXPECT_EQ(w->sceneName, "Level1");
