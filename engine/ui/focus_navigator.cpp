@@ -289,17 +289,19 @@ void FocusNavigator::Update(World& world, const Input& input, EventSystem& event
                      input.GetButtonDown(ControllerButton::B);
 
   // After a look that found nothing to focus, the buttons are looked at again only every
-  // few frames, and at once when a key is pressed or the button that set navigation
-  // aside for the drive went out of reach: a panel opened over the drive takes the focus
-  // the next frame.
-  if (nothingFound_ && !asked && (!aside_ || OnTop(world, events, aside_.get())) && ++idleFrames_ < kIdleLookInterval) {
-    return;
-  }
+  // few frames, and at once on a press and the frame after it: a press often opens a
+  // panel (the pause, a pop-up), which then has the focus the next frame; one that opens
+  // by itself over the drive (a race's end) takes it within a sixth of a second. (A look
+  // walks every canvas, the mini-map's hundreds of images included: once a frame while
+  // driving it cost a fifth of a headless frame.)
+  const bool look = asked || lookAgain_;
+  lookAgain_ = asked;
+  if (nothingFound_ && !look && ++idleFrames_ < kIdleLookInterval) return;
   idleFrames_ = 0;
 
   // Between full looks, a frame only checks that the focused button is still the one a
   // pointer would press there.
-  if (!focusGone && !asked && !holding_ && ++framesSinceLook_ < kLookInterval && OnTop(world, events, focus_.get())) {
+  if (!focusGone && !look && !holding_ && ++framesSinceLook_ < kLookInterval && OnTop(world, events, focus_.get())) {
     return;
   }
   framesSinceLook_ = 0;
@@ -358,6 +360,7 @@ void FocusNavigator::Clear() {
   frame_ = Ref<GameObject>();
   holding_ = false;
   nothingFound_ = false;
+  lookAgain_ = false;
   idleFrames_ = 0;
   framesSinceLook_ = 0;
   defaults_.clear();

@@ -101,6 +101,8 @@ class FocusNavigator {
   bool holding_ = false;
   bool nothingFound_ = false;
   int idleFrames_ = 0;
+  // A key or button was pressed last frame: look again this frame.
+  bool lookAgain_ = false;
   int framesSinceLook_ = 0;
   // The buttons with defaultFocus within reach at the last look.
   std::vector<Ref<Button>> defaults_;
