@@ -60,10 +60,11 @@ void Transform::SetRotation(Quat world) {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Transform& fresh = Fresh();
   if (!inverseKnown_) {
-    invertible_ = fresh.worldMatrix_.InverseAffine(worldToLocal_);
+    if (!worldToLocal_) worldToLocal_ = std::make_unique<Mat4>();
+    invertible_ = fresh.worldMatrix_.InverseAffine(*worldToLocal_);
     inverseKnown_ = true;
   }
-  if (invertible_) return worldToLocal_.TransformPoint(world);
+  if (invertible_) return worldToLocal_->TransformPoint(world);
   // A zero scale somewhere above flattens space: undo the chain a level at a time,
   // sending what a zero scale cannot tell apart to 0 on its axis.
   const Transform* p = parent();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/math.h"
 
@@ -121,8 +122,10 @@ class Transform {
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};
   mutable bool stale_ = true;
-  // World to local, worked out at the first InverseTransformPoint after a refresh.
-  mutable Mat4 worldToLocal_;
+  // World to local, worked out at the first InverseTransformPoint after a refresh; held
+  // apart, since few transforms are ever asked (the parents of what is placed in world
+  // space) and a city has tens of thousands.
+  mutable std::unique_ptr<Mat4> worldToLocal_;
   mutable bool inverseKnown_ = false;
   mutable bool invertible_ = false;
 };

@@ -17,6 +17,10 @@
 
 namespace engine {
 
+LIMO_REGISTER(DrivingScreen)
+
+void DrivingScreen::Reflect(TypeBuilder<DrivingScreen>&) {}
+
 namespace {
 
 // The frame's colour: the menus' gold, fully opaque so it reads over any button.
@@ -36,6 +40,14 @@ bool HasEnterShortcut(const Button& button) {
   const KeyShortcut* shortcut = button.gameObject().GetComponent<KeyShortcut>();
   return shortcut != nullptr && shortcut->isActiveAndEnabled() &&
          std::find(shortcut->keys.begin(), shortcut->keys.end(), Key::Enter) != shortcut->keys.end();
+}
+
+bool OnDrivingScreen(const GameObject& o) {
+  for (const GameObject* at = &o; at != nullptr; at = at->parent()) {
+    const DrivingScreen* screen = at->GetComponent<DrivingScreen>();
+    if (screen != nullptr && screen->isActiveAndEnabled()) return true;
+  }
+  return false;
 }
 
 // True when `a` comes before `b` reading the screen: rows from the top, then left to right.
@@ -72,7 +84,8 @@ bool FocusNavigator::Owns(ControllerButton button) const {
 bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
   out.clear();
   taken_.clear();
-  startTaken_ = selectTaken_ = false;
+  startTaken_ = selectTaken_ = bTaken_ = false;
+  aside_ = asideCancel_ = Ref<Button>();
   // The buttons that could take a press, in drawing order, before the hit tests that
   // tell which of them are on top.
   struct Entry {
@@ -81,6 +94,7 @@ bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
     Vec2 pixels;
     const KeyShortcut* shortcut;
     bool holdsArrow;
+    bool driving;
     bool reachable = false;
   };
   std::vector<Entry> entries;
@@ -106,7 +120,7 @@ bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
       const bool holdsArrow =
           shortcut != nullptr && std::any_of(shortcut->keys.begin(), shortcut->keys.end(),
                                              [](Key k) { return IsNavigationKey(k) && k != Key::Tab; });
-      entries.push_back({b, centre, canvas.CanvasToScreen(centre), shortcut, holdsArrow});
+      entries.push_back({b, centre, canvas.CanvasToScreen(centre), shortcut, holdsArrow, OnDrivingScreen(o)});
     }
   });
   const auto reach = [&](Entry& e) {
@@ -118,20 +132,34 @@ bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
     for (ControllerButton k : e.shortcut->buttons) {
       if (k == ControllerButton::Start) startTaken_ = true;
       if (k == ControllerButton::Back) selectTaken_ = true;
+      if (k == ControllerButton::B) bTaken_ = true;
     }
   };
   const auto allArrowsTaken = [&] { return Taken(Key::Up) && Taken(Key::Down) && Taken(Key::Left) && Taken(Key::Right); };
-  // The buttons holding arrows are tested first: when they hold all four (the driving
-  // controls), navigation stands aside and the other buttons need no hit test.
+  // The driving screen's buttons and those holding arrows are tested first: when one of
+  // the first is in reach, or the second hold all four arrows, navigation stands aside
+  // and the other buttons need no hit test.
   for (Entry& e : entries) {
-    if (e.holdsArrow) reach(e);
+    if (e.holdsArrow || e.driving) reach(e);
   }
-  if (allArrowsTaken()) return false;
+  for (const Entry& e : entries) {
+    if ((!e.driving && !e.holdsArrow) || !e.reachable) continue;
+    if (e.driving && e.button->cancel) asideCancel_ = Ref<Button>(e.button);
+    if (!aside_ && (e.driving || allArrowsTaken())) aside_ = Ref<Button>(e.button);
+  }
+  if (aside_) return false;
   for (Entry& e : entries) {
     if (!e.holdsArrow) reach(e);
     if (e.reachable) out.push_back({e.button, e.centre});
   }
-  return !allArrowsTaken();
+  return true;
+}
+
+bool FocusNavigator::OnTop(World& world, EventSystem& events, Button* button) {
+  if (button == nullptr || !button->isActiveAndEnabled() || !button->interactable) return false;
+  const RectTransform* rt = button->gameObject().GetComponent<RectTransform>();
+  const Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
+  return canvas != nullptr && events.ButtonAt(world, canvas->CanvasToScreen(rt->canvasRect().center())) == button;
 }
 
 FocusNavigator::Move FocusNavigator::ReadMove(const Input& input) {
@@ -257,33 +285,38 @@ void FocusNavigator::Update(World& world, const Input& input, EventSystem& event
   const bool confirm = input.GetKeyDown(Key::Enter) || input.GetButtonDown(ControllerButton::A);
   const bool start = input.GetButtonDown(ControllerButton::Start);
   const bool select = input.GetButtonDown(ControllerButton::Back);
-  // Start and Back are the driving screen's (pause, reset) while nothing is focused:
-  // they prompt no look then.
-  const bool asked = move != Move::None || confirm || input.GetKeyDown(Key::Escape) ||
-                     input.GetButtonDown(ControllerButton::B) || (!nothingFound_ && (start || select));
+  const bool asked = move != Move::None || confirm || start || select || input.GetKeyDown(Key::Escape) ||
+                     input.GetButtonDown(ControllerButton::B);
 
-  // After a look that found nothing to focus (the driving screen), the buttons are
-  // looked at again only every few frames, and at once when a navigation key is pressed.
-  if (nothingFound_ && !asked && ++idleFrames_ < kIdleLookInterval) return;
+  // After a look that found nothing to focus, the buttons are looked at again only every
+  // few frames, and at once on a press and the frame after it: a press often opens a
+  // panel (the pause, a pop-up), which then has the focus the next frame; one that opens
+  // by itself over the drive (a race's end) takes it within a sixth of a second. (A look
+  // walks every canvas, the mini-map's hundreds of images included: once a frame while
+  // driving it cost a fifth of a headless frame.)
+  const bool look = asked || lookAgain_;
+  lookAgain_ = asked;
+  if (nothingFound_ && !look && ++idleFrames_ < kIdleLookInterval) return;
   idleFrames_ = 0;
 
   // Between full looks, a frame only checks that the focused button is still the one a
   // pointer would press there.
-  if (!focusGone && !asked && !holding_ && ++framesSinceLook_ < kLookInterval) {
-    const RectTransform* rt = focus_->gameObject().GetComponent<RectTransform>();
-    const Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
-    if (canvas != nullptr && events.ButtonAt(world, canvas->CanvasToScreen(rt->canvasRect().center())) == focus_.get()) {
-      return;
-    }
+  if (!focusGone && !look && !holding_ && ++framesSinceLook_ < kLookInterval && OnTop(world, events, focus_.get())) {
+    return;
   }
   framesSinceLook_ = 0;
 
   std::vector<Candidate> candidates;
   nothingFound_ = !Collect(world, candidates) || candidates.empty();
+  // Start and the controller's Back go back as B does, unless a button within reach
+  // has them as its shortcut.
+  const bool back = input.GetKeyDown(Key::Escape) || (input.GetButtonDown(ControllerButton::B) && (!nothingFound_ || !bTaken_)) ||
+                    (start && !startTaken_) || (select && !selectTaken_);
   if (nothingFound_) {
     defaults_.clear();
     SetFocus(world, nullptr);
     taken_.clear();
+    if (back && asideCancel_) asideCancel_->Click();
     return;
   }
   // A main action that has just come within reach (the PLAY of a level just picked)
@@ -312,10 +345,6 @@ void FocusNavigator::Update(World& world, const Input& input, EventSystem& event
     holding_ = false;
     focus_->Release(kFocusHolder, true);
   }
-  // Start and the controller's Back go back as B does, unless a button within reach
-  // has them as its shortcut.
-  const bool back = input.GetKeyDown(Key::Escape) || input.GetButtonDown(ControllerButton::B) ||
-                    (start && !startTaken_) || (select && !selectTaken_);
   if (back) {
     for (auto c = candidates.rbegin(); c != candidates.rend(); ++c) {
       if (c->button->cancel) {
@@ -331,11 +360,13 @@ void FocusNavigator::Clear() {
   frame_ = Ref<GameObject>();
   holding_ = false;
   nothingFound_ = false;
+  lookAgain_ = false;
   idleFrames_ = 0;
   framesSinceLook_ = 0;
   defaults_.clear();
   taken_.clear();
-  startTaken_ = selectTaken_ = false;
+  aside_ = asideCancel_ = Ref<Button>();
+  startTaken_ = selectTaken_ = bTaken_ = false;
 }
 
 }  // namespace engine

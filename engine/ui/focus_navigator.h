@@ -5,9 +5,12 @@
 // The buttons it moves between are those a pointer could press now: active, enabled,
 // interactable, on the screen and on top at their centre (a panel's dim background
 // shields the screen beneath it). A navigation key that such a button has as its key
-// shortcut (the showroom's Left and Right) stays that button's; while all four arrows
-// are taken so (the driving controls) navigation stands aside: no focus is shown and
-// nothing is pressed.
+// shortcut (the showroom's Left and Right) stays that button's. Navigation stands aside
+// (no focus is shown, Enter and the arrows press nothing) while the player drives: while
+// a button on a DrivingScreen is within reach, or reachable buttons' shortcuts hold all
+// four arrows. A panel over the drive shields those buttons and brings the focus back.
+// While it stands aside the back keys below still click the driving screen's own
+// `cancel` button (a race's pause), if it has one.
 //
 // The focus starts on the screen's main action (a Button with `defaultFocus`, else one
 // with an Enter key shortcut, else the first in reading order) and moves to it again
@@ -25,6 +28,7 @@
 
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/input/input_event.h"
@@ -38,6 +42,13 @@ class GameObject;
 class Input;
 class World;
 
+/// Marks the screen the player drives on (the driving controls, the HUD's pause): its
+/// buttons and those of every object beneath it. The arrows and Enter are the driver's
+/// while any of them can be reached.
+class DrivingScreen final : public Behaviour {
+  LIMO_COMPONENT(DrivingScreen, Behaviour);
+};
+
 class FocusNavigator {
  public:
   /// Holder id the focus presses its button with.
@@ -45,7 +56,10 @@ class FocusNavigator {
   /// Canvas units the focus frame stands out from the button, and its thickness.
   static constexpr float kFramePadding = 6;
   static constexpr float kFrameThickness = 4;
-  /// Frames between looks for buttons to focus once a look found none.
+  /// Frames between looks for buttons to focus once a look found none (a key press looks
+  /// at once). While navigation stands aside for the drive, each frame also checks that
+  /// one button that set it aside is still within reach, so a panel opened over the
+  /// drive takes the focus the next frame.
   static constexpr int kIdleLookInterval = 10;
   /// Frames between full looks over the buttons while one is focused (a key press looks
   /// at once).
@@ -75,6 +89,8 @@ class FocusNavigator {
   // The key is a reachable button's shortcut, so it is that button's and not a move.
   bool Taken(Key key) const;
   Move ReadMove(const Input& input);
+  // The button could take a pointer's press now: enabled and on top at its centre.
+  static bool OnTop(World& world, EventSystem& events, Button* button);
   static Button* DefaultOf(const std::vector<Candidate>& candidates);
   static Button* Step(const std::vector<Candidate>& candidates, Button* from, Move move);
   void SetFocus(World& world, Button* button);
@@ -85,15 +101,23 @@ class FocusNavigator {
   bool holding_ = false;
   bool nothingFound_ = false;
   int idleFrames_ = 0;
+  // A key or button was pressed last frame: look again this frame.
+  bool lookAgain_ = false;
   int framesSinceLook_ = 0;
   // The buttons with defaultFocus within reach at the last look.
   std::vector<Ref<Button>> defaults_;
   // Navigation keys held by the shortcuts of reachable buttons at the last look.
   std::vector<Key> taken_;
-  // Whether a reachable button's shortcut holds Start or the controller's Back, at the
+  // While navigation stands aside for the drive: a reachable button that set it aside
+  // (on the driving screen, or holding an arrow) and the driving screen's top-most
+  // `cancel` button within reach, at the last look.
+  Ref<Button> aside_;
+  Ref<Button> asideCancel_;
+  // Whether a reachable button's shortcut holds Start, the controller's Back or B, at the
   // last look.
   bool startTaken_ = false;
   bool selectTaken_ = false;
+  bool bTaken_ = false;
   // The left stick's direction last frame: it moves the focus once per push.
   Move stickMove_ = Move::None;
 };

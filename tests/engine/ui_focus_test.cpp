@@ -230,6 +230,49 @@ TEST_F(FocusTest, NavigationStandsAsideWhileDrivingControlsOwnTheArrowKeys) {
   EXPECT_EQ(FocusedName(), "Yes");
 }
 
+// A driving screen needs no arrow shortcuts: while one of its buttons is in reach the
+// arrows and Enter are the driver's, the back keys click its own cancel button (unless a
+// reachable shortcut holds them), and a pop-up over it takes the focus.
+TEST_F(FocusTest, NavigationStandsAsideWhileADrivingScreenIsInReach) {
+  GameObject* hud = tw->CreateObject("HUD", canvas);
+  auto* cover = hud->AddComponent<engine::RectTransform>();
+  cover->anchorMin = {0, 0};
+  cover->anchorMax = {1, 1};
+  cover->sizeDelta = {0, 0};
+  hud->AddComponent<engine::DrivingScreen>();
+  GameObject* pause = MakeButton(hud, "Pause", {550, 300});
+  pause->GetComponent<Button>()->cancel = true;
+  GameObject* lights = MakeButton(hud, "Lights", {550, 200});
+  popup->SetParent(nullptr, false);
+  popup->SetParent(canvas, false);
+
+  Tap(Key::Right);
+  Tap(Key::Enter);
+  EXPECT_EQ(FocusedName(), "(none)");
+  EXPECT_TRUE(clicks.empty()) << "Enter or an arrow pressed " << clicks.front();
+  Tap(Key::Escape);
+  Tap(ControllerButton::Start);
+  Tap(ControllerButton::B);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Pause", "Pause", "Pause"}));
+  clicks.clear();
+  lights->AddComponent<engine::KeyShortcut>()->buttons = {ControllerButton::B};
+  Tap(ControllerButton::B);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Lights"}) << "B is the lights' while driving";
+
+  clicks.clear();
+  popup->SetActive(true);
+  Tap(ControllerButton::Start);
+  EXPECT_FALSE(popup->activeSelf()) << "Start on the pop-up went back at once";
+  EXPECT_EQ(clicks, std::vector<std::string>{"No"});
+  popup->SetActive(true);
+  Tap(Key::Right);
+  EXPECT_EQ(FocusedName(), "Yes");
+  hud->GetComponent<engine::DrivingScreen>()->SetEnabled(false);
+  popup->SetActive(false);
+  tw.Frames(engine::FocusNavigator::kIdleLookInterval + 1);
+  EXPECT_EQ(FocusedName(), "Play") << "no driving screen: the menu focus is back";
+}
+
 TEST_F(FocusTest, ArrowControlsPartlyCoveredLeaveTheNavigationOn) {
   const std::pair<const char*, Key> pedals[] = {
       {"Gas", Key::Up}, {"Brake", Key::Down}, {"Steer Left", Key::Left}, {"Steer Right", Key::Right}};

@@ -91,8 +91,11 @@ SceneObject RaceOverlayTemplate() {
                     {"bestTimeText", ComponentRef(root + "/Finish Menu/Best", "Text")},
                     {"nextButton", Ref(root + "/Finish Menu/Next")}});
 
-  SceneObject hud = SceneObject::Named("HUD").Component(
-      "RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+  // The HUD and the driving controls are the driving screen: while their buttons are in
+  // reach the arrows and Enter drive, and the menu focus waits for a menu over them.
+  SceneObject hud = SceneObject::Named("HUD")
+                        .Component("RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}})
+                        .Component("DrivingScreen");
   hud.Child(Panel("Time Panel", {0.5, 1}, {0, -48}, {300, 84}, kPanelColour));
   hud.Child(Label("Time", {0.5, 1}, {0, -36}, {300, 50}, "0:00.00", 40));
   hud.Child(Label("Best", {0.5, 1}, {0, -74}, {300, 28}, "BEST --", 20, kGold));
@@ -150,8 +153,9 @@ SceneObject RaceOverlayTemplate() {
   ui.Child(std::move(hints));
   ui.Child(std::move(hud));
 
-  SceneObject stick = SceneObject::Named("Joystick Controls").Component(
-      "RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+  SceneObject stick = SceneObject::Named("Joystick Controls")
+                          .Component("RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}})
+                          .Component("DrivingScreen");
   SceneObject pad = SceneObject::Named("Pad")
                         .Component("RectTransform", Rect({0, 0}, {170, 170}, {240, 240}))
                         .Component("Image", Json{{"sprite", "Dial"}, {"color", "#ffffff50"}})
@@ -162,8 +166,9 @@ SceneObject RaceOverlayTemplate() {
   stick.Child(std::move(pad));
   ui.Child(std::move(stick));
 
-  SceneObject buttons = SceneObject::Named("Button Controls").Component(
-      "RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+  SceneObject buttons = SceneObject::Named("Button Controls")
+                            .Component("RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}})
+                            .Component("DrivingScreen");
   buttons.Child(HoldButton("Left", {0, 0}, {100, 100}, "<"));
   buttons.Child(HoldButton("Right", {0, 0}, {250, 100}, ">"));
   buttons.Child(HoldButton("Brake", {1, 0}, {-250, 100}, "BRAKE"));

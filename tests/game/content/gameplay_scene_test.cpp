@@ -1422,6 +1422,44 @@ TEST_F(GameplayScene, TheSteeringChoiceSwapsTheSteeringButtonsForTilt) {
   EXPECT_FLOAT_EQ(brake->transform().localPosition().x, buttonsX);
 }
 
+// With tilt steering the steer buttons are hidden, yet the arrows and Enter still drive
+// and the menu focus stays away; the pause takes the focus the next frame, so a
+// controller's Start resumes and pauses again straight away.
+TEST_F(GameplayScene, WithTiltSteeringTheFocusStandsAsideAndComesBackOnThePause) {
+  engine::Prefs::SetString(limo::keys::kVehicleControl, "tilt");
+  Load();
+  ASSERT_FALSE(Ui("Controls/Steer Left")->activeSelf());
+  const engine::FocusNavigator& focus = engine::EventSystem::Of(w.world()).focus();
+  engine::Input& input = engine::Input::Of(w.world());
+  auto start = [&] {
+    input.Feed(engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start));
+    w.Frames(1);
+    input.Feed(engine::InputEvent::ControllerButtonUp(engine::ControllerButton::Start));
+    w.Frames(1);
+  };
+  Key(Key::Left, true);
+  w.Frames(15);
+  EXPECT_EQ(focus.focused(), nullptr);
+  Key(Key::Enter, true);
+  Key(Key::Enter, false);
+  Key(Key::Left, false);
+  EXPECT_EQ(focus.focused(), nullptr);
+  EXPECT_FALSE(Ui("Pause")->activeSelf()) << "Enter pressed a button";
+  EXPECT_FALSE(Ui("Help")->activeSelf()) << "Enter pressed a button";
+  EXPECT_FALSE(Ui("Control Settings")->activeSelf()) << "Enter pressed a button";
+
+  start();
+  ASSERT_TRUE(Ui("Pause")->activeSelf());
+  ASSERT_NE(focus.focused(), nullptr);
+  EXPECT_EQ(&focus.focused()->gameObject(), Ui("Pause/Window/Resume"));
+  start();
+  EXPECT_FALSE(Ui("Pause")->activeSelf());
+  EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+  start();
+  EXPECT_TRUE(Ui("Pause")->activeSelf());
+  EXPECT_EQ(Complaints(), "");
+}
+
 // On the very first gameplay a copy of the steering choice opens by itself; its buttons
 // act on the copy, which closes when a choice is made.
 TEST_F(GameplayScene, TheFirstGameplayAsksHowToSteerOnce) {

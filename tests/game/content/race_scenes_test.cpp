@@ -21,6 +21,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -180,6 +181,8 @@ TEST_F(RaceScene, LeavingTheCourseEndsTheRaceWithTheEndMenu) {
   EXPECT_EQ(Screen(), "RaceOver");
   EXPECT_TRUE(overlay->gameendmenuparent->activeSelf());
   EXPECT_EQ(w->time().timeScale, 0.0f);
+  const engine::Button* focused = engine::EventSystem::Of(w.world()).focus().focused();
+  EXPECT_TRUE(focused != nullptr && &focused->gameObject() == Ui("End Menu/Restart")) << "the end menu over the drive takes the focus";
   Tap("End Menu/Restart");
   w.Frames(2);
   EXPECT_EQ(w->sceneName, "Level1");
@@ -253,6 +256,51 @@ TEST_F(RaceScene, BackPausesTheRaceAndResumesIt) {
     EXPECT_EQ(Screen(), "RacePaused");
     back(press);
     EXPECT_EQ(Screen(), "Racing");
+  }
+  EXPECT_EQ(Complaints(), "");
+}
+
+// While the player races, with either set of on-screen controls, the arrows and Enter
+// drive and the menu focus stays away; the pause menu takes it the next frame, so a
+// controller's Start resumes and pauses again straight away.
+TEST_F(RaceScene, TheFocusStandsAsideWhileRacingAndComesBackOnThePause) {
+  engine::Input& input = engine::Input::Of(w.world());
+  const engine::FocusNavigator& focus = engine::EventSystem::Of(w.world()).focus();
+  auto start = [&] {
+    input.Feed(engine::InputEvent::ControllerButtonDown(engine::ControllerButton::Start));
+    w.Frames(1);
+    input.Feed(engine::InputEvent::ControllerButtonUp(engine::ControllerButton::Start));
+    w.Frames(1);
+  };
+  for (int mode : {limo::ArcadeCarInput::kJoystickMode, limo::ArcadeCarInput::kButtonsMode}) {
+    SCOPED_TRACE(mode);
+    engine::Prefs::SetInt(limo::coin_keys::kSelectionMode, mode);
+    Load();
+    input.Feed(engine::InputEvent::KeyDown(engine::Key::Up));
+    input.Feed(engine::InputEvent::KeyDown(engine::Key::Left));
+    w.Frames(15);
+    EXPECT_EQ(focus.focused(), nullptr);
+    input.Feed(engine::InputEvent::KeyDown(engine::Key::Enter));
+    w.Frames(1);
+    input.Feed(engine::InputEvent::KeyUp(engine::Key::Enter));
+    input.Feed(engine::InputEvent::KeyDown(engine::Key::Right));
+    w.Frames(1);
+    EXPECT_EQ(Screen(), "Racing") << "Enter pressed a button";
+    EXPECT_EQ(focus.focused(), nullptr) << "an arrow brought the focus back";
+    const auto* pedals = car->GetComponent<engine::VehicleController>();
+    EXPECT_GT(pedals->gasInput, 0.0f);
+    input.Feed(engine::InputEvent::KeyUp(engine::Key::Up));
+    input.Feed(engine::InputEvent::KeyUp(engine::Key::Left));
+    input.Feed(engine::InputEvent::KeyUp(engine::Key::Right));
+
+    start();
+    ASSERT_EQ(Screen(), "RacePaused");
+    ASSERT_NE(focus.focused(), nullptr);
+    EXPECT_EQ(&focus.focused()->gameObject(), Ui("Pause Menu/Resume"));
+    start();
+    EXPECT_EQ(Screen(), "Racing");
+    start();
+    EXPECT_EQ(Screen(), "RacePaused");
   }
   EXPECT_EQ(Complaints(), "");
 }
