@@ -28,9 +28,24 @@ float AutoRenderScale::Update(float frameSeconds, float ceiling) {
 void AutoRenderScale::Judge(float median, float ceiling) {
   const bool wasTrying = trying_;
   trying_ = false;
+  if (holdWindows_ > 0 && --holdWindows_ == 0) floor_ = 0;
+  if (const float from = downFrom_; from > 0) {
+    downFrom_ = 0;
+    if (median > medianBeforeDown_ * kGainNeeded) {
+      scale_ = floor_ = std::min(ceiling, from);
+      holdWindows_ = kHoldWindows;
+      windowsWithin_ = 0;
+      return;
+    }
+  }
   auto up = [&] { scale_ = std::min(ceiling, scale_ + kStep); };
   if (median > kBudgetSeconds * kOverBudget) {
-    scale_ = std::max(Screen::kMinRenderScale, scale_ - kStep);
+    const float down = std::max({Screen::kMinRenderScale, floor_, scale_ - kStep});
+    if (down < scale_) {
+      downFrom_ = scale_;
+      medianBeforeDown_ = median;
+      scale_ = down;
+    }
     windowsWithin_ = 0;
     // The step up just tried did not fit: wait longer before the next try.
     tryAfter_ = wasTrying ? std::min(tryAfter_ * 2, kLongestWait) : kFirstTryWindows;

@@ -8,6 +8,11 @@
 // shows the room left below the budget, so after a run of windows within the budget it
 // tries one step up; a try that overruns at once is taken back and the next try waits
 // twice as long.
+//
+// A step down that does not shorten the frames is taken back too, and the scale holds
+// there for a while: when the time goes elsewhere than into the 3D view's pixels (the
+// interface, the copy to the window, the game's own work), a blurrier view would buy no
+// frame rate.
 #pragma once
 
 #include <array>
@@ -28,6 +33,12 @@ class AutoRenderScale {
   static constexpr float kRoomInBudget = 0.75f;
   /// Windows within the budget before a first try of a step up.
   static constexpr int kFirstTryWindows = 10;
+  /// A step down counts as a gain when the next window's median is at most this share of
+  /// the one before it...
+  static constexpr float kGainNeeded = 0.95f;
+  /// ...else it is taken back, and the scale stays at least there for this many windows
+  /// (about a minute at 60 fps) before a step down is tried again.
+  static constexpr int kHoldWindows = 120;
 
   /// Counts one frame of `frameSeconds` (real seconds) and returns the scale to draw the
   /// next frame at: within [Screen::kMinRenderScale, ceiling], `ceiling` being the
@@ -48,6 +59,12 @@ class AutoRenderScale {
   int tryAfter_ = kFirstTryWindows;
   // True for the window right after a try of a step up without room seen.
   bool trying_ = false;
+  // The scale before the step down just made (0: none to judge) and the median then.
+  float downFrom_ = 0;
+  float medianBeforeDown_ = 0;
+  // No step down goes below floor_ while holdWindows_ counts down.
+  float floor_ = 0;
+  int holdWindows_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -120,21 +121,45 @@ TEST_F(ScreenTest, TheRenderScaleStaysBetweenHalfAndFullResolution) {
   Screen::SetRenderScale(1.0f);
 }
 
-// Feeds `windows` whole windows of frames of `seconds` each and returns the last scale.
-float Feed(AutoRenderScale& scale, float seconds, int windows, float ceiling = 1.0f) {
+// Feeds `windows` whole windows of frames and returns the last scale; each frame takes
+// `seconds(scale)`, the scale being the one the frame is drawn at.
+template <typename Seconds>
+float FeedDrawn(AutoRenderScale& scale, Seconds seconds, int windows, float ceiling = 1.0f) {
   float s = scale.scale();
-  for (int i = 0; i < windows * AutoRenderScale::kWindowFrames; ++i) s = scale.Update(seconds, ceiling);
+  for (int i = 0; i < windows * AutoRenderScale::kWindowFrames; ++i) s = scale.Update(seconds(s), ceiling);
   return s;
+}
+// The same with frames of `seconds` each, whatever the scale.
+float Feed(AutoRenderScale& scale, float seconds, int windows, float ceiling = 1.0f) {
+  return FeedDrawn(scale, [seconds](float) { return seconds; }, windows, ceiling);
 }
 
 TEST(AutoRenderScaleTest, StepsDownWhileFramesAreOverBudgetAndBackUpWhenTheyHaveRoom) {
   AutoRenderScale scale;
+  // Frames whose length is all in the view's pixels: 60 ms at full resolution.
+  const auto pixelBound = [](float s) { return 0.060f * s * s; };
   EXPECT_FLOAT_EQ(Feed(scale, 0.012f, 3), 1.0f) << "frames with room keep the full resolution";
-  EXPECT_NEAR(Feed(scale, 0.030f, 1), 0.9f, 1e-4f);
-  EXPECT_NEAR(Feed(scale, 0.030f, 2), 0.7f, 1e-4f);
-  EXPECT_NEAR(Feed(scale, 0.030f, 10), 0.5f, 1e-4f) << "never below half resolution";
+  EXPECT_NEAR(FeedDrawn(scale, pixelBound, 1), 0.9f, 1e-4f);
+  EXPECT_NEAR(FeedDrawn(scale, pixelBound, 2), 0.7f, 1e-4f);
+  EXPECT_NEAR(FeedDrawn(scale, pixelBound, 10), 0.5f, 1e-4f) << "never below half resolution";
   EXPECT_NEAR(Feed(scale, 0.008f, 2), 0.7f, 1e-4f);
   EXPECT_NEAR(Feed(scale, 0.008f, 10), 1.0f, 1e-4f) << "never above the chosen scale";
+}
+
+// Frames long for reasons other than the view's pixels: a lower scale would only blur.
+TEST(AutoRenderScaleTest, AStepDownThatDoesNotShortenTheFramesIsTakenBackForAWhile) {
+  AutoRenderScale scale;
+  EXPECT_NEAR(Feed(scale, 0.030f, 1), 0.9f, 1e-4f) << "the first step down is tried";
+  EXPECT_NEAR(Feed(scale, 0.030f, 1), 1.0f, 1e-4f) << "it gained nothing";
+  EXPECT_NEAR(Feed(scale, 0.030f, AutoRenderScale::kHoldWindows - 1), 1.0f, 1e-4f);
+  EXPECT_NEAR(Feed(scale, 0.030f, 1), 0.9f, 1e-4f) << "after the hold, a step down is tried again";
+  // Half-way down a machine whose frames do shorten, the step that stops paying is
+  // taken back and the steps before it are kept.
+  AutoRenderScale partly;
+  const auto fillBound = [](float s) { return std::max(0.024f, 0.060f * s * s); };
+  EXPECT_NEAR(FeedDrawn(partly, fillBound, 5), 0.5f, 1e-4f) << "each step to 0.6 paid";
+  EXPECT_NEAR(FeedDrawn(partly, fillBound, 1), 0.6f, 1e-4f) << "the step to 0.5 did not";
+  EXPECT_NEAR(FeedDrawn(partly, fillBound, 20), 0.6f, 1e-4f);
 }
 
 TEST(AutoRenderScaleTest, OneLongFrameInAWindowChangesNothing) {
