@@ -85,7 +85,7 @@ bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
   out.clear();
   taken_.clear();
   startTaken_ = selectTaken_ = bTaken_ = false;
-  aside_ = asideCancel_ = Ref<Button>();
+  asideCancel_ = Ref<Button>();
   // The buttons that could take a press, in drawing order, before the hit tests that
   // tell which of them are on top.
   struct Entry {
@@ -142,12 +142,13 @@ bool FocusNavigator::Collect(World& world, std::vector<Candidate>& out) {
   for (Entry& e : entries) {
     if (e.holdsArrow || e.driving) reach(e);
   }
+  bool standAside = allArrowsTaken();
   for (const Entry& e : entries) {
-    if ((!e.driving && !e.holdsArrow) || !e.reachable) continue;
-    if (e.driving && e.button->cancel) asideCancel_ = Ref<Button>(e.button);
-    if (!aside_ && (e.driving || allArrowsTaken())) aside_ = Ref<Button>(e.button);
+    if (!e.driving || !e.reachable) continue;
+    standAside = true;
+    if (e.button->cancel) asideCancel_ = Ref<Button>(e.button);
   }
-  if (aside_) return false;
+  if (standAside) return false;
   for (Entry& e : entries) {
     if (!e.holdsArrow) reach(e);
     if (e.reachable) out.push_back({e.button, e.centre});
@@ -365,7 +366,7 @@ void FocusNavigator::Clear() {
   framesSinceLook_ = 0;
   defaults_.clear();
   taken_.clear();
-  aside_ = asideCancel_ = Ref<Button>();
+  asideCancel_ = Ref<Button>();
   startTaken_ = selectTaken_ = bTaken_ = false;
 }
 

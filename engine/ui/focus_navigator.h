@@ -108,10 +108,8 @@ class FocusNavigator {
   std::vector<Ref<Button>> defaults_;
   // Navigation keys held by the shortcuts of reachable buttons at the last look.
   std::vector<Key> taken_;
-  // While navigation stands aside for the drive: a reachable button that set it aside
-  // (on the driving screen, or holding an arrow) and the driving screen's top-most
-  // `cancel` button within reach, at the last look.
-  Ref<Button> aside_;
+  // While navigation stands aside for the drive: the driving screen's top-most `cancel`
+  // button within reach, at the last look.
   Ref<Button> asideCancel_;
   // Whether a reachable button's shortcut holds Start, the controller's Back or B, at the
   // last look.
