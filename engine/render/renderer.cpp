@@ -1013,7 +1013,10 @@ void Renderer::Render(World& world) {
   if (++impl_->framesSinceRelease >= kReleaseInterval) impl_->ReleaseUnused(world.GetSystem<RenderRegistry>());
   if (impl_->options.drawToScreen) {
     impl_->TimeScreenFrame();
+    const auto start = std::chrono::steady_clock::now();
     impl_->DrawFrame(world, 0, Screen::width(), Screen::height(), impl_->CurrentScale());
+    impl_->stats.submitMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   for (const ScreenshotRequest& request : Screenshot::TakePending()) {
     RenderStats screenStats = impl_->stats;
