@@ -17,6 +17,7 @@
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cstdint>
@@ -207,6 +208,33 @@ struct RawPoint {
   ContactPoint point;
 };
 
+/// How a sphere and a box stand apart, as Bullet's collision shapes: the box is its core
+/// (half extents without margin) inflated by its margin.
+struct SphereBoxSeparation {
+  /// Metres between the surfaces; negative while they overlap.
+  btScalar distance = 0;
+  /// Unit normal from the box towards the sphere (world space).
+  btVector3 normal{0, 1, 0};
+  /// The box's surface point nearest the sphere (world space).
+  btVector3 onBox{0, 0, 0};
+};
+SphereBoxSeparation Separate(const btVector3& centre, btScalar radius, const btTransform& boxFrame,
+                             const btVector3& coreHalf, btScalar margin);
+
+/// Bullet's algorithm maker for a sphere and a box: a pair with a trigger on either side
+/// gets a plain overlap measure (one point at the exact separation), any other pair the
+/// `general` algorithm it would have had.
+class TriggerOverlapCreate final : public btCollisionAlgorithmCreateFunc {
+ public:
+  explicit TriggerOverlapCreate(btCollisionAlgorithmCreateFunc* general);
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+
+ private:
+  btCollisionAlgorithmCreateFunc* general_;
+};
+
 }  // namespace engine::physics_detail
 
 namespace engine {
@@ -221,6 +249,10 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::TriggerOverlapCreate sphereBoxTriggers{
+      configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
+  physics_detail::TriggerOverlapCreate boxSphereTriggers{
+      configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE)};
   struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
   } pairFilter;

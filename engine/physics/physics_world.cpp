@@ -28,6 +28,8 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 PhysicsWorld::Impl::Impl() {
   dynamics.setGravity(ToBt(gravity));
   dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBoxTriggers);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphereTriggers);
   // Static colliders sleep and are moved by hand, so Bullet need not recompute the bounds
   // of a whole city every step.
   dynamics.setForceUpdateAllAabbs(false);
