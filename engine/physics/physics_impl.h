@@ -103,6 +103,11 @@ struct ColliderRecord {
   /// below the body's object for a compound child.
   Pose pose;
   std::uintptr_t chain = 0;
+  /// A static collider that moves: the bounds last given to the broadphase, wider than
+  /// the shape by a slack, so that small moves (a walker's step) stay inside them and
+  /// cost the broadphase nothing. Empty until its first move.
+  bool slackBounds = false;
+  btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
 };
 
 /// Converts a wheel ray into a hit on one of our colliders, skipping its own body and
@@ -327,6 +332,9 @@ struct PhysicsWorld::Impl {
                  std::uint64_t since, bool moved);
   /// Sends a moved collider's placement to Bullet; `since` as for SyncMoved.
   void SyncPlacement(physics_detail::ColliderRecord& c, std::uint64_t since);
+  /// Tells the broadphase where a moved static collider stands, when it has left the
+  /// bounds it was last given.
+  void SyncStaticBounds(physics_detail::ColliderRecord& c);
   void SyncWheels(physics_detail::BodyRecord& b);
   void DriveWheels(float dt);
   void WriteBack(float dt);

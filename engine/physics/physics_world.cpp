@@ -164,6 +164,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& c) {
   c.object->setCollisionFlags(flags);
   c.object->setActivationState(c.body == nullptr ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   c.pose = world;
+  c.slackBounds = false;
   c.object->setWorldTransform(ToBt(world.Apply(s.center), world.rotation));
   dynamics.addCollisionObject(c.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }

@@ -256,6 +256,32 @@ TEST_F(PhysicsContacts, ASensorSweepingPastAWalkerEntersAndExitsAtTheFacesItCros
   EXPECT_EQ(log_, (std::vector<std::string>{"Walker enter Sensor", "Walker exit Sensor"}));
 }
 
+TEST_F(PhysicsContacts, AWalkerSteppingUpToAParkedCarEntersWhenItReachesItAndExitsWhenItLeaves) {
+  // A walker (static trigger sphere, 0.5 m) moved by hand in 2 cm steps from 5.01 m in
+  // front of a parked kinematic car (a 2 m box, front face at z = 1) to 0.5 m into it and
+  // back: it reaches the face after 3.51 m (step 176) and clears it again as many steps later.
+  GameObject* car = Sensor("Car", {0, 0, 0}, {2, 1, 2});
+  car->GetComponent<BoxCollider>()->isTrigger = false;
+  GameObject* walker = world().CreateObject("Walker");
+  walker->transform().SetPosition({0, 0, 5.01f});
+  auto* body = walker->AddComponent<SphereCollider>();
+  body->radius = 0.5f;
+  body->isTrigger = true;
+  Listen(walker);
+  Steps(1);
+  int entered = -1, left = -1;
+  for (int step = 1; step <= 402; ++step) {
+    const int out = step <= 201 ? step : 402 - step;
+    walker->transform().SetPosition({0, 0, 5.01f - 0.02f * out});
+    Steps(1);
+    if (entered < 0 && Count("Walker enter Car") == 1) entered = step;
+    if (left < 0 && Count("Walker exit Car") == 1) left = step;
+  }
+  EXPECT_EQ(entered, 176);
+  EXPECT_EQ(left, 402 - 175);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Walker enter Car", "Walker exit Car"}));
+}
+
 TEST_F(PhysicsContacts, ReportsGoToTheColliderObjectAndItsBodyObjectWhenEnabled) {
   GameObject* sensor = Sensor("Sensor", {0, 0, 0}, {2, 2, 2});
   GameObject* car = world().CreateObject("Car");
