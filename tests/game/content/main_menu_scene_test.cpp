@@ -194,8 +194,11 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_EQ(Cash(), 100);
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "100");
   EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Day 1/Collected"));
-  Tap("Canvas/Daily Bonus/Box/Close");
-  EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
+  EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Note"));
+  EXPECT_EQ(TextOf("Canvas/Daily Bonus/Box/Note"), "You got 100 cash!");
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus/Box/Tap To Collect"));
+  w.Seconds(2.1f);
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus")) << "the gift is taken and the panel still waits for CLOSE";
 
   Tap("Canvas/Hub/Play");
   EXPECT_EQ(limo::Constants::gameMode, limo::GameMode::Career);
@@ -626,6 +629,8 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   Tap("Canvas/Hub/Side Buttons/Daily Bonus");
   ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
   EXPECT_EQ(Press("Canvas/Daily Bonus/Box/Day 1"), "") << "a gift can be collected before it is due";
+  EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Note")) << "the panel does not say why no day can be collected";
+  EXPECT_EQ(TextOf("Canvas/Daily Bonus/Box/Note"), "Next gift in 24 h 0 min");
   Tap("Canvas/Daily Bonus/Box/Close");
   EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
 
