@@ -300,8 +300,36 @@ TEST_F(MainMenuScene, TheLevelListShowsTheStarsEachLevelEarned) {
   for (int level : {2, 1}) {
     Tap("Canvas/Levels/List/Level " + std::to_string(level));
     ASSERT_TRUE(Shown("Canvas/Levels/Objectives"));
-    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), "LEVEL " + std::to_string(level));
+    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), "DAY \u00b7 LEVEL " + std::to_string(level));
     EXPECT_EQ(limo::UIController::SelectedLevel, level);
+  }
+}
+
+// A night or rainy level is the day's ride after dark or in the rain: its description
+// lists the same objectives, under a heading that names the mode, not an empty panel.
+TEST_F(MainMenuScene, NightAndRainLevelsListTheirObjectivesUnderTheirMode) {
+  GiftNotDue();
+  Load("MainMenu");
+  const struct {
+    const char* button;
+    const char* heading;
+  } modes[] = {{"Canvas/Modes/Night", "NIGHT \u00b7 LEVEL 1"}, {"Canvas/Modes/Rain", "RAIN \u00b7 LEVEL 1"}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.button);
+    Tap("Canvas/Hub/Play");
+    w.Seconds(0.5f);
+    Tap(mode.button);
+    w.Seconds(0.5f);
+    ASSERT_TRUE(Shown("Canvas/Levels"));
+    Tap("Canvas/Levels/List/Level 1");
+    ASSERT_TRUE(Shown("Canvas/Levels/Objectives"));
+    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), mode.heading);
+    for (int row = 1; row <= 4; ++row) EXPECT_TRUE(Shown("Canvas/Levels/Objectives/Row " + std::to_string(row))) << row;
+    EXPECT_FALSE(Shown("Canvas/Levels/Objectives/Row 5")) << "level 1 has four objectives";
+    Tap("Canvas/Levels/Back");
+    w.Seconds(0.5f);
+    Tap("Canvas/Modes/Back");
+    w.Seconds(0.5f);
   }
 }
 
