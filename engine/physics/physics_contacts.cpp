@@ -26,6 +26,16 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 std::uint32_t LowId(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
 std::uint32_t HighId(std::uint64_t key) { return static_cast<std::uint32_t>(key); }
 
+/// The point as the pair's lower-id collider sees it: Bullet's normal lies on its second
+/// body and points towards the first.
+ContactPoint Contact(const RawPoint& raw) {
+  const btManifoldPoint& p = *raw.point;
+  Vec3 normal = FromBt(p.m_normalWorldOnB);
+  if (raw.flipped) normal = -normal;
+  Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+  return {point, normal, raw.separation};
+}
+
 }  // namespace
 
 ContactEvent PhysicsWorld::Impl::MakeEvent(ContactEvent::Kind kind, const ColliderRecord& a,
@@ -60,22 +70,19 @@ void PhysicsWorld::Impl::CollectContacts() {
   int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    const int count = manifold->getNumContacts();
+    if (count == 0) continue;
     const auto* tagA = static_cast<const ObjectTag*>(manifold->getBody0()->getUserPointer());
     const auto* tagB = static_cast<const ObjectTag*>(manifold->getBody1()->getUserPointer());
     if (tagA == nullptr || tagB == nullptr) continue;
-    for (int i = 0; i < manifold->getNumContacts(); ++i) {
+    for (int i = 0; i < count; ++i) {
       const btManifoldPoint& p = manifold->getContactPoint(i);
       ColliderRecord* a = physics_detail::ColliderAt(*tagA, p.m_index0);
       ColliderRecord* b = physics_detail::ColliderAt(*tagB, p.m_index1);
       if (a == nullptr || b == nullptr || a == b) continue;
-      // Bullet's normal lies on B and points towards A.
-      Vec3 normal = FromBt(p.m_normalWorldOnB);
-      if (a->id > b->id) {
-        std::swap(a, b);
-        normal = -normal;
-      }
-      Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-      raw.push_back({PairKey(a->id, b->id), static_cast<std::uint32_t>(raw.size()), a, b, {point, normal, p.getDistance()}});
+      const bool flipped = a->id > b->id;
+      if (flipped) std::swap(a, b);
+      raw.push_back({PairKey(a->id, b->id), static_cast<std::uint32_t>(raw.size()), flipped, p.getDistance(), a, b, &p});
     }
   }
   // A pair of colliders can show up in several manifolds (one per compound child pair,
@@ -89,8 +96,8 @@ void PhysicsWorld::Impl::CollectContacts() {
   begins.clear();
   for (std::size_t i = 0; i < raw.size();) {
     std::size_t end = i;
-    float deepest = raw[i].point.separation;
-    while (end < raw.size() && raw[end].key == raw[i].key) deepest = std::min(deepest, raw[end++].point.separation);
+    float deepest = raw[i].separation;
+    while (end < raw.size() && raw[end].key == raw[i].key) deepest = std::min(deepest, raw[end++].separation);
     const RawPoint& first = raw[i];
     bool trigger = first.low->builtTrigger || first.high->builtTrigger;
     const auto& before = trigger ? triggerPairs : collisionPairs;
@@ -104,7 +111,7 @@ void PhysicsWorld::Impl::CollectContacts() {
         ContactEvent e = MakeEvent(trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter,
                                    *first.low, *first.high);
         if (!trigger) {
-          for (std::size_t k = i; k < end; ++k) e.contacts.push_back(raw[k].point);
+          for (std::size_t k = i; k < end; ++k) e.contacts.push_back(Contact(raw[k]));
         }
         (trigger ? enters : begins).push_back(std::move(e));
       }

@@ -132,6 +132,11 @@ struct WheelRecord {
   BodyRecord* body = nullptr;
   bool resolved = false;
   std::uintptr_t chain = 0;
+  /// The wheel's placement below its chassis as last read (valid while `mountKnown`), and
+  /// the Transform::ChangeClock() reading then: a mount is read again only after it moved.
+  Pose mount;
+  std::uint64_t mountStamp = 0;
+  bool mountKnown = false;
 };
 
 struct BodyRecord {
@@ -202,15 +207,19 @@ struct ContactEvent {
   Vec3 velocityA{}, velocityB{};
 };
 
-/// One manifold point of a step, turned towards the pair's lower-id collider; `order`
-/// is its place among the step's points, so that sorting by (key, order) keeps each
-/// pair's points in Bullet's order.
+/// One manifold point of a step, filed under the pair of its colliders (lower id first);
+/// `order` is its place among the step's points, so that sorting by (key, order) keeps
+/// each pair's points in Bullet's order. The point itself is read from Bullet only for a
+/// collision that begins: every other pair needs just its separation.
 struct RawPoint {
   std::uint64_t key;
   std::uint32_t order;
+  /// Bullet's first body is the pair's higher-id collider: its normal must be turned.
+  bool flipped;
+  float separation;
   ColliderRecord* low;
   ColliderRecord* high;
-  ContactPoint point;
+  const btManifoldPoint* point;
 };
 
 /// How a sphere and a box stand apart, as Bullet's collision shapes: the box is its core

@@ -248,12 +248,17 @@ void PhysicsWorld::Impl::SyncWheels(BodyRecord& b) {
     WheelRecord& w = *b.wheels[i];
     const WheelCollider& wc = *w.wheel;
     btWheelInfo& info = b.vehicle->getWheelInfo(static_cast<int>(i));
-    std::uintptr_t chain = 0;
-    Pose mount = PoseBelow(wc.gameObject(), &chassis, chain);
-    if (chain != w.chain) {
-      w.resolved = false;
-      structureDirty = true;
+    if (!w.mountKnown || !hierarchySteady || ChangedSince(wc.gameObject(), &chassis, w.mountStamp)) {
+      std::uintptr_t chain = 0;
+      w.mount = PoseBelow(wc.gameObject(), &chassis, chain);
+      w.mountKnown = true;
+      if (chain != w.chain) {
+        w.resolved = false;
+        structureDirty = true;
+      }
     }
+    w.mountStamp = Transform::ChangeClock();
+    const Pose& mount = w.mount;
     float radius = std::max(wc.radius, 0.01f);
     float travel = std::max(wc.suspensionDistance, 0.001f);
     info.m_chassisConnectionPointCS = ToBt(engine::Scale(b.pose.scale, mount.position - b.centerOfMass));

@@ -85,6 +85,7 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& c) {
 
 void PhysicsWorld::Impl::Resolve(WheelRecord& w) {
   w.resolved = true;
+  w.mountKnown = false;
   PoseBelow(w.wheel->gameObject(), nullptr, w.chain);
   BodyRecord* body = BodyOf(w.wheel->gameObject());
   if (body == w.body) return;
@@ -244,6 +245,7 @@ void PhysicsWorld::Impl::BuildVehicle(BodyRecord& b) {
   b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), b.raycaster.get());
   b.vehicle->setCoordinateSystem(0, 1, 2);
   for (WheelRecord* w : b.wheels) {
+    w->mountKnown = false;
     // Placeholder geometry: SyncWheels sets every wheel from its component before each step.
     b.vehicle->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                         std::max(w->wheel->suspensionDistance, 0.001f), std::max(w->wheel->radius, 0.01f), tuning,
