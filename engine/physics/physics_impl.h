@@ -207,19 +207,23 @@ struct ContactEvent {
   Vec3 velocityA{}, velocityB{};
 };
 
-/// One manifold point of a step, filed under the pair of its colliders (lower id first);
-/// `order` is its place among the step's points, so that sorting by (key, order) keeps
-/// each pair's points in Bullet's order. The point itself is read from Bullet only for a
-/// collision that begins: every other pair needs just its separation.
-struct RawPoint {
+/// A run of a manifold's points on the same pair of colliders, filed under that pair
+/// (lower id first); `order` is its place among the step's runs, so that sorting by
+/// (key, order) keeps each pair's points in Bullet's order. The points themselves are
+/// read from Bullet only for a collision that begins: every other pair needs just the
+/// smallest separation.
+struct ContactRun {
   std::uint64_t key;
   std::uint32_t order;
-  /// Bullet's first body is the pair's higher-id collider: its normal must be turned.
+  /// Bullet's first body is the pair's higher-id collider: its normals must be turned.
   bool flipped;
+  /// Metres; the smallest of the run's points.
   float separation;
   ColliderRecord* low;
   ColliderRecord* high;
-  const btManifoldPoint* point;
+  const btPersistentManifold* manifold;
+  /// The run's points in the manifold: [first, end).
+  int first, end;
 };
 
 /// How a sphere and a box stand apart, as Bullet's collision shapes: the box is its core
@@ -307,7 +311,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> collisionPairs;
   std::vector<physics_detail::ContactEvent> pending;
   // Scratch of CollectContacts, kept from step to step so that a step allocates nothing.
-  std::vector<physics_detail::RawPoint> rawPoints;
+  std::vector<physics_detail::ContactRun> contactRuns;
   std::vector<std::uint64_t> triggersNow, collisionsNow, pairsGone;
   std::vector<physics_detail::ContactEvent> enters, begins;
   /// While dispatching: the first report of `pending` not yet told.
