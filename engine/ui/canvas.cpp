@@ -13,7 +13,9 @@ namespace engine {
 LIMO_REGISTER(Canvas)
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
-  t.Field("sortOrder", &Canvas::sortOrder).Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.Field("sortOrder", &Canvas::sortOrder)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("takesPresses", &Canvas::takesPresses);
 }
 
 void Canvas::Awake() {
