@@ -182,12 +182,31 @@ void MiniMap::DrawRoads() {
   };
   const std::size_t links = roads != nullptr ? roads->links.size() : 0;
   const float width = roads != nullptr ? std::max(2.0f, roads->roadWidth * scale_) : 0.0f;
+  if (!lookKept) {
+    // Each road's middle and half its length on the ground; a road of nodes the graph
+    // lacks is never drawn.
+    reaches_.assign(links, RoadReach{});
+    for (std::size_t k = 0; k < links; ++k) {
+      const RoadLink& link = roads->links[k];
+      if (link.from < 0 || link.to < 0 || static_cast<std::size_t>(link.from) >= roads->nodes.size() ||
+          static_cast<std::size_t>(link.to) >= roads->nodes.size()) {
+        continue;
+      }
+      const Vec3 from = roads->nodes[static_cast<std::size_t>(link.from)];
+      const Vec3 to = roads->nodes[static_cast<std::size_t>(link.to)];
+      reaches_[k] = RoadReach{Vec2{from.x + to.x, from.z + to.z} * 0.5f,
+                              Vec2{to.x - from.x, to.z - from.z}.Length() * 0.5f, true};
+    }
+  }
+  // Ground metres from the vehicle to the panel's corners: a road whose every point lies
+  // further needs no cut to tell that it is off the panel.
+  const float seen = scale_ > 0 ? half_ * std::sqrt(2.0f) / scale_ : 0.0f;
   for (std::size_t k = 0; k < links; ++k) {
     const RoadLink& link = roads->links[k];
     engine::Image* image = RoadImage(k);
     engine::GameObject& shown = image->gameObject();
-    if (link.from < 0 || link.to < 0 || static_cast<std::size_t>(link.from) >= roads->nodes.size() ||
-        static_cast<std::size_t>(link.to) >= roads->nodes.size()) {
+    const RoadReach& reach = reaches_[k];
+    if (!reach.drawn || (reach.middle - Vec2{centre_.x, centre_.z}).Length() > seen + reach.halfLength) {
       if (shown.activeSelf()) shown.SetActive(false);
       continue;
     }

@@ -109,6 +109,14 @@ class MiniMap : public engine::Behaviour {
   engine::Ref<engine::RectTransform> roadLayer_;
   std::vector<engine::Ref<engine::Image>> roadImages_, routeImages_, iconImages_;
   std::vector<bool> roadCut_;
+  /// A road link on the ground plan: its middle (x, z) and half its length, metres;
+  /// `drawn` false for a link of nodes the graph lacks.
+  struct RoadReach {
+    engine::Vec2 middle;
+    float halfLength = 0;
+    bool drawn = false;
+  };
+  std::vector<RoadReach> reaches_;
   engine::Ref<engine::Image> goalImage_, arrowImage_, fuelStyle_;
   std::vector<engine::Vec3> route_;
   engine::Ref<engine::GameObject> routeGoal_;

@@ -996,7 +996,16 @@ TEST_F(GameplayScene, TheMiniMapsRoadsFollowItsView) {
     forward = forward.Normalized();
     const engine::Vec3 up = north ? engine::Vec3{0, 0, 1} : forward;
     const engine::Vec3 right = north ? engine::Vec3{1, 0, 0} : engine::Vec3{forward.z, 0, -forward.x};
-    for (const auto& c : roads()) {
+    // Every road whose middle the panel shows is drawn.
+    std::size_t shown = 0;
+    for (const limo::RoadLink& link : network->links) {
+      const engine::Vec3 d = (network->nodes[link.from] + network->nodes[link.to]) * 0.5f - car.position();
+      const engine::Vec2 m{Dot(d, right) * perMetre, Dot(d, up) * perMetre};
+      shown += std::fabs(m.x) < square.size().x * 0.5f - 1 && std::fabs(m.y) < square.size().y * 0.5f - 1;
+    }
+    const auto drawn = roads();
+    EXPECT_GE(drawn.size(), shown) << "roads on the panel left undrawn";
+    for (const auto& c : drawn) {
       const engine::Vec2 centre = (c[0] + c[2]) * 0.5f;
       EXPECT_TRUE(square.Contains(centre)) << "a road drawn off the panel at " << centre.x << ", " << centre.y;
       const engine::Vec2 m = (centre - middle) * (1.0f / perMetre);
