@@ -7,6 +7,8 @@ namespace citygen {
 namespace {
 
 constexpr const char* kPanelColour = "#0d1620d8";
+/// A menu's frame is opaque: the look-back strip under the clock would show through it.
+constexpr const char* kMenuFrameColour = "#0d1620";
 constexpr const char* kButtonColour = "#2f4f6fe8";
 constexpr const char* kTextColour = "#ffffff";
 constexpr const char* kGold = "#ffd030";
@@ -69,7 +71,7 @@ SceneObject Menu(std::string name, std::string title, std::vector<SceneObject> c
                          .Active(false)
                          .Component("RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}})
                          .Component("Image", Json{{"color", "#00000090"}});
-  menu.Child(Panel("Frame", {0.5, 0.5}, {0, 0}, {520, 500}, kPanelColour));
+  menu.Child(Panel("Frame", {0.5, 0.5}, {0, 0}, {520, 500}, kMenuFrameColour));
   menu.Child(Label("Title", {0.5, 0.5}, {0, 190}, {500, 70}, std::move(title), 46, kGold));
   for (SceneObject& c : content) menu.Child(std::move(c));
   return menu;

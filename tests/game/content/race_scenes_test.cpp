@@ -24,6 +24,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/store/store.h"
 #include "game/gameplay/level.h"
@@ -368,6 +370,32 @@ TEST_F(RaceScene, TheMapAndTheLookBackFollowTheCarWhereverItGoes) {
     EXPECT_GT(engine::Dot(back->transform().forward(), (at - back->transform().position()).Normalized()), 0.999f);
     Pedals().gasInput = 0;
   }
+}
+
+// The map and the look back are drawn under the overlay: a menu's frame over one of them
+// must hide it, or the road behind the car shows through the menu's title.
+TEST_F(RaceScene, NoCameraPictureShowsThroughTheMenus) {
+  Load();
+  const engine::Rect screen = overlay->gameObject().GetComponent<engine::RectTransform>()->canvasRect();
+  int covered = 0;
+  for (const char* menu : {"Pause Menu", "End Menu", "Finish Menu"}) {
+    SCOPED_TRACE(menu);
+    Ui(menu)->SetActive(true);
+    GameObject* frame = Ui(std::string(menu) + "/Frame");
+    const engine::Rect box = frame->GetComponent<engine::RectTransform>()->canvasRect();
+    for (const engine::Camera* camera : w->FindObjectsOfType<engine::Camera>()) {
+      const engine::ViewportRect& view = camera->rect;
+      const engine::Vec2 low = screen.PointAt({view.x, view.y});
+      const engine::Vec2 high = screen.PointAt({view.x + view.width, view.y + view.height});
+      const bool under = low.x < box.max.x && high.x > box.min.x && low.y < box.max.y && high.y > box.min.y;
+      if (camera->rect.width >= 1 || !under) continue;
+      ++covered;
+      EXPECT_FLOAT_EQ(frame->GetComponent<engine::Image>()->color.a, 1.0f)
+          << camera->gameObject().name << " shows through the frame";
+    }
+    Ui(menu)->SetActive(false);
+  }
+  EXPECT_GT(covered, 0) << "the look back no longer lies under the menus: the test looks at nothing";
 }
 
 // The race opens with its hints one at a time, then clears them; the road and the
