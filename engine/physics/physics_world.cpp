@@ -28,6 +28,8 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 PhysicsWorld::Impl::Impl() {
   dynamics.setGravity(ToBt(gravity));
   dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBoxTriggers);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphereTriggers);
   // Static colliders sleep and are moved by hand, so Bullet need not recompute the bounds
   // of a whole city every step.
   dynamics.setForceUpdateAllAabbs(false);
@@ -162,6 +164,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& c) {
   c.object->setCollisionFlags(flags);
   c.object->setActivationState(c.body == nullptr ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   c.pose = world;
+  c.slackBounds = false;
   c.object->setWorldTransform(ToBt(world.Apply(s.center), world.rotation));
   dynamics.addCollisionObject(c.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
