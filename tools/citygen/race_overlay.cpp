@@ -196,7 +196,8 @@ SceneObject RaceOverlayTemplate() {
   finishMenu.push_back(Label("Best Caption", {0.5, 0.5}, {-110, 78}, {200, 40}, "BEST", 24, kGold, "MiddleLeft"));
   finishMenu.push_back(Label("Best", {0.5, 0.5}, {90, 78}, {220, 40}, "0:00.00", 28, kGold, "MiddleRight"));
   finishMenu.push_back(Panel("Coin Icon", {0.5, 0.5}, {-60, 30}, {40, 40}, "#ffffff", "Coin"));
-  finishMenu.push_back(Label("Reward", {0.5, 0.5}, {30, 30}, {140, 44}, "0", 34, kGold, "MiddleLeft"));
+  // A little apart from the coin icon, which ends at x = -40.
+  finishMenu.push_back(Label("Reward", {0.5, 0.5}, {42, 30}, {140, 44}, "0", 34, kGold, "MiddleLeft"));
   finishMenu.push_back(MenuButton("Next", {0, -40}, "NEXT RACE", "NextRace", {"Enter"}));
   finishMenu.push_back(MenuButton("Restart", {0, -115}, "RACE AGAIN", "RestartRace"));
   finishMenu.push_back(MenuButton("Home", {0, -190}, "HOME", "GoHome"));
