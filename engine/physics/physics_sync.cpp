@@ -24,6 +24,9 @@ constexpr float kStep = static_cast<float>(Time::kFixedStep);
 /// No clamp on the suspension force: the spring and damper decide it.
 constexpr float kUnlimitedSuspensionForce = 1.0e9f;
 constexpr float kTwoPi = 2.0f * kPi;
+/// Metres the broadphase bounds of a moved static collider reach beyond its shape: some
+/// ten steps of a walker before they must be moved again.
+constexpr btScalar kStaticBoundsSlack = 0.25f;
 
 /// Bullet's damping keeps (1 − d)^t of the velocity after t seconds; ours divides it by
 /// (1 + drag × step) each step.
@@ -170,8 +173,28 @@ void PhysicsWorld::Impl::SyncPlacement(ColliderRecord& c, std::uint64_t since) {
   } else if (c.object) {
     c.object->setWorldTransform(ToBt(pose.Apply(c.built.center), pose.rotation));
     // Sleeping static objects keep their bounds until told.
-    if (c.body == nullptr) dynamics.updateSingleAabb(c.object.get());
+    if (c.body == nullptr) SyncStaticBounds(c);
   }
+}
+
+void PhysicsWorld::Impl::SyncStaticBounds(ColliderRecord& c) {
+  // The bounds as Bullet makes them: the shape's, widened by the contact threshold.
+  btVector3 low, high;
+  c.shape->getAabb(c.object->getWorldTransform(), low, high);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  low -= threshold;
+  high += threshold;
+  const bool inside = c.slackBounds && low.x() >= c.boundsMin.x() && low.y() >= c.boundsMin.y() &&
+                      low.z() >= c.boundsMin.z() && high.x() <= c.boundsMax.x() && high.y() <= c.boundsMax.y() &&
+                      high.z() <= c.boundsMax.z();
+  if (inside) return;
+  // Wider bounds only make the broadphase offer a pair a little earlier: whether the
+  // shapes touch is decided by the shapes themselves.
+  const btVector3 slack(kStaticBoundsSlack, kStaticBoundsSlack, kStaticBoundsSlack);
+  c.boundsMin = low - slack;
+  c.boundsMax = high + slack;
+  c.slackBounds = true;
+  broadphase.setAabb(c.object->getBroadphaseHandle(), c.boundsMin, c.boundsMax, &dispatcher);
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
@@ -225,12 +248,17 @@ void PhysicsWorld::Impl::SyncWheels(BodyRecord& b) {
     WheelRecord& w = *b.wheels[i];
     const WheelCollider& wc = *w.wheel;
     btWheelInfo& info = b.vehicle->getWheelInfo(static_cast<int>(i));
-    std::uintptr_t chain = 0;
-    Pose mount = PoseBelow(wc.gameObject(), &chassis, chain);
-    if (chain != w.chain) {
-      w.resolved = false;
-      structureDirty = true;
+    if (!w.mountKnown || !hierarchySteady || ChangedSince(wc.gameObject(), &chassis, w.mountStamp)) {
+      std::uintptr_t chain = 0;
+      w.mount = PoseBelow(wc.gameObject(), &chassis, chain);
+      w.mountKnown = true;
+      if (chain != w.chain) {
+        w.resolved = false;
+        structureDirty = true;
+      }
     }
+    w.mountStamp = Transform::ChangeClock();
+    const Pose& mount = w.mount;
     float radius = std::max(wc.radius, 0.01f);
     float travel = std::max(wc.suspensionDistance, 0.001f);
     info.m_chassisConnectionPointCS = ToBt(engine::Scale(b.pose.scale, mount.position - b.centerOfMass));

@@ -450,6 +450,24 @@ TEST_F(PhysicsRaycast, NamesTheChildColliderOfABodyAndItsBody) {
   EXPECT_EQ(hit.collider->gameObject().name, "Car");
 }
 
+TEST_F(PhysicsRaycast, FindsAStaticColliderWhereItWalkedToAndNotWhereItStood) {
+  // A walker (static sphere, 0.4 m) off the walls' line steps 3 m along X in 2 cm steps,
+  // each followed by a physics step, as a script moves it.
+  GameObject* walker = world().CreateObject("Walker");
+  walker->transform().SetPosition({0, 0, 20});
+  walker->AddComponent<SphereCollider>()->radius = 0.4f;
+  Steps(1);
+  for (int i = 1; i <= 150; ++i) {
+    walker->transform().SetPosition({0.02f * i, 0, 20});
+    Steps(1);
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({3, 0, 15}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Walker");
+  EXPECT_NEAR(hit.point.z, 19.6f, 1e-4f);
+  EXPECT_FALSE(physics().Raycast({0, 0, 15}, {0, 0, 1}, 100, engine::kAllLayers, hit)) << hit.collider->gameObject().name;
+}
+
 TEST_F(PhysicsRaycast, HitsTheTrianglesOfAMesh) {
   GameObject* ramp = world().CreateObject("Ramp");
   ramp->transform().SetPosition({0, -10, 0});

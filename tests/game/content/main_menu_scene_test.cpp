@@ -194,8 +194,11 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_EQ(Cash(), 100);
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "100");
   EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Day 1/Collected"));
-  Tap("Canvas/Daily Bonus/Box/Close");
-  EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
+  EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Note"));
+  EXPECT_EQ(TextOf("Canvas/Daily Bonus/Box/Note"), "You got 100 cash!");
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus/Box/Tap To Collect"));
+  w.Seconds(2.1f);
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus")) << "the gift is taken and the panel still waits for CLOSE";
 
   Tap("Canvas/Hub/Play");
   EXPECT_EQ(limo::Constants::gameMode, limo::GameMode::Career);
@@ -297,8 +300,36 @@ TEST_F(MainMenuScene, TheLevelListShowsTheStarsEachLevelEarned) {
   for (int level : {2, 1}) {
     Tap("Canvas/Levels/List/Level " + std::to_string(level));
     ASSERT_TRUE(Shown("Canvas/Levels/Objectives"));
-    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), "LEVEL " + std::to_string(level));
+    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), "DAY \u00b7 LEVEL " + std::to_string(level));
     EXPECT_EQ(limo::UIController::SelectedLevel, level);
+  }
+}
+
+// A night or rainy level is the day's ride after dark or in the rain: its description
+// lists the same objectives, under a heading that names the mode, not an empty panel.
+TEST_F(MainMenuScene, NightAndRainLevelsListTheirObjectivesUnderTheirMode) {
+  GiftNotDue();
+  Load("MainMenu");
+  const struct {
+    const char* button;
+    const char* heading;
+  } modes[] = {{"Canvas/Modes/Night", "NIGHT \u00b7 LEVEL 1"}, {"Canvas/Modes/Rain", "RAIN \u00b7 LEVEL 1"}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.button);
+    Tap("Canvas/Hub/Play");
+    w.Seconds(0.5f);
+    Tap(mode.button);
+    w.Seconds(0.5f);
+    ASSERT_TRUE(Shown("Canvas/Levels"));
+    Tap("Canvas/Levels/List/Level 1");
+    ASSERT_TRUE(Shown("Canvas/Levels/Objectives"));
+    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), mode.heading);
+    for (int row = 1; row <= 4; ++row) EXPECT_TRUE(Shown("Canvas/Levels/Objectives/Row " + std::to_string(row))) << row;
+    EXPECT_FALSE(Shown("Canvas/Levels/Objectives/Row 5")) << "level 1 has four objectives";
+    Tap("Canvas/Levels/Back");
+    w.Seconds(0.5f);
+    Tap("Canvas/Modes/Back");
+    w.Seconds(0.5f);
   }
 }
 
@@ -626,6 +657,8 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   Tap("Canvas/Hub/Side Buttons/Daily Bonus");
   ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
   EXPECT_EQ(Press("Canvas/Daily Bonus/Box/Day 1"), "") << "a gift can be collected before it is due";
+  EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Note")) << "the panel does not say why no day can be collected";
+  EXPECT_EQ(TextOf("Canvas/Daily Bonus/Box/Note"), "Next gift in 24 h 0 min");
   Tap("Canvas/Daily Bonus/Box/Close");
   EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
 
