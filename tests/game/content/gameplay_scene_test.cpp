@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -915,6 +916,9 @@ TEST_F(Crash, ThePopUpOffersToContinueTheRide) {
   w.Seconds(4.1f);
   ASSERT_TRUE(Ui("Crash PopUp")->activeSelf());
   EXPECT_TRUE(Ui("Crash PopUp/Window/Career Buttons")->activeSelf()) << "the pop-up sees no ride in progress";
+  const int resumed = static_cast<int>(limo::TimeManage::instance->resumedTime());
+  EXPECT_EQ(Ui("Crash PopUp/Window/Message")->GetComponent<engine::Text>()->text,
+            "Carry on with a repaired car\nand " + std::to_string(resumed) + " seconds on the clock?");
   EXPECT_FALSE(Ui("Crash PopUp/Window/Free Mode Buttons")->activeSelf());
   Tap("Crash PopUp/Window/Career Buttons/Continue");
   EXPECT_FALSE(Ui("Crash PopUp")->activeSelf());
@@ -961,29 +965,63 @@ TEST_F(GameplayScene, TheMiniMapRoutesToThePickUpAlongTheRoads) {
   EXPECT_EQ(pumps, 4);
 }
 
-// The mini-map places its roads again only when its view moves: while the car stands
-// they keep their places; moved, turned, or with the map switched to north up, they
-// follow.
+// The mini-map's roads follow its view: while the car stands they keep their places on
+// the canvas; moved, turned, or with the map switched to north up, they follow, each one
+// drawn on the panel where its road runs past the car.
 TEST_F(GameplayScene, TheMiniMapsRoadsFollowItsView) {
   Load();
   GameObject* map = Root("Mini_Map");
   ASSERT_NE(map, nullptr);
+  const auto* miniMap = map->GetComponentInChildren<limo::MiniMap>();
+  ASSERT_NE(miniMap, nullptr);
+  const auto* panel = miniMap->gameObject().GetComponent<engine::RectTransform>();
   engine::Transform& car = w->FindObjectOfType<limo::PlayerController>()->transform();
-  // The road images on show: where, and how turned.
+  // The road images on show: their corners on the canvas, as drawn.
   const auto roads = [&] {
-    std::vector<std::pair<engine::Vec2, engine::Quat>> placed;
+    std::vector<std::array<engine::Vec2, 4>> placed;
     for (engine::Image* image : map->GetComponentsInChildren<engine::Image>()) {
       if (image->gameObject().name == "Road" && image->isActiveAndEnabled()) {
-        placed.emplace_back(image->rectTransform()->anchoredPosition, image->transform().localRotation());
+        placed.push_back(image->rectTransform()->canvasCorners());
       }
     }
     return placed;
+  };
+  // Each road's middle lies on the panel, and (taken back to the ground through the
+  // view) on a road of the town.
+  const auto onThePanelAlongTheRoads = [&] {
+    const limo::RoadNetwork* network = limo::RoadNetwork::instance.get();
+    const engine::Rect square = panel->canvasRect();
+    const engine::Vec2 middle = square.center();
+    const float perMetre = panel->size().x / miniMap->metresAcross;
+    const bool north = limo::MiniMap::SavedNorthUp();
+    engine::Vec3 forward = car.forward();
+    forward.y = 0;
+    forward = forward.Normalized();
+    const engine::Vec3 up = north ? engine::Vec3{0, 0, 1} : forward;
+    const engine::Vec3 right = north ? engine::Vec3{1, 0, 0} : engine::Vec3{forward.z, 0, -forward.x};
+    // Every road whose middle the panel shows is drawn.
+    std::size_t shown = 0;
+    for (const limo::RoadLink& link : network->links) {
+      const engine::Vec3 d = (network->nodes[link.from] + network->nodes[link.to]) * 0.5f - car.position();
+      const engine::Vec2 m{Dot(d, right) * perMetre, Dot(d, up) * perMetre};
+      shown += std::fabs(m.x) < square.size().x * 0.5f - 1 && std::fabs(m.y) < square.size().y * 0.5f - 1;
+    }
+    const auto drawn = roads();
+    EXPECT_GE(drawn.size(), shown) << "roads on the panel left undrawn";
+    for (const auto& c : drawn) {
+      const engine::Vec2 centre = (c[0] + c[2]) * 0.5f;
+      EXPECT_TRUE(square.Contains(centre)) << "a road drawn off the panel at " << centre.x << ", " << centre.y;
+      const engine::Vec2 m = (centre - middle) * (1.0f / perMetre);
+      EXPECT_TRUE(network->OnRoad(car.position() + right * m.x + up * m.y))
+          << "a road drawn at " << centre.x << ", " << centre.y << " where the town has none";
+    }
   };
   w.Frames(10);
   const auto standing = roads();
   ASSERT_FALSE(standing.empty());
   w.Frames(10);
   ASSERT_EQ(roads(), standing) << "the car was meant to stand";
+  onThePanelAlongTheRoads();
 
   struct Change {
     const char* name;
@@ -1000,6 +1038,7 @@ TEST_F(GameplayScene, TheMiniMapsRoadsFollowItsView) {
     change.apply();
     w.Seconds(limo::MiniMap::kSettingSeconds + 0.1f);
     EXPECT_NE(roads(), before);
+    onThePanelAlongTheRoads();
   }
 }
 
