@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/path_follower.h"
 #include "engine/physics/waypoint_path.h"
+#include "engine/render/camera.h"
 #include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
 
@@ -169,9 +170,62 @@ engine::Task TrafficGenerator::CullFarTraffic() {
       for (std::size_t p = 0; p < path.size(); ++p) {
         CullPath(static_cast<int>(p), player->transform().position(), byPath[p]);
       }
+      looks_ = LookAtCameras();
+      strided_ = false;
+      for (std::size_t p = 0; p < path.size(); ++p) {
+        for (engine::GameObject* vehicle : byPath[p]) {
+          const bool coarse = cull_[p].culled && Unseen(looks_, vehicle->transform().position());
+          vehicle->GetComponent<engine::PathFollower>()->SetStride(coarse ? kUnseenStride : 1);
+          strided_ = strided_ || coarse;
+        }
+      }
     }
     co_await engine::WaitForSeconds{kCullCheck};
   }
+}
+
+std::vector<TrafficGenerator::CameraLook> TrafficGenerator::LookAtCameras() const {
+  // The widest screen the game is played on, for a camera that takes the window's shape.
+  constexpr float kWidestAspect = 21.0f / 9.0f;
+  std::vector<CameraLook> out;
+  for (engine::Camera* camera : engine::Camera::AllCameras(*world())) {
+    const float aspect = camera->aspect > 0 ? camera->aspect : kWidestAspect;
+    const float halfHeight = std::tan(camera->fieldOfView * 0.5f * engine::kDegToRad);
+    const float corner = std::atan(halfHeight * std::sqrt(1 + aspect * aspect)) * engine::kRadToDeg;
+    const float unseen = std::min(corner + kUnseenMarginDegrees, 180.0f);
+    out.push_back({camera, camera->transform().position(), camera->transform().forward(),
+                   std::cos(unseen * engine::kDegToRad)});
+  }
+  return out;
+}
+
+bool TrafficGenerator::Unseen(const std::vector<CameraLook>& cameras, engine::Vec3 at) {
+  for (const CameraLook& look : cameras) {
+    const engine::Vec3 to = at - look.position;
+    const float distance = to.Length();
+    if (distance < 1e-3f || engine::Dot(to, look.forward) > look.unseenCosine * distance) return false;
+  }
+  return true;
+}
+
+void TrafficGenerator::EndStrides() {
+  for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
+    if (auto* follower = gameObject().child(i)->GetComponent<engine::PathFollower>()) follower->SetStride(1);
+  }
+  strided_ = false;
+}
+
+void TrafficGenerator::LateUpdate() {
+  if (!strided_) return;
+  const std::vector<CameraLook> now = LookAtCameras();
+  bool kept = now.size() == looks_.size();
+  const float turnCosine = std::cos(kCameraTurnDegrees * engine::kDegToRad);
+  for (std::size_t k = 0; kept && k < now.size(); ++k) {
+    const CameraLook& then = looks_[k];
+    kept = now[k].camera.get() == then.camera.get() && engine::Distance(now[k].position, then.position) <= kCameraShiftMetres &&
+           engine::Dot(now[k].forward, then.forward) >= turnCosine && now[k].unseenCosine >= then.unseenCosine;
+  }
+  if (!kept) EndStrides();
 }
 
 void TrafficGenerator::CullPath(int pathIndex, engine::Vec3 player, const std::vector<engine::GameObject*>& vehicles) {

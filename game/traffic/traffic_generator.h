@@ -11,14 +11,22 @@
 // on without its physics (rigid bodies, colliders, sensors) while none of its vehicles
 // is halted:
 // vehicles on one path at one speed keep their distances, so there is nothing there to
-// meet, and the physics step pays only for the traffic near the player.
+// meet, and the physics step pays only for the traffic near the player. A vehicle on
+// such a path that no camera faces moves in coarser steps (kUnseenStride physics steps
+// at a time) until a camera could see it: at a look that finds it in a camera's view,
+// or at once on the frame a camera turns or moves further than the looks allow for.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/script/sequence.h"
+
+namespace engine {
+class Camera;
+}  // namespace engine
 
 namespace limo {
 
@@ -77,6 +85,8 @@ class TrafficGenerator : public engine::Behaviour {
 
   /// Chooses the setting and starts releasing its traffic.
   void Awake() override;
+  /// Ends the coarser steps at once when a camera has turned or moved since the look.
+  void LateUpdate() override;
 
   /// The setting for this level: the last one for a level in `reverseDirectionIndex`,
   /// else one of the others drawn at random (0 when there is only one).
@@ -105,6 +115,17 @@ class TrafficGenerator : public engine::Behaviour {
   /// Metres beyond `cullDistance` a path must be before its colliders go, so that one at
   /// the limit is not switched every look.
   static constexpr float kCullHysteresis = 20.0f;
+  /// Physics steps per move of a vehicle on a far path that no camera faces.
+  static constexpr int kUnseenStride = 4;
+  /// Degrees beyond the corner of a camera's view (its diagonal half angle, at the
+  /// widest screen's shape when it has none of its own) that such a vehicle stands: the
+  /// vehicle's own size and what it, the player and the camera turning with the player
+  /// cover between two looks.
+  static constexpr float kUnseenMarginDegrees = 20.0f;
+  /// A camera turned by more degrees, or moved by more metres, since the last look ends
+  /// the coarser steps at once.
+  static constexpr float kCameraTurnDegrees = 5.0f;
+  static constexpr float kCameraShiftMetres = 5.0f;
 
  private:
   /// Per path: its bounds on the ground plan (min x, min z, max x, max z) and whether its
@@ -114,6 +135,22 @@ class TrafficGenerator : public engine::Behaviour {
     bool culled = false;
   };
   std::vector<PathCull> cull_;
+  /// A camera as the last look saw it.
+  struct CameraLook {
+    engine::Ref<engine::Camera> camera;
+    engine::Vec3 position, forward;
+    /// Cosine of the angle off its view direction beyond which a vehicle is unseen.
+    float unseenCosine = -1;
+  };
+  std::vector<CameraLook> looks_;
+  /// Some vehicle moves in coarser steps.
+  bool strided_ = false;
+  /// The cameras now, as a look sees them.
+  std::vector<CameraLook> LookAtCameras() const;
+  /// No camera in `cameras` could show a vehicle at `at`.
+  static bool Unseen(const std::vector<CameraLook>& cameras, engine::Vec3 at);
+  /// Every vehicle moving every step again.
+  void EndStrides();
 
   /// The entry of path `pathIndex` (its first waypoint, else the path object), or null.
   const engine::GameObject* EntryOf(int pathIndex) const;
