@@ -916,6 +916,9 @@ TEST_F(Crash, ThePopUpOffersToContinueTheRide) {
   w.Seconds(4.1f);
   ASSERT_TRUE(Ui("Crash PopUp")->activeSelf());
   EXPECT_TRUE(Ui("Crash PopUp/Window/Career Buttons")->activeSelf()) << "the pop-up sees no ride in progress";
+  const int resumed = static_cast<int>(limo::TimeManage::instance->resumedTime());
+  EXPECT_EQ(Ui("Crash PopUp/Window/Message")->GetComponent<engine::Text>()->text,
+            "Carry on with a repaired car\nand " + std::to_string(resumed) + " seconds on the clock?");
   EXPECT_FALSE(Ui("Crash PopUp/Window/Free Mode Buttons")->activeSelf());
   Tap("Crash PopUp/Window/Career Buttons/Continue");
   EXPECT_FALSE(Ui("Crash PopUp")->activeSelf());

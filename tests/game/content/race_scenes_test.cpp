@@ -27,6 +27,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/store/store.h"
 #include "game/gameplay/level.h"
 #include "game/gameplay/game_controller.h"
@@ -153,6 +154,28 @@ TEST_F(RaceScene, ShowsTheCarBoughtWithTheControlsChosen) {
   EXPECT_FALSE(Ui("Joystick Controls")->activeSelf());
   EXPECT_EQ(overlay->chancesCount, citygen::RacePlans()[3].chances);
   EXPECT_EQ(Screen(), "Racing");
+
+  // Each driving button names the keys that do the same, and a controller's while one is
+  // in use: the gas is W or the right trigger.
+  const struct {
+    const char* button;
+    const char* keys;
+    const char* controller;
+  } hints[] = {{"Left", "A / Left", "Stick"}, {"Right", "D / Right", "Stick"}, {"Brake", "S / Down", "LT"},
+               {"Gas", "W / Up", "RT"}};
+  auto hintOf = [&](const char* button) {
+    return Ui(std::string("Button Controls/") + button + "/Key")->GetComponent<engine::Text>()->text;
+  };
+  for (const auto& h : hints) EXPECT_EQ(hintOf(h.button), h.keys);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonDown(engine::ControllerButton::A));
+  w.Frames(2);
+  for (const auto& h : hints) EXPECT_EQ(hintOf(h.button), h.controller);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonUp(engine::ControllerButton::A));
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(engine::Key::W));
+  w.Frames(2);
+  EXPECT_GT(car->GetComponent<engine::VehicleController>()->gasInput, 0.0f) << "W is not the race's gas";
+  for (const auto& h : hints) EXPECT_EQ(hintOf(h.button), h.keys) << "a key brings the keys back";
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyUp(engine::Key::W));
 }
 
 TEST_F(RaceScene, CheckpointsCountOnlyInOrderAndTheFinishWaitsForTheLast) {
