@@ -170,15 +170,18 @@ engine::Task TrafficGenerator::CullFarTraffic() {
       for (std::size_t p = 0; p < path.size(); ++p) {
         CullPath(static_cast<int>(p), player->transform().position(), byPath[p]);
       }
-      looks_ = LookAtCameras();
-      strided_ = false;
+      far_.clear();
       for (std::size_t p = 0; p < path.size(); ++p) {
         for (engine::GameObject* vehicle : byPath[p]) {
-          const bool coarse = cull_[p].culled && Unseen(looks_, vehicle->transform().position());
-          vehicle->GetComponent<engine::PathFollower>()->SetStride(coarse ? kUnseenStride : 1);
-          strided_ = strided_ || coarse;
+          auto* follower = vehicle->GetComponent<engine::PathFollower>();
+          if (cull_[p].culled) {
+            far_.emplace_back(follower);
+          } else {
+            follower->SetStride(1);
+          }
         }
       }
+      StrideUnseen();
     }
     co_await engine::WaitForSeconds{kCullCheck};
   }
@@ -193,8 +196,8 @@ std::vector<TrafficGenerator::CameraLook> TrafficGenerator::LookAtCameras() cons
     const float halfHeight = std::tan(camera->fieldOfView * 0.5f * engine::kDegToRad);
     const float corner = std::atan(halfHeight * std::sqrt(1 + aspect * aspect)) * engine::kRadToDeg;
     const float unseen = std::min(corner + kUnseenMarginDegrees, 180.0f);
-    out.push_back({camera, camera->transform().position(), camera->transform().forward(),
-                   std::cos(unseen * engine::kDegToRad)});
+    out.push_back({camera, camera->transform().position(), camera->transform().forward(), camera->fieldOfView,
+                   camera->aspect, std::cos(unseen * engine::kDegToRad)});
   }
   return out;
 }
@@ -208,24 +211,29 @@ bool TrafficGenerator::Unseen(const std::vector<CameraLook>& cameras, engine::Ve
   return true;
 }
 
-void TrafficGenerator::EndStrides() {
-  for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
-    if (auto* follower = gameObject().child(i)->GetComponent<engine::PathFollower>()) follower->SetStride(1);
+void TrafficGenerator::StrideUnseen() {
+  looks_ = LookAtCameras();
+  for (const engine::Ref<engine::PathFollower>& follower : far_) {
+    if (follower) follower->SetStride(Unseen(looks_, follower->transform().position()) ? kUnseenStride : 1);
   }
-  strided_ = false;
 }
 
 void TrafficGenerator::LateUpdate() {
-  if (!strided_) return;
-  const std::vector<CameraLook> now = LookAtCameras();
-  bool kept = now.size() == looks_.size();
-  const float turnCosine = std::cos(kCameraTurnDegrees * engine::kDegToRad);
-  for (std::size_t k = 0; kept && k < now.size(); ++k) {
-    const CameraLook& then = looks_[k];
-    kept = now[k].camera.get() == then.camera.get() && engine::Distance(now[k].position, then.position) <= kCameraShiftMetres &&
-           engine::Dot(now[k].forward, then.forward) >= turnCosine && now[k].unseenCosine >= then.unseenCosine;
+  if (far_.empty()) return;
+  // The cameras of the last look, as they stand now; one switched on since is seen at
+  // the next look. A view narrowed shows less; one widened a little stays in the margin
+  // (the chase camera widens with speed).
+  static const float kTurnCosine = std::cos(kCameraTurnDegrees * engine::kDegToRad);
+  for (const CameraLook& then : looks_) {
+    const engine::Camera* camera = then.camera.get();
+    if (camera == nullptr || !camera->isActiveAndEnabled() ||
+        camera->fieldOfView > then.fieldOfView + kCameraWidenDegrees || camera->aspect != then.aspect ||
+        engine::Distance(camera->transform().position(), then.position) > kCameraShiftMetres ||
+        engine::Dot(camera->transform().forward(), then.forward) < kTurnCosine) {
+      StrideUnseen();
+      return;
+    }
   }
-  if (!kept) EndStrides();
 }
 
 void TrafficGenerator::CullPath(int pathIndex, engine::Vec3 player, const std::vector<engine::GameObject*>& vehicles) {

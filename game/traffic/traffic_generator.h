@@ -14,7 +14,8 @@
 // meet, and the physics step pays only for the traffic near the player. A vehicle on
 // such a path that no camera faces moves in coarser steps (kUnseenStride physics steps
 // at a time) until a camera could see it: at a look that finds it in a camera's view,
-// or at once on the frame a camera turns or moves further than the looks allow for.
+// or at once on the frame a camera turns or moves further than the looks allow for,
+// which looks again (a camera switched on between looks is seen at the next).
 #pragma once
 
 #include <vector>
@@ -26,6 +27,7 @@
 
 namespace engine {
 class Camera;
+class PathFollower;
 }  // namespace engine
 
 namespace limo {
@@ -85,7 +87,8 @@ class TrafficGenerator : public engine::Behaviour {
 
   /// Chooses the setting and starts releasing its traffic.
   void Awake() override;
-  /// Ends the coarser steps at once when a camera has turned or moved since the look.
+  /// Looks again at once which vehicles a camera could show when one has turned or
+  /// moved since the last look.
   void LateUpdate() override;
 
   /// The setting for this level: the last one for a level in `reverseDirectionIndex`,
@@ -118,14 +121,16 @@ class TrafficGenerator : public engine::Behaviour {
   /// Physics steps per move of a vehicle on a far path that no camera faces.
   static constexpr int kUnseenStride = 4;
   /// Degrees beyond the corner of a camera's view (its diagonal half angle, at the
-  /// widest screen's shape when it has none of its own) that such a vehicle stands: the
-  /// vehicle's own size and what it, the player and the camera turning with the player
-  /// cover between two looks.
-  static constexpr float kUnseenMarginDegrees = 20.0f;
-  /// A camera turned by more degrees, or moved by more metres, since the last look ends
-  /// the coarser steps at once.
-  static constexpr float kCameraTurnDegrees = 5.0f;
+  /// widest screen's shape when it has none of its own) that such a vehicle stands: room
+  /// for the camera to turn by kCameraTurnDegrees, move by kCameraShiftMetres and widen
+  /// by kCameraWidenDegrees, for the vehicle's own size and for its way between two
+  /// looks, each a few degrees at the 50 m or more of a far path.
+  static constexpr float kUnseenMarginDegrees = 30.0f;
+  /// A camera turned by more degrees, moved by more metres or its view widened by more
+  /// degrees since the last look has the vehicles looked at again at once.
+  static constexpr float kCameraTurnDegrees = 10.0f;
   static constexpr float kCameraShiftMetres = 5.0f;
+  static constexpr float kCameraWidenDegrees = 2.0f;
 
  private:
   /// Per path: its bounds on the ground plan (min x, min z, max x, max z) and whether its
@@ -139,18 +144,20 @@ class TrafficGenerator : public engine::Behaviour {
   struct CameraLook {
     engine::Ref<engine::Camera> camera;
     engine::Vec3 position, forward;
+    float fieldOfView = 0, aspect = 0;
     /// Cosine of the angle off its view direction beyond which a vehicle is unseen.
     float unseenCosine = -1;
   };
   std::vector<CameraLook> looks_;
-  /// Some vehicle moves in coarser steps.
-  bool strided_ = false;
+  /// The vehicles on far paths at the last look.
+  std::vector<engine::Ref<engine::PathFollower>> far_;
   /// The cameras now, as a look sees them.
   std::vector<CameraLook> LookAtCameras() const;
   /// No camera in `cameras` could show a vehicle at `at`.
   static bool Unseen(const std::vector<CameraLook>& cameras, engine::Vec3 at);
-  /// Every vehicle moving every step again.
-  void EndStrides();
+  /// Looks at the cameras again and gives each vehicle on a far path the coarser steps
+  /// while none of them faces it, every step else.
+  void StrideUnseen();
 
   /// The entry of path `pathIndex` (its first waypoint, else the path object), or null.
   const engine::GameObject* EntryOf(int pathIndex) const;

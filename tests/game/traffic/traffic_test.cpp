@@ -269,9 +269,9 @@ TEST_F(TrafficGeneratorTest, FarTrafficDrivesWithoutPhysicsUntilThePlayerComesNe
   EXPECT_TRUE(physicsOn(1)) << "measured from the vehicle now driven";
 }
 
-// Far traffic that no camera faces moves in coarser steps; a look that finds a camera
-// facing it, the player coming near, or a camera turned or moved between looks puts it
-// back to every step at once.
+// Far traffic that no camera faces moves in coarser steps. A camera turned or moved has
+// the cars looked at again on that frame, not only at the next look; a car on a path
+// the player comes near moves every step.
 TEST_F(TrafficGeneratorTest, FarTrafficNoCameraFacesMovesInCoarserSteps) {
   GameObject* player = w->CreateObject("Limo");
   player->tag = "Player";
@@ -293,7 +293,6 @@ TEST_F(TrafficGeneratorTest, FarTrafficNoCameraFacesMovesInCoarserSteps) {
   generator->cullDistance = 50;
   trafficObject = w->Add(std::move(object));
   const auto stride = [&] { return trafficObject->child(0)->GetComponent<engine::PathFollower>()->stride(); };
-  const auto look = [&] { w.Seconds(TrafficGenerator::kCullCheck + 0.05f); };
   struct Step {
     const char* what;
     void (*apply)(GameObject& eye, GameObject& player);
@@ -306,16 +305,17 @@ TEST_F(TrafficGeneratorTest, FarTrafficNoCameraFacesMovesInCoarserSteps) {
        false, TrafficGenerator::kUnseenStride},
       {"turned to face it", [](GameObject& e, GameObject&) { e.transform().SetRotation(engine::Quat::Euler({0, 0, 0})); },
        false, 1},
-      {"looked at facing it", [](GameObject&, GameObject&) {}, true, 1},
       {"turned away again", [](GameObject& e, GameObject&) { e.transform().SetRotation(engine::Quat::Euler({0, 180, 0})); },
-       true, TrafficGenerator::kUnseenStride},
-      {"moved", [](GameObject& e, GameObject&) { e.transform().SetPosition({0, 0, -220}); }, false, 1},
+       false, TrafficGenerator::kUnseenStride},
+      {"moved beyond it, facing it", [](GameObject& e, GameObject&) { e.transform().SetPosition({0, 0, 160}); }, false, 1},
+      {"moved back", [](GameObject& e, GameObject&) { e.transform().SetPosition({0, 0, -210}); }, false,
+       TrafficGenerator::kUnseenStride},
       {"the player near", [](GameObject&, GameObject& p) { p.transform().SetPosition({0, 0, -10}); }, true, 1},
   };
   for (const Step& step : steps) {
     step.apply(*eye, *player);
     if (step.waitForALook) {
-      look();
+      w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
     } else {
       w.Frames(1);
     }
