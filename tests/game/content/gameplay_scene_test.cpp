@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
@@ -32,6 +33,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect.h"
+#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -827,6 +830,41 @@ TEST_F(GameplayScene, TheLastLevelOffersNoNextLevel) {
 // been touched, on always, off never. Hidden, they still drive from their keys, and
 // their key hints stay on a dim plate (white on a sunny pavement is unreadable); the
 // hints name the controller's buttons while it is in use.
+// A window of another shape than 16:9 shows a canvas of another width: the driving
+// buttons keep to its edges, each one whole on the screen and none over another, with
+// either steering.
+TEST_F(GameplayScene, EveryDrivingButtonStaysWholeOnScreenInAWindowOfAnyShape) {
+  const struct {
+    int width, height;
+  } windows[] = {{1280, 720}, {1024, 768}, {1280, 1024}, {1000, 720}, {2560, 1080}};
+  for (const char* steering : {"buttons", "tilt"}) {
+    w.store().SetString("VehicleControl", steering);
+    Load();
+    const auto* controls = Ui("Controls")->GetComponent<limo::OnScreenControls>();
+    for (const auto& window : windows) {
+      SCOPED_TRACE(std::string(steering) + " steering, " + std::to_string(window.width) + " x " +
+                   std::to_string(window.height));
+      engine::Input::Of(w.world()).Feed(engine::InputEvent::Resize(window.width, window.height));
+      w.Frames(1);
+      const engine::Rect screen = Root("InGame_UI")->GetComponent<engine::RectTransform>()->canvasRect();
+      std::vector<std::pair<std::string, engine::Rect>> shown;
+      for (const engine::Ref<engine::GameObject>& button : controls->buttons) {
+        if (!button || !button->activeInHierarchy()) continue;
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max)) << button->name << " is cut off";
+        for (const auto& [other, o] : shown) {
+          EXPECT_FALSE(r.min.x < o.max.x && o.min.x < r.max.x && r.min.y < o.max.y && o.min.y < r.max.y)
+              << button->name << " lies over " << other;
+        }
+        shown.emplace_back(button->name, r);
+      }
+      EXPECT_GE(shown.size(), 7u);
+    }
+    engine::Input::Of(w.world()).Feed(
+        engine::InputEvent::Resize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight));
+  }
+}
+
 TEST_F(GameplayScene, TheDrivingButtonsShowAsTheSettingSaysAndKeepTheirHints) {
   using Mode = limo::DisplaySettings::TouchControls;
   struct Case {

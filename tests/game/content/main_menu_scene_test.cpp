@@ -25,6 +25,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -517,6 +518,11 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Lock"));
   EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Stats/Stretch"));
   EXPECT_EQ(TextOf("Canvas/Vehicle Selection/Buy/Price"), "6000");
+  // Over a locked limousine the focus stands on BUY, the main action, not on a colour.
+  w.Frames(engine::FocusNavigator::kLookInterval + 1);
+  const engine::Button* focused = engine::EventSystem::Of(w.world()).focus().focused();
+  EXPECT_TRUE(focused != nullptr && &focused->gameObject() == Object("Canvas/Vehicle Selection/Buy"))
+      << "the focus is on " << (focused != nullptr ? focused->gameObject().parent()->name + "/" + focused->gameObject().name : "nothing");
   EXPECT_EQ(Press("Canvas/Vehicle Selection/Continue"), "") << "a locked limousine can be driven";
   EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Continue/Reason")) << "the greyed CONTINUE says not why";
   EXPECT_EQ(TextOf("Canvas/Vehicle Selection/Continue/Reason"), "Buy this limousine first");
