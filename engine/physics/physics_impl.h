@@ -287,14 +287,16 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, std::vector<physics_detail::ColliderRecord*>> collidersOn;
   /// Transform::ChangeClock() when placements were last read in.
   std::uint64_t syncedStamp = 0;
-  /// Every object with a collider on it or below it (and perhaps some that had one): the
-  /// walk over moved subtrees enters no others (the canvas, whose images move every
-  /// frame; the models of moving cars). Grown as colliders come, rebuilt when an object
-  /// moves in the hierarchy (GameObject::HierarchyClock).
-  /// Each holder maps to its own colliders' list in collidersOn (null when it has none of
-  /// its own), so that the walk finds both with one look-up.
-  std::unordered_map<const GameObject*, const std::vector<physics_detail::ColliderRecord*>*> colliderHolders;
-  std::uint64_t colliderHoldersHierarchy = ~std::uint64_t{0};
+  /// Every object with a collider on it or below it (and perhaps some that had one)
+  /// carries this generation in its GameObject::physicsHolder, pointing at its own list
+  /// in collidersOn: the walk over moved subtrees enters no other objects (the canvas,
+  /// whose images move every frame; the models of moving cars). Marks are added as
+  /// colliders come, and all made again under a new generation when an object moves in
+  /// the hierarchy (GameObject::HierarchyClock). Generations are unique over all physics
+  /// worlds, so no world reads another's marks as its own.
+  std::uint64_t holderGeneration = ++holderGenerations;
+  static inline std::uint64_t holderGenerations = 0;
+  std::uint64_t holdersHierarchy = ~std::uint64_t{0};
   /// No object changed parents between the last step's sync and this one's.
   bool hierarchySteady = false;
   /// ColliderFieldClock::now() when shapes were last compared; ~0 before the first step.
@@ -332,10 +334,12 @@ struct PhysicsWorld::Impl {
 
   // --- Each step (physics_sync.cpp) ---
   void SyncIn(const World& world);
-  /// Adds `object` (which has colliders) and its parents to colliderHolders.
+  /// Marks `object` (which has colliders) and its parents as holders.
   void HoldCollider(const GameObject& object);
   /// `object` has no colliders of its own left.
   void ReleaseColliders(const GameObject& object);
+  /// Whether `object` is marked as a holder, and (into `own`) its own colliders or null.
+  bool Holds(const GameObject& object, const std::vector<physics_detail::ColliderRecord*>*& own) const;
   void SyncBody(physics_detail::BodyRecord& b);
   /// Marks the collider for a rebuild when its fields changed.
   void SyncFields(physics_detail::ColliderRecord& c);

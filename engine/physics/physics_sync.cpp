@@ -79,19 +79,17 @@ void PhysicsWorld::Impl::SyncIn(const World& world) {
     for (auto& c : colliders) SyncFields(*c);
   }
   // No object changed parents since the last step: every record's chain still holds.
-  hierarchySteady = colliderHoldersHierarchy == GameObject::HierarchyClock();
+  hierarchySteady = holdersHierarchy == GameObject::HierarchyClock();
   if (!hierarchySteady) {
-    colliderHolders.clear();
+    holderGeneration = ++holderGenerations;
     for (const auto& [object, records] : collidersOn) HoldCollider(*object);
-    colliderHoldersHierarchy = GameObject::HierarchyClock();
+    holdersHierarchy = GameObject::HierarchyClock();
   }
   const std::uint64_t since = syncedStamp;
   syncedStamp = Transform::ChangeClock();
   for (const auto& root : world.roots()) {
     if (root->transform().subtreeStamp() <= since) continue;
-    if (auto holder = colliderHolders.find(root.get()); holder != colliderHolders.end()) {
-      SyncMoved(*root, holder->second, since, false);
-    }
+    if (const std::vector<ColliderRecord*>* own = nullptr; Holds(*root, own)) SyncMoved(*root, own, since, false);
   }
   Flush();
   for (auto& b : bodies) SyncBody(*b);
@@ -99,16 +97,26 @@ void PhysicsWorld::Impl::SyncIn(const World& world) {
 }
 
 void PhysicsWorld::Impl::HoldCollider(const GameObject& object) {
-  auto own = collidersOn.find(&object);
-  colliderHolders[&object] = own != collidersOn.end() ? &own->second : nullptr;
-  for (const GameObject* o = object.parent(); o != nullptr; o = o->parent()) {
-    auto its = collidersOn.find(o);
-    if (!colliderHolders.try_emplace(o, its != collidersOn.end() ? &its->second : nullptr).second) break;
+  auto mark = [this](const GameObject& o) {
+    auto own = collidersOn.find(&o);
+    o.physicsHolder = {holderGeneration, own != collidersOn.end() ? &own->second : nullptr};
+  };
+  mark(object);
+  // Above a marked parent, every parent is marked already.
+  for (const GameObject* o = object.parent(); o != nullptr && o->physicsHolder.generation != holderGeneration;
+       o = o->parent()) {
+    mark(*o);
   }
 }
 
+bool PhysicsWorld::Impl::Holds(const GameObject& object, const std::vector<ColliderRecord*>*& own) const {
+  if (object.physicsHolder.generation != holderGeneration) return false;
+  own = static_cast<const std::vector<ColliderRecord*>*>(object.physicsHolder.own);
+  return true;
+}
+
 void PhysicsWorld::Impl::ReleaseColliders(const GameObject& object) {
-  if (auto holder = colliderHolders.find(&object); holder != colliderHolders.end()) holder->second = nullptr;
+  if (object.physicsHolder.generation == holderGeneration) object.physicsHolder.own = nullptr;
 }
 
 void PhysicsWorld::Impl::SyncFields(ColliderRecord& c) {
@@ -129,9 +137,7 @@ void PhysicsWorld::Impl::SyncMoved(const GameObject& object, const std::vector<C
   for (std::size_t i = 0; i < object.childCount(); ++i) {
     const GameObject& child = *object.child(i);
     if (!moved && child.transform().subtreeStamp() <= since) continue;
-    if (auto holder = colliderHolders.find(&child); holder != colliderHolders.end()) {
-      SyncMoved(child, holder->second, since, moved);
-    }
+    if (const std::vector<ColliderRecord*>* its = nullptr; Holds(child, its)) SyncMoved(child, its, since, moved);
   }
 }
 
