@@ -32,7 +32,7 @@ void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr int kFrames = 10000;
 
-const SoakCase kCases[] = {
+const SoakCase kSoakCases[] = {
     {"Splash", "--scene Splash", nullptr, nullptr},
     {"MainMenu", "--scene MainMenu", nullptr, nullptr},
     {"CareerLevel", "--scene GamePlaynew --mission 1 --level 3", nullptr, nullptr},
@@ -40,7 +40,7 @@ const SoakCase kCases[] = {
     {"Race", "--scene Level1", "\"Level1\"", nullptr},
 };
 
-std::string ReadText(const std::string& path) {
+std::string ReadSoakText(const std::string& path) {
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
@@ -61,7 +61,7 @@ class Soak : public ::testing::TestWithParam<SoakCase> {};
 TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   const SoakCase& c = GetParam();
   if (c.needsScene != nullptr &&
-      ReadText(std::string(LIMO_SOURCE_DIR) + "/content/scenes.json").find(c.needsScene) == std::string::npos) {
+      ReadSoakText(std::string(LIMO_SOURCE_DIR) + "/content/scenes.json").find(c.needsScene) == std::string::npos) {
     GTEST_SKIP() << "the game has no scene " << c.needsScene << " yet";
   }
   if (c.needsOption != nullptr && Output(std::string(LIMO_BINARY) + " --help").find(c.needsOption) == std::string::npos) {
@@ -78,7 +78,7 @@ TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   std::array<char, 512> buf{};
   while (pipe != nullptr && fgets(buf.data(), buf.size(), pipe) != nullptr) out += buf.data();
   const int status = pipe != nullptr ? pclose(pipe) : -1;
-  const std::string log = ReadText(err);
+  const std::string log = ReadSoakText(err);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << log.substr(0, 6000);
   for (const char* bad : {"[error]", "runtime error", "Sanitizer", "leak"}) {
     EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log.substr(0, 6000);
@@ -97,7 +97,7 @@ TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   EXPECT_NE(line.find(" visit"), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Soak, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Scenes, Soak, ::testing::ValuesIn(kSoakCases),
                          [](const ::testing::TestParamInfo<SoakCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -25,7 +25,7 @@ using engine::Rigidbody;
 using engine::SphereCollider;
 using engine::Vec3;
 
-constexpr float kStep = 0.02f;
+constexpr float kContactsStep = 0.02f;
 
 /// Writes every report it gets as "<its object> <event> <other collider's object>".
 class ContactLog : public engine::Behaviour {
@@ -54,7 +54,7 @@ class ContactLog : public engine::Behaviour {
 class PhysicsContacts : public ::testing::Test {
  protected:
   engine::World& world() { return test_.world(); }
-  void Steps(int n) { test_.Frames(n, kStep); }
+  void Steps(int n) { test_.Frames(n, kContactsStep); }
 
   ContactLog* Listen(GameObject* o) {
     auto* l = o->AddComponent<ContactLog>();
@@ -186,7 +186,7 @@ TEST_F(PhysicsContacts, OnlyPairsWithABodyReportAndCollisionsNeedADynamicOne) {
     GameObject* a = make("A", c.a, 0);
     make("B", c.b, 0.5f);
     a->AddComponent<ContactLog>()->log = &log;
-    local.Frames(5, kStep);
+    local.Frames(5, kContactsStep);
     std::vector<std::string> expected;
     if (*c.expected != '\0') expected.push_back(c.expected);
     EXPECT_EQ(log, expected) << "case " << (&c - cases);
@@ -224,7 +224,7 @@ TEST_F(PhysicsContacts, AColliderLeavingATriggerByDeactivationOrDestructionExits
     GameObject* car = local->CreateObject("Car");
     car->AddComponent<SphereCollider>();
     car->AddComponent<Rigidbody>()->useGravity = false;
-    local.Frames(2, kStep);
+    local.Frames(2, kContactsStep);
     ASSERT_EQ(log, (std::vector<std::string>{"Sensor enter Car"}));
     if (destroy) {
       local->DestroyImmediate(car);
@@ -232,7 +232,7 @@ TEST_F(PhysicsContacts, AColliderLeavingATriggerByDeactivationOrDestructionExits
       car->SetActive(false);
     }
     EXPECT_EQ(log, (std::vector<std::string>{"Sensor enter Car", "Sensor exit Car"})) << "destroy " << destroy;
-    local.Frames(5, kStep);
+    local.Frames(5, kContactsStep);
     EXPECT_EQ(log.size(), 2u) << "no second exit";
   }
 }

@@ -25,7 +25,7 @@ using engine::Vec3;
 using engine::VehicleController;
 using engine::WheelCollider;
 
-constexpr float kStep = 0.02f;
+constexpr float kVehicleStep = 0.02f;
 
 /// A flat road and a 2-tonne, 5.5-metre limousine standing on it, facing +Z.
 struct Road {
@@ -51,7 +51,7 @@ struct Road {
     controller = car->AddComponent<VehicleController>();
   }
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kStep);
+    for (int i = 0; i < n; ++i) world.Step(kVehicleStep);
   }
   float Forward() const { return controller->forwardSpeed(); }
 
@@ -130,7 +130,7 @@ TEST_F(PhysicsVehicle, TheReversePedalBrakesHardThenReverses) {
     EXPECT_LE(road_.Forward(), previous + 1e-3f) << "braking at step " << steps;
     previous = road_.Forward();
   }
-  EXPECT_LT(steps * kStep, 3.0f) << "20 m/s to a stop in under 3 s";
+  EXPECT_LT(steps * kVehicleStep, 3.0f) << "20 m/s to a stop in under 3 s";
   road_.Steps(100);
   EXPECT_LT(road_.Forward(), -2.0f);
   EXPECT_EQ(road_.controller->currentGear, 0);

@@ -38,6 +38,7 @@
 #include "support/test_world.h"
 #include "tools/citygen/arcade_cars.h"
 #include "tools/citygen/race_scenes.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 using limo::testing::TestWorld;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 TEST(RacePlans, EveryCourseHoldsAndTheyGetHarder) {
   const auto& plans = citygen::RacePlans();
