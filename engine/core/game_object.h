@@ -34,6 +34,18 @@ class GameObject final : public Object {
   std::string tag = "Untagged";
   int layer = 0;
 
+  /// Kept by the physics world of this object's world, and by nothing else: marks the
+  /// objects with a collider on or below them, so that its walk over moved subtrees
+  /// knows where to go without a look-up per object. The mark counts while `generation`
+  /// is the physics world's current one; `own` then points at the object's own colliders
+  /// (null when it has none). A clone starts unmarked. Mutable: marking changes nothing
+  /// the object means, and the physics world sees the scene as const.
+  struct PhysicsHolder {
+    std::uint64_t generation = 0;
+    const void* own = nullptr;
+  };
+  mutable PhysicsHolder physicsHolder;
+
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   /// The world this object lives in, or null while detached.

@@ -11,7 +11,7 @@ namespace {
 World* g_current = nullptr;
 constexpr double kClockSlack = 1e-9;
 
-bool IsInSubtree(const GameObject* o, const GameObject& top) {
+[[maybe_unused]] bool IsInSubtree(const GameObject* o, const GameObject& top) {
   for (; o != nullptr; o = o->parent()) {
     if (o == &top) return true;
   }

@@ -22,10 +22,11 @@ void PathFollower::FollowFrom(int waypoint) {
   target_ = n > 0 ? ((waypoint % n) + n) % n : 0;
   finished_ = false;
   facing_ = -1;
+  goalKnown_ = false;
 }
 
-bool PathFollower::DisturbedSincePlaced(const WaypointPath& p) const {
-  if (GameObject::HierarchyClock() != placedHierarchy_ || p.PlacementStamp() > placedStamp_) return true;
+bool PathFollower::DisturbedSincePlaced(std::uint64_t pathStamp) const {
+  if (GameObject::HierarchyClock() != placedHierarchy_ || pathStamp > placedStamp_) return true;
   for (const GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
     if (o->transform().changeStamp() > placedStamp_) return true;
   }
@@ -40,18 +41,24 @@ void PathFollower::FixedUpdate() {
     target_ = 0;
     finished_ = false;
     facing_ = -1;
+    goalKnown_ = false;
   }
   int n = p->waypointCount();
   if (paused_ || finished_ || n == 0) return;
 
   Transform& t = transform();
-  if (facing_ >= 0 && DisturbedSincePlaced(*p)) facing_ = -1;
-  Vec3 position = t.position();
+  const std::uint64_t pathStamp = p->PlacementStamp();
+  const bool undisturbed = placedKnown_ && !DisturbedSincePlaced(pathStamp);
+  if (!undisturbed) facing_ = -1;
+  // Where the follower left its object, unless something else has moved it since: a read
+  // of the world position after each placement would work the placement out again, and
+  // in a headless run nothing else reads a traffic car's.
+  Vec3 position = undisturbed ? placed_ : t.position();
   float budget = speed * Time::fixedDeltaTime();
   // Each pass reaches one waypoint; a path whose waypoints all coincide would never use
   // up the budget, so the passes are bounded.
   for (int pass = 0; pass <= n && budget > 0; ++pass) {
-    Vec3 goal = p->Waypoint(target_);
+    Vec3 goal = Goal(*p, pathStamp);
     float gap = Distance(position, goal);
     if (gap > budget) {
       position = MoveTowards(position, goal, budget);
@@ -73,10 +80,11 @@ void PathFollower::FixedUpdate() {
     }
   }
   t.SetPosition(position);
+  placed_ = position;
   Place();
 
   if (facing_ == target_) return;
-  Vec3 ahead = p->Waypoint(target_) - position;
+  Vec3 ahead = Goal(*p, pathStamp) - position;
   if (finished_ || ahead.SqrLength() < 1e-10f) return;
   Quat facing = Quat::LookRotation(ahead);
   bool turned = true;
@@ -92,7 +100,19 @@ void PathFollower::FixedUpdate() {
   if (turned) facing_ = target_;
 }
 
+Vec3 PathFollower::Goal(const WaypointPath& p, std::uint64_t pathStamp) {
+  if (!goalKnown_ || goalIndex_ != target_ || goalStamp_ != pathStamp || goalCount_ != p.waypointCount()) {
+    goal_ = p.Waypoint(target_);
+    goalIndex_ = target_;
+    goalStamp_ = pathStamp;
+    goalCount_ = p.waypointCount();
+    goalKnown_ = true;
+  }
+  return goal_;
+}
+
 void PathFollower::Place() {
+  placedKnown_ = true;
   placedStamp_ = Transform::ChangeClock();
   placedHierarchy_ = GameObject::HierarchyClock();
 }

@@ -46,9 +46,12 @@ class PathFollower : public Behaviour {
 
  private:
   /// True when something other than this follower moved, turned or re-parented its
-  /// object or what carries it, or moved the path, since the follower last placed it.
-  bool DisturbedSincePlaced(const WaypointPath& p) const;
-  /// Notes that the follower has just placed its object.
+  /// object or what carries it, or moved the path (whose PlacementStamp() is
+  /// `pathStamp`), since the follower last placed it.
+  bool DisturbedSincePlaced(std::uint64_t pathStamp) const;
+  /// World position of waypoint `target_` of `p`, whose PlacementStamp() is `pathStamp`.
+  Vec3 Goal(const WaypointPath& p, std::uint64_t pathStamp);
+  /// Notes that the follower has just placed its object (at `placed_`).
   void Place();
 
   /// The path the current progress belongs to.
@@ -62,6 +65,17 @@ class PathFollower : public Behaviour {
   // its object.
   std::uint64_t placedStamp_ = 0;
   std::uint64_t placedHierarchy_ = 0;
+  // The world position the follower last gave its object; true once it has placed it.
+  Vec3 placed_;
+  bool placedKnown_ = false;
+  // Waypoint `goalIndex_` of a path of `goalCount_` waypoints stands at `goal_` while the
+  // path's PlacementStamp() is `goalStamp_` (the path asked for it costs a walk up its
+  // parents and a look at its waypoints each time).
+  Vec3 goal_;
+  int goalIndex_ = 0;
+  int goalCount_ = 0;
+  std::uint64_t goalStamp_ = 0;
+  bool goalKnown_ = false;
   bool paused_ = false;
   bool finished_ = false;
 };

@@ -12,7 +12,7 @@ using physics_detail::ColliderRecord;
 using physics_detail::ContactEvent;
 using physics_detail::FromBt;
 using physics_detail::ObjectTag;
-using physics_detail::RawPoint;
+using physics_detail::ContactRun;
 
 namespace {
 
@@ -25,6 +25,16 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 }
 std::uint32_t LowId(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
 std::uint32_t HighId(std::uint64_t key) { return static_cast<std::uint32_t>(key); }
+
+/// Point `k` of a run as the pair's lower-id collider sees it: Bullet's normal lies on
+/// its second body and points towards the first.
+ContactPoint Contact(const ContactRun& run, int k) {
+  const btManifoldPoint& p = run.manifold->getContactPoint(k);
+  Vec3 normal = FromBt(p.m_normalWorldOnB);
+  if (run.flipped) normal = -normal;
+  Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+  return {point, normal, p.getDistance()};
+}
 
 }  // namespace
 
@@ -55,43 +65,51 @@ ContactEvent PhysicsWorld::Impl::MakeEvent(ContactEvent::Kind kind, const Collid
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
-  std::vector<RawPoint>& raw = rawPoints;
-  raw.clear();
+  std::vector<ContactRun>& runs = contactRuns;
+  runs.clear();
   int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    const int count = manifold->getNumContacts();
+    if (count == 0) continue;
     const auto* tagA = static_cast<const ObjectTag*>(manifold->getBody0()->getUserPointer());
     const auto* tagB = static_cast<const ObjectTag*>(manifold->getBody1()->getUserPointer());
     if (tagA == nullptr || tagB == nullptr) continue;
-    for (int i = 0; i < manifold->getNumContacts(); ++i) {
+    for (int i = 0; i < count;) {
+      // Points on the same parts of the two shapes belong to the same two colliders.
       const btManifoldPoint& p = manifold->getContactPoint(i);
+      float separation = p.getDistance();
+      int end = i + 1;
+      for (; end < count; ++end) {
+        const btManifoldPoint& q = manifold->getContactPoint(end);
+        if (q.m_index0 != p.m_index0 || q.m_index1 != p.m_index1) break;
+        separation = std::min(separation, q.getDistance());
+      }
       ColliderRecord* a = physics_detail::ColliderAt(*tagA, p.m_index0);
       ColliderRecord* b = physics_detail::ColliderAt(*tagB, p.m_index1);
-      if (a == nullptr || b == nullptr || a == b) continue;
-      // Bullet's normal lies on B and points towards A.
-      Vec3 normal = FromBt(p.m_normalWorldOnB);
-      if (a->id > b->id) {
-        std::swap(a, b);
-        normal = -normal;
+      if (a != nullptr && b != nullptr && a != b) {
+        const bool flipped = a->id > b->id;
+        if (flipped) std::swap(a, b);
+        runs.push_back({PairKey(a->id, b->id), static_cast<std::uint32_t>(runs.size()), flipped, separation, a, b,
+                        manifold, i, end});
       }
-      Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-      raw.push_back({PairKey(a->id, b->id), static_cast<std::uint32_t>(raw.size()), a, b, {point, normal, p.getDistance()}});
+      i = end;
     }
   }
   // A pair of colliders can show up in several manifolds (one per compound child pair,
-  // for instance): group the points by pair so that each pair reports once.
-  std::sort(raw.begin(), raw.end(),
-            [](const RawPoint& x, const RawPoint& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+  // for instance): group the runs by pair so that each pair reports once.
+  std::sort(runs.begin(), runs.end(),
+            [](const ContactRun& x, const ContactRun& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 
   triggersNow.clear();
   collisionsNow.clear();
   enters.clear();
   begins.clear();
-  for (std::size_t i = 0; i < raw.size();) {
+  for (std::size_t i = 0; i < runs.size();) {
     std::size_t end = i;
-    float deepest = raw[i].point.separation;
-    while (end < raw.size() && raw[end].key == raw[i].key) deepest = std::min(deepest, raw[end++].point.separation);
-    const RawPoint& first = raw[i];
+    float deepest = runs[i].separation;
+    while (end < runs.size() && runs[end].key == runs[i].key) deepest = std::min(deepest, runs[end++].separation);
+    const ContactRun& first = runs[i];
     bool trigger = first.low->builtTrigger || first.high->builtTrigger;
     const auto& before = trigger ? triggerPairs : collisionPairs;
     bool touched = std::binary_search(before.begin(), before.end(), first.key);
@@ -104,7 +122,9 @@ void PhysicsWorld::Impl::CollectContacts() {
         ContactEvent e = MakeEvent(trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter,
                                    *first.low, *first.high);
         if (!trigger) {
-          for (std::size_t k = i; k < end; ++k) e.contacts.push_back(raw[k].point);
+          for (std::size_t r = i; r < end; ++r) {
+            for (int k = runs[r].first; k < runs[r].end; ++k) e.contacts.push_back(Contact(runs[r], k));
+          }
         }
         (trigger ? enters : begins).push_back(std::move(e));
       }

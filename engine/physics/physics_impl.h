@@ -17,6 +17,7 @@
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cstdint>
@@ -102,6 +103,11 @@ struct ColliderRecord {
   /// below the body's object for a compound child.
   Pose pose;
   std::uintptr_t chain = 0;
+  /// A static collider that moves: the bounds last given to the broadphase, wider than
+  /// the shape by a slack, so that small moves (a walker's step) stay inside them and
+  /// cost the broadphase nothing. Empty until its first move.
+  bool slackBounds = false;
+  btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
 };
 
 /// Converts a wheel ray into a hit on one of our colliders, skipping its own body and
@@ -126,6 +132,11 @@ struct WheelRecord {
   BodyRecord* body = nullptr;
   bool resolved = false;
   std::uintptr_t chain = 0;
+  /// The wheel's placement below its chassis as last read (valid while `mountKnown`), and
+  /// the Transform::ChangeClock() reading then: a mount is read again only after it moved.
+  Pose mount;
+  std::uint64_t mountStamp = 0;
+  bool mountKnown = false;
 };
 
 struct BodyRecord {
@@ -196,15 +207,50 @@ struct ContactEvent {
   Vec3 velocityA{}, velocityB{};
 };
 
-/// One manifold point of a step, turned towards the pair's lower-id collider; `order`
-/// is its place among the step's points, so that sorting by (key, order) keeps each
-/// pair's points in Bullet's order.
-struct RawPoint {
+/// A run of a manifold's points on the same pair of colliders, filed under that pair
+/// (lower id first); `order` is its place among the step's runs, so that sorting by
+/// (key, order) keeps each pair's points in Bullet's order. The points themselves are
+/// read from Bullet only for a collision that begins: every other pair needs just the
+/// smallest separation.
+struct ContactRun {
   std::uint64_t key;
   std::uint32_t order;
+  /// Bullet's first body is the pair's higher-id collider: its normals must be turned.
+  bool flipped;
+  /// Metres; the smallest of the run's points.
+  float separation;
   ColliderRecord* low;
   ColliderRecord* high;
-  ContactPoint point;
+  const btPersistentManifold* manifold;
+  /// The run's points in the manifold: [first, end).
+  int first, end;
+};
+
+/// How a sphere and a box stand apart, as Bullet's collision shapes: the box is its core
+/// (half extents without margin) inflated by its margin.
+struct SphereBoxSeparation {
+  /// Metres between the surfaces; negative while they overlap.
+  btScalar distance = 0;
+  /// Unit normal from the box towards the sphere (world space).
+  btVector3 normal{0, 1, 0};
+  /// The box's surface point nearest the sphere (world space).
+  btVector3 onBox{0, 0, 0};
+};
+SphereBoxSeparation Separate(const btVector3& centre, btScalar radius, const btTransform& boxFrame,
+                             const btVector3& coreHalf, btScalar margin);
+
+/// Bullet's algorithm maker for a sphere and a box: a pair with a trigger on either side
+/// gets a plain overlap measure (one point at the exact separation), any other pair the
+/// `general` algorithm it would have had.
+class TriggerOverlapCreate final : public btCollisionAlgorithmCreateFunc {
+ public:
+  explicit TriggerOverlapCreate(btCollisionAlgorithmCreateFunc* general);
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+
+ private:
+  btCollisionAlgorithmCreateFunc* general_;
 };
 
 }  // namespace engine::physics_detail
@@ -221,6 +267,10 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::TriggerOverlapCreate sphereBoxTriggers{
+      configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
+  physics_detail::TriggerOverlapCreate boxSphereTriggers{
+      configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE)};
   struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
   } pairFilter;
@@ -237,14 +287,16 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, std::vector<physics_detail::ColliderRecord*>> collidersOn;
   /// Transform::ChangeClock() when placements were last read in.
   std::uint64_t syncedStamp = 0;
-  /// Every object with a collider on it or below it (and perhaps some that had one): the
-  /// walk over moved subtrees enters no others (the canvas, whose images move every
-  /// frame; the models of moving cars). Grown as colliders come, rebuilt when an object
-  /// moves in the hierarchy (GameObject::HierarchyClock).
-  /// Each holder maps to its own colliders' list in collidersOn (null when it has none of
-  /// its own), so that the walk finds both with one look-up.
-  std::unordered_map<const GameObject*, const std::vector<physics_detail::ColliderRecord*>*> colliderHolders;
-  std::uint64_t colliderHoldersHierarchy = ~std::uint64_t{0};
+  /// Every object with a collider on it or below it (and perhaps some that had one)
+  /// carries this generation in its GameObject::physicsHolder, pointing at its own list
+  /// in collidersOn: the walk over moved subtrees enters no other objects (the canvas,
+  /// whose images move every frame; the models of moving cars). Marks are added as
+  /// colliders come, and all made again under a new generation when an object moves in
+  /// the hierarchy (GameObject::HierarchyClock). Generations are unique over all physics
+  /// worlds, so no world reads another's marks as its own.
+  std::uint64_t holderGeneration = ++holderGenerations;
+  static inline std::uint64_t holderGenerations = 0;
+  std::uint64_t holdersHierarchy = ~std::uint64_t{0};
   /// No object changed parents between the last step's sync and this one's.
   bool hierarchySteady = false;
   /// ColliderFieldClock::now() when shapes were last compared; ~0 before the first step.
@@ -261,7 +313,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> collisionPairs;
   std::vector<physics_detail::ContactEvent> pending;
   // Scratch of CollectContacts, kept from step to step so that a step allocates nothing.
-  std::vector<physics_detail::RawPoint> rawPoints;
+  std::vector<physics_detail::ContactRun> contactRuns;
   std::vector<std::uint64_t> triggersNow, collisionsNow, pairsGone;
   std::vector<physics_detail::ContactEvent> enters, begins;
   /// While dispatching: the first report of `pending` not yet told.
@@ -282,10 +334,12 @@ struct PhysicsWorld::Impl {
 
   // --- Each step (physics_sync.cpp) ---
   void SyncIn(const World& world);
-  /// Adds `object` (which has colliders) and its parents to colliderHolders.
+  /// Marks `object` (which has colliders) and its parents as holders.
   void HoldCollider(const GameObject& object);
   /// `object` has no colliders of its own left.
   void ReleaseColliders(const GameObject& object);
+  /// Whether `object` is marked as a holder, and (into `own`) its own colliders or null.
+  bool Holds(const GameObject& object, const std::vector<physics_detail::ColliderRecord*>*& own) const;
   void SyncBody(physics_detail::BodyRecord& b);
   /// Marks the collider for a rebuild when its fields changed.
   void SyncFields(physics_detail::ColliderRecord& c);
@@ -295,6 +349,9 @@ struct PhysicsWorld::Impl {
                  std::uint64_t since, bool moved);
   /// Sends a moved collider's placement to Bullet; `since` as for SyncMoved.
   void SyncPlacement(physics_detail::ColliderRecord& c, std::uint64_t since);
+  /// Tells the broadphase where a moved static collider stands, when it has left the
+  /// bounds it was last given.
+  void SyncStaticBounds(physics_detail::ColliderRecord& c);
   void SyncWheels(physics_detail::BodyRecord& b);
   void DriveWheels(float dt);
   void WriteBack(float dt);

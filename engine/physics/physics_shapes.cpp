@@ -24,7 +24,10 @@ Pose PoseBelow(const GameObject& object, const GameObject* ancestor, std::uintpt
   for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
     const Transform& t = o->transform();
     if (o == ancestor) belowAncestor = false;
-    if (belowAncestor) pose = Pose{t.localPosition(), t.localRotation(), t.localScale()}.Then(pose);
+    // Most parents in a scene are plain containers standing at their parent's origin:
+    // composing with them changes nothing, and costs a rotation and a product.
+    const bool plain = t.localPosition() == Vec3{} && t.localRotation() == Quat{} && t.localScale() == Vec3{1, 1, 1};
+    if (belowAncestor && !plain) pose = Pose{t.localPosition(), t.localRotation(), t.localScale()}.Then(pose);
     scale = engine::Scale(t.localScale(), scale);
     mix = (mix ^ reinterpret_cast<std::uintptr_t>(o->parent())) * 0x9E3779B97F4A7C15ull;
   }

@@ -24,6 +24,9 @@ constexpr float kStep = static_cast<float>(Time::kFixedStep);
 /// No clamp on the suspension force: the spring and damper decide it.
 constexpr float kUnlimitedSuspensionForce = 1.0e9f;
 constexpr float kTwoPi = 2.0f * kPi;
+/// Metres the broadphase bounds of a moved static collider reach beyond its shape: some
+/// ten steps of a walker before they must be moved again.
+constexpr btScalar kStaticBoundsSlack = 0.25f;
 
 /// Bullet's damping keeps (1 − d)^t of the velocity after t seconds; ours divides it by
 /// (1 + drag × step) each step.
@@ -76,19 +79,17 @@ void PhysicsWorld::Impl::SyncIn(const World& world) {
     for (auto& c : colliders) SyncFields(*c);
   }
   // No object changed parents since the last step: every record's chain still holds.
-  hierarchySteady = colliderHoldersHierarchy == GameObject::HierarchyClock();
+  hierarchySteady = holdersHierarchy == GameObject::HierarchyClock();
   if (!hierarchySteady) {
-    colliderHolders.clear();
+    holderGeneration = ++holderGenerations;
     for (const auto& [object, records] : collidersOn) HoldCollider(*object);
-    colliderHoldersHierarchy = GameObject::HierarchyClock();
+    holdersHierarchy = GameObject::HierarchyClock();
   }
   const std::uint64_t since = syncedStamp;
   syncedStamp = Transform::ChangeClock();
   for (const auto& root : world.roots()) {
     if (root->transform().subtreeStamp() <= since) continue;
-    if (auto holder = colliderHolders.find(root.get()); holder != colliderHolders.end()) {
-      SyncMoved(*root, holder->second, since, false);
-    }
+    if (const std::vector<ColliderRecord*>* own = nullptr; Holds(*root, own)) SyncMoved(*root, own, since, false);
   }
   Flush();
   for (auto& b : bodies) SyncBody(*b);
@@ -96,16 +97,26 @@ void PhysicsWorld::Impl::SyncIn(const World& world) {
 }
 
 void PhysicsWorld::Impl::HoldCollider(const GameObject& object) {
-  auto own = collidersOn.find(&object);
-  colliderHolders[&object] = own != collidersOn.end() ? &own->second : nullptr;
-  for (const GameObject* o = object.parent(); o != nullptr; o = o->parent()) {
-    auto its = collidersOn.find(o);
-    if (!colliderHolders.try_emplace(o, its != collidersOn.end() ? &its->second : nullptr).second) break;
+  auto mark = [this](const GameObject& o) {
+    auto own = collidersOn.find(&o);
+    o.physicsHolder = {holderGeneration, own != collidersOn.end() ? &own->second : nullptr};
+  };
+  mark(object);
+  // Above a marked parent, every parent is marked already.
+  for (const GameObject* o = object.parent(); o != nullptr && o->physicsHolder.generation != holderGeneration;
+       o = o->parent()) {
+    mark(*o);
   }
 }
 
+bool PhysicsWorld::Impl::Holds(const GameObject& object, const std::vector<ColliderRecord*>*& own) const {
+  if (object.physicsHolder.generation != holderGeneration) return false;
+  own = static_cast<const std::vector<ColliderRecord*>*>(object.physicsHolder.own);
+  return true;
+}
+
 void PhysicsWorld::Impl::ReleaseColliders(const GameObject& object) {
-  if (auto holder = colliderHolders.find(&object); holder != colliderHolders.end()) holder->second = nullptr;
+  if (object.physicsHolder.generation == holderGeneration) object.physicsHolder.own = nullptr;
 }
 
 void PhysicsWorld::Impl::SyncFields(ColliderRecord& c) {
@@ -126,9 +137,7 @@ void PhysicsWorld::Impl::SyncMoved(const GameObject& object, const std::vector<C
   for (std::size_t i = 0; i < object.childCount(); ++i) {
     const GameObject& child = *object.child(i);
     if (!moved && child.transform().subtreeStamp() <= since) continue;
-    if (auto holder = colliderHolders.find(&child); holder != colliderHolders.end()) {
-      SyncMoved(child, holder->second, since, moved);
-    }
+    if (const std::vector<ColliderRecord*>* its = nullptr; Holds(child, its)) SyncMoved(child, its, since, moved);
   }
 }
 
@@ -170,8 +179,28 @@ void PhysicsWorld::Impl::SyncPlacement(ColliderRecord& c, std::uint64_t since) {
   } else if (c.object) {
     c.object->setWorldTransform(ToBt(pose.Apply(c.built.center), pose.rotation));
     // Sleeping static objects keep their bounds until told.
-    if (c.body == nullptr) dynamics.updateSingleAabb(c.object.get());
+    if (c.body == nullptr) SyncStaticBounds(c);
   }
+}
+
+void PhysicsWorld::Impl::SyncStaticBounds(ColliderRecord& c) {
+  // The bounds as Bullet makes them: the shape's, widened by the contact threshold.
+  btVector3 low, high;
+  c.shape->getAabb(c.object->getWorldTransform(), low, high);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  low -= threshold;
+  high += threshold;
+  const bool inside = c.slackBounds && low.x() >= c.boundsMin.x() && low.y() >= c.boundsMin.y() &&
+                      low.z() >= c.boundsMin.z() && high.x() <= c.boundsMax.x() && high.y() <= c.boundsMax.y() &&
+                      high.z() <= c.boundsMax.z();
+  if (inside) return;
+  // Wider bounds only make the broadphase offer a pair a little earlier: whether the
+  // shapes touch is decided by the shapes themselves.
+  const btVector3 slack(kStaticBoundsSlack, kStaticBoundsSlack, kStaticBoundsSlack);
+  c.boundsMin = low - slack;
+  c.boundsMax = high + slack;
+  c.slackBounds = true;
+  broadphase.setAabb(c.object->getBroadphaseHandle(), c.boundsMin, c.boundsMax, &dispatcher);
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
@@ -225,12 +254,17 @@ void PhysicsWorld::Impl::SyncWheels(BodyRecord& b) {
     WheelRecord& w = *b.wheels[i];
     const WheelCollider& wc = *w.wheel;
     btWheelInfo& info = b.vehicle->getWheelInfo(static_cast<int>(i));
-    std::uintptr_t chain = 0;
-    Pose mount = PoseBelow(wc.gameObject(), &chassis, chain);
-    if (chain != w.chain) {
-      w.resolved = false;
-      structureDirty = true;
+    if (!w.mountKnown || !hierarchySteady || ChangedSince(wc.gameObject(), &chassis, w.mountStamp)) {
+      std::uintptr_t chain = 0;
+      w.mount = PoseBelow(wc.gameObject(), &chassis, chain);
+      w.mountKnown = true;
+      if (chain != w.chain) {
+        w.resolved = false;
+        structureDirty = true;
+      }
     }
+    w.mountStamp = Transform::ChangeClock();
+    const Pose& mount = w.mount;
     float radius = std::max(wc.radius, 0.01f);
     float travel = std::max(wc.suspensionDistance, 0.001f);
     info.m_chassisConnectionPointCS = ToBt(engine::Scale(b.pose.scale, mount.position - b.centerOfMass));

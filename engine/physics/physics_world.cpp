@@ -28,6 +28,8 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 PhysicsWorld::Impl::Impl() {
   dynamics.setGravity(ToBt(gravity));
   dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBoxTriggers);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphereTriggers);
   // Static colliders sleep and are moved by hand, so Bullet need not recompute the bounds
   // of a whole city every step.
   dynamics.setForceUpdateAllAabbs(false);
@@ -83,6 +85,7 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& c) {
 
 void PhysicsWorld::Impl::Resolve(WheelRecord& w) {
   w.resolved = true;
+  w.mountKnown = false;
   PoseBelow(w.wheel->gameObject(), nullptr, w.chain);
   BodyRecord* body = BodyOf(w.wheel->gameObject());
   if (body == w.body) return;
@@ -162,6 +165,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& c) {
   c.object->setCollisionFlags(flags);
   c.object->setActivationState(c.body == nullptr ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   c.pose = world;
+  c.slackBounds = false;
   c.object->setWorldTransform(ToBt(world.Apply(s.center), world.rotation));
   dynamics.addCollisionObject(c.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
@@ -241,6 +245,7 @@ void PhysicsWorld::Impl::BuildVehicle(BodyRecord& b) {
   b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), b.raycaster.get());
   b.vehicle->setCoordinateSystem(0, 1, 2);
   for (WheelRecord* w : b.wheels) {
+    w->mountKnown = false;
     // Placeholder geometry: SyncWheels sets every wheel from its component before each step.
     b.vehicle->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                         std::max(w->wheel->suspensionDistance, 0.001f), std::max(w->wheel->radius, 0.01f), tuning,

@@ -13,7 +13,9 @@ namespace engine {
 LIMO_REGISTER(Canvas)
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
-  t.Field("sortOrder", &Canvas::sortOrder).Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.Field("sortOrder", &Canvas::sortOrder)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("takesPresses", &Canvas::takesPresses);
 }
 
 void Canvas::Awake() {
@@ -26,8 +28,13 @@ void Canvas::Awake() {
 
 Vec2 Canvas::screenSize() const {
   // Read without adding the system: the renderer asks while the world walks its systems.
-  const Input* input = world() != nullptr ? world()->GetSystem<Input>() : nullptr;
-  return input != nullptr ? input->screenSize() : Input::kDefaultScreen;
+  // Found once for the world (which keeps its systems for its whole life), since every
+  // placement of a stretched rectangle asks.
+  if (inputOf_ != world() || input_ == nullptr) {
+    inputOf_ = world();
+    input_ = world() != nullptr ? world()->GetSystem<Input>() : nullptr;
+  }
+  return input_ != nullptr ? input_->screenSize() : Input::kDefaultScreen;
 }
 
 float Canvas::scale() const { return CanvasSpace::Scale(screenSize(), matchWidthOrHeight); }

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Input;
+
 class Canvas final : public Behaviour {
   LIMO_COMPONENT(Canvas, Behaviour);
 
@@ -24,6 +26,10 @@ class Canvas final : public Behaviour {
   int sortOrder = 0;
   /// 0 scales with the window's width, 1 with its height (log blend in between).
   float matchWidthOrHeight = CanvasSpace::kDefaultMatch;
+  /// False for a canvas that only shows (a map): presses pass through it to the
+  /// canvases below, its buttons take none, and the menu focus never looks inside it,
+  /// however many images it holds.
+  bool takesPresses = true;
 
   /// The window size in pixels the canvas is laid out for (the world's Input).
   Vec2 screenSize() const;
@@ -45,6 +51,12 @@ class Canvas final : public Behaviour {
   void ForEachInDrawOrder(const std::function<void(GameObject&)>& visit) const;
 
   void Awake() override;
+
+ private:
+  // The Input of world `inputOf_`, once found (keyed by the world, since a copy of the
+  // canvas carries it).
+  mutable const World* inputOf_ = nullptr;
+  mutable const Input* input_ = nullptr;
 };
 
 }  // namespace engine

@@ -51,6 +51,7 @@ void PressTargets::Gather(World& world, const std::function<void(Canvas&, GameOb
   targets_.clear();
   std::vector<GameObject*> takers;
   for (Canvas* canvas : Canvas::InDrawOrder(world)) {
+    if (!canvas->takesPresses) continue;
     takers.clear();
     GatherIn(canvas->gameObject(), *canvas, takers, visit);
     for (GameObject* o : takers) {

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+class Input;
+class World;
+
 class InputHint final : public Behaviour {
   LIMO_COMPONENT(InputHint, Behaviour);
 
@@ -17,6 +20,10 @@ class InputHint final : public Behaviour {
   std::string controller;
 
   void Update() override;
+
+ private:
+  const World* inputOf_ = nullptr;
+  const Input* input_ = nullptr;
 };
 
 }  // namespace engine

@@ -23,8 +23,14 @@ void KeyShortcut::Update() {
   Button* button = gameObject().GetComponent<Button>();
   World* w = world();
   if (button == nullptr || w == nullptr) return;
-  const Input& input = Input::Of(*w);
-  const EventSystem* events = w->GetSystem<EventSystem>();
+  if (systemsOf_ != w) {
+    systemsOf_ = w;
+    input_ = &Input::Of(*w);
+    events_ = nullptr;
+  }
+  if (events_ == nullptr) events_ = w->GetSystem<EventSystem>();
+  const Input& input = *input_;
+  const EventSystem* events = events_;
   bool anyHeld = false;
   bool anyDown = false;
   for (Key k : keys) {

@@ -100,8 +100,10 @@ void MiniMap::Start() {
   levels_ = world()->FindObjectOfType<LevelManager>();
   // Drawn back to front in the order they are made: roads, route and icons come on
   // first use, so the goal and the arrow are made at once and moved last each frame.
+  auto* layer = world()->CreateObject("Roads", &gameObject());
+  roadLayer_ = &engine::RectTransform::Ensure(*layer);
   const auto count = static_cast<std::size_t>(roads_ ? roads_->links.size() : 0);
-  for (std::size_t k = 0; k < count; ++k) Pooled(roadImages_, k, "Road")->SetEnabled(false);
+  for (std::size_t k = 0; k < count; ++k) RoadImage(k);
   for (std::size_t k = 0; k < 16; ++k) Pooled(routeImages_, k, "Route")->SetEnabled(false);
 
   if (const FreeModeLevelActivation* calls = FreeModeLevelActivation::instance.get()) {
@@ -142,30 +144,92 @@ bool MiniMap::DrawStretch(engine::Image& image, Vec2 a, Vec2 b, float width, eng
   return true;
 }
 
+engine::Image* MiniMap::RoadImage(std::size_t link) {
+  while (roadImages_.size() <= link) {
+    auto* image = world()->CreateObject("Road", &roadLayer_->gameObject())->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    image->gameObject().SetActive(false);
+    roadImages_.emplace_back(image);
+    roadCut_.push_back(false);
+  }
+  return roadImages_[link].get();
+}
+
 void MiniMap::DrawRoads() {
   const RoadNetwork* roads = roads_.get();
   // The road graph stays as the town was built: the roads look the same while the view
   // does (the vehicle standing, the game paused).
   const RoadsView view{roads,   roads != nullptr ? roads->links.size() : 0, roads != nullptr ? roads->roadWidth : 0.0f,
                        centre_, up_, right_, scale_, half_, roadColor};
-  if (roadsView_ == view) return;
+  if (roadsView_ == view || !roadLayer_) return;
+  // A whole road stands still in the layer, which the view moves and turns: only the
+  // roads the panel's edge cuts are placed again as the vehicle drives. The layer maps
+  // ground metres (x, z) times the scale to the panel by the view's turn, with the
+  // vehicle's place at the centre.
+  const bool lookKept = roadsView_ && roadsView_->roads == view.roads && roadsView_->links == view.links &&
+                        roadsView_->roadWidth == view.roadWidth && roadsView_->scale == view.scale &&
+                        roadsView_->half == view.half && roadsView_->color == view.color;
   roadsView_ = view;
-  std::size_t used = 0;
-  if (roads != nullptr) {
-    const float width = std::max(2.0f, roads->roadWidth * scale_);
-    for (const RoadLink& link : roads->links) {
+  const Vec2 offset = ToMap(Vec3{});
+  roadLayer_->SetAnchoredPosition(offset);
+  roadLayer_->SetSize({2 * half_, 2 * half_});
+  roadLayer_->transform().SetLocalRotation(
+      engine::Quat::AngleAxis(std::atan2(up_.x, right_.x) * engine::kRadToDeg, engine::Vec3::Forward()));
+  // Panel units back to the layer's.
+  const auto toLayer = [&](Vec2 p) {
+    const Vec2 d = p - offset;
+    return Vec2{d.x * right_.x + d.y * up_.x, d.x * right_.z + d.y * up_.z};
+  };
+  const std::size_t links = roads != nullptr ? roads->links.size() : 0;
+  const float width = roads != nullptr ? std::max(2.0f, roads->roadWidth * scale_) : 0.0f;
+  if (!lookKept) {
+    // Each road's middle and half its length on the ground; a road of nodes the graph
+    // lacks is never drawn.
+    reaches_.assign(links, RoadReach{});
+    for (std::size_t k = 0; k < links; ++k) {
+      const RoadLink& link = roads->links[k];
       if (link.from < 0 || link.to < 0 || static_cast<std::size_t>(link.from) >= roads->nodes.size() ||
           static_cast<std::size_t>(link.to) >= roads->nodes.size()) {
         continue;
       }
-      engine::Image* image = Pooled(roadImages_, used, "Road");
-      if (DrawStretch(*image, ToMap(roads->nodes[static_cast<std::size_t>(link.from)]),
-                      ToMap(roads->nodes[static_cast<std::size_t>(link.to)]), width, roadColor)) {
-        ++used;
-      }
+      const Vec3 from = roads->nodes[static_cast<std::size_t>(link.from)];
+      const Vec3 to = roads->nodes[static_cast<std::size_t>(link.to)];
+      reaches_[k] = RoadReach{Vec2{from.x + to.x, from.z + to.z} * 0.5f,
+                              Vec2{to.x - from.x, to.z - from.z}.Length() * 0.5f, true};
     }
   }
-  for (std::size_t k = used; k < roadImages_.size(); ++k) roadImages_[k]->SetEnabled(false);
+  // Ground metres from the vehicle to the panel's corners: a road whose every point lies
+  // further needs no cut to tell that it is off the panel.
+  const float seen = scale_ > 0 ? half_ * std::sqrt(2.0f) / scale_ : 0.0f;
+  for (std::size_t k = 0; k < links; ++k) {
+    const RoadLink& link = roads->links[k];
+    engine::Image* image = RoadImage(k);
+    engine::GameObject& shown = image->gameObject();
+    const RoadReach& reach = reaches_[k];
+    if (!reach.drawn || (reach.middle - Vec2{centre_.x, centre_.z}).Length() > seen + reach.halfLength) {
+      if (shown.activeSelf()) shown.SetActive(false);
+      continue;
+    }
+    const Vec3 from = roads->nodes[static_cast<std::size_t>(link.from)];
+    const Vec3 to = roads->nodes[static_cast<std::size_t>(link.to)];
+    Vec2 a = ToMap(from), b = ToMap(to);
+    const bool whole = Inside(a, half_) && Inside(b, half_);
+    if (!Clip(a, b, half_) || (b - a).Length() < 0.5f) {
+      if (shown.activeSelf()) shown.SetActive(false);
+      continue;
+    }
+    if (whole && shown.activeSelf() && !roadCut_[k] && lookKept) continue;
+    const Vec2 along = Vec2{to.x - from.x, to.z - from.z};
+    const Vec2 start = whole ? Vec2{from.x, from.z} * scale_ : toLayer(a);
+    const Vec2 end = whole ? Vec2{to.x, to.z} * scale_ : toLayer(b);
+    image->color = roadColor;
+    Place(*image, (start + end) * 0.5f, {(b - a).Length() + width, width}, std::atan2(along.y, along.x) * engine::kRadToDeg);
+    roadCut_[k] = !whole;
+    if (!shown.activeSelf()) shown.SetActive(true);
+  }
+  for (std::size_t k = links; k < roadImages_.size(); ++k) {
+    if (roadImages_[k]->gameObject().activeSelf()) roadImages_[k]->gameObject().SetActive(false);
+  }
 }
 
 engine::GameObject* MiniMap::Goal() {

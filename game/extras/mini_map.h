@@ -12,8 +12,9 @@
 // changes and every `routeSeconds` as the vehicle moves.
 //
 // The component sits on the panel (a square RectTransform) and makes the images it
-// draws with as children of it: the roads, the route, the icons, the goal, then the
-// vehicle's arrow on top.
+// draws with as children of it: the roads (on a layer of their own, "Roads", which the
+// view moves and turns, so that a road wholly on the panel is placed once), the route,
+// the icons, the goal, then the vehicle's arrow on top.
 #pragma once
 
 #include <optional>
@@ -27,6 +28,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 class Sprite;
 }  // namespace engine
 
@@ -79,6 +81,8 @@ class MiniMap : public engine::Behaviour {
 
  private:
   engine::Image* MakeImage(const char* name);
+  /// The image of road link `link`, made on first use (hidden).
+  engine::Image* RoadImage(std::size_t link);
   /// An image child of the panel for the drawing, made on first use.
   engine::Image* Pooled(std::vector<engine::Ref<engine::Image>>& pool, std::size_t index, const char* name);
   /// A world point in panel units from the panel's centre.
@@ -99,7 +103,20 @@ class MiniMap : public engine::Behaviour {
   engine::Ref<LevelManager> levels_;
   RideTriggers triggers_;
   std::vector<MapObject> records_;
+  // The layer the roads are drawn on (the panel's first child, under the route) and one
+  // image on it for each road link, shown while some of the road is on the panel; a road
+  // the panel's edge cuts is `roadCut_`.
+  engine::Ref<engine::RectTransform> roadLayer_;
   std::vector<engine::Ref<engine::Image>> roadImages_, routeImages_, iconImages_;
+  std::vector<bool> roadCut_;
+  /// A road link on the ground plan: its middle (x, z) and half its length, metres;
+  /// `drawn` false for a link of nodes the graph lacks.
+  struct RoadReach {
+    engine::Vec2 middle;
+    float halfLength = 0;
+    bool drawn = false;
+  };
+  std::vector<RoadReach> reaches_;
   engine::Ref<engine::Image> goalImage_, arrowImage_, fuelStyle_;
   std::vector<engine::Vec3> route_;
   engine::Ref<engine::GameObject> routeGoal_;

@@ -1,6 +1,7 @@
 #include "game/gameplay/autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -49,6 +50,7 @@ constexpr float kReversePedal = -0.7f;
 /// and the step between the headings tried, degrees.
 constexpr float kDetourDegrees = 40.0f;
 constexpr float kDetourStepDegrees = 5.0f;
+constexpr int kDetourHeadings = static_cast<int>(2 * kDetourDegrees / kDetourStepDegrees) + 1;
 /// Metres beside each front corner that the look-ahead rays watch.
 constexpr float kProbeClearance = 0.3f;
 /// Metres of clearance looked for beside each front corner on a way round.
@@ -339,9 +341,18 @@ bool Autopilot::FindClearHeading(float range, float goalBearing, float& heading)
   // ground found there, heights are not compared.
   float road = 0;
   const bool roadKnown = GroundHeight(origin, road);
-  bool found = false;
-  for (float angle = -kDetourDegrees; angle <= kDetourDegrees + 1e-3f; angle += kDetourStepDegrees) {
-    if (found && std::fabs(angle - wanted) >= std::fabs(heading - wanted)) continue;
+  // The headings from the one nearest the goal's outwards, the left one first of two as
+  // near: the first that is clear is the answer, and the rest need no rays.
+  std::array<float, kDetourHeadings> angles{};
+  int count = 0;
+  for (float angle = -kDetourDegrees; angle <= kDetourDegrees + 1e-3f && count < kDetourHeadings;
+       angle += kDetourStepDegrees) {
+    angles[static_cast<std::size_t>(count++)] = angle;
+  }
+  std::stable_sort(angles.begin(), angles.begin() + count,
+                   [&](float a, float b) { return std::fabs(a - wanted) < std::fabs(b - wanted); });
+  for (int k = 0; k < count; ++k) {
+    const float angle = angles[static_cast<std::size_t>(k)];
     const engine::Vec3 direction = engine::Quat::AngleAxis(angle, engine::Vec3::Up()) * ahead;
     // Anything solid in the way counts here, not only what is avoided: a way round
     // must not lead into a wall or a building.
@@ -358,10 +369,10 @@ bool Autopilot::FindClearHeading(float range, float goalBearing, float& heading)
     }
     if (clear) {
       heading = angle;
-      found = true;
+      return true;
     }
   }
-  return found;
+  return false;
 }
 
 void Autopilot::Apply(float gas, float reverse, float steer, bool handBrake) {

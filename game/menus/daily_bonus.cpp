@@ -1,5 +1,6 @@
 #include "game/menus/daily_bonus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <iomanip>
@@ -69,28 +70,37 @@ void CheckDailyBonuns::Awake() {
 
 void CheckDailyBonuns::Start() {
   const Clock::time_point current = now();
-  bool due = true;
   if (!engine::Prefs::HasKey(kHasLogin)) {
     engine::LogDebug("user has login first time");
     engine::Prefs::SetString(keys::kLoginDayTime, TimeText(current));
   } else if (std::optional<Clock::time_point> last = ParseTime(engine::Prefs::GetString(keys::kLoginDayTime))) {
-    const auto since = current - *last;
     engine::LogDebug("pprevious time is :  " + TimeText(*last));
     engine::LogDebug("time difference is : " +
-                     std::to_string(std::chrono::duration_cast<std::chrono::hours>(since).count()) + " hours");
-    due = since > kWait;
-    if (due) engine::LogDebug("it is login after 24 hours");
+                     std::to_string(std::chrono::duration_cast<std::chrono::hours>(current - *last).count()) +
+                     " hours");
   } else {
-    // A damaged date must not keep the gifts away for good: the gift is due.
     engine::LogWarning("daily bonus: the saved time '" + engine::Prefs::GetString(keys::kLoginDayTime) +
                        "' is not a date; the gift is due");
   }
+  const bool due = TimeToNextGift() <= Clock::duration::zero();
+  if (due && engine::Prefs::HasKey(kHasLogin)) engine::LogDebug("it is login after 24 hours");
   if (due) {
     opening_ = true;
     Invoke(&CheckDailyBonuns::ShowDailyBonusPopUp, kOpenDelay);
     Invoke(&CheckDailyBonuns::ShowRewardButton, kOpenDelay);
   }
   uiController = world()->FindObjectOfType<UIController>();
+}
+
+CheckDailyBonuns::Clock::duration CheckDailyBonuns::TimeToNextGift() const {
+  // Until the first gift is collected every start is a first one: the gift is due.
+  if (!engine::Prefs::HasKey(kHasLogin)) return Clock::duration::zero();
+  const std::optional<Clock::time_point> last = ParseTime(engine::Prefs::GetString(keys::kLoginDayTime));
+  // A damaged date must not keep the gifts away for good: the gift is due.
+  if (!last) return Clock::duration::zero();
+  // Due once more than the wait has passed: at exactly 24 hours there is still a moment to go.
+  const Clock::duration left = *last + kWait - now();
+  return left >= Clock::duration::zero() ? std::max(left, Clock::duration(1)) : Clock::duration::zero();
 }
 
 void CheckDailyBonuns::ShowDailyBonusPopUp() {
@@ -106,7 +116,7 @@ void CheckDailyBonuns::ShowRewardButton() {
   if (!refDailyBonusUIController) return;
   const int next = CurrentGiftStatus();
   const auto& buttons = refDailyBonusUIController->RewardImages;
-  if (next >= 0 && next < static_cast<int>(buttons.size()) && buttons[next]) {
+  if (next >= 0 && next < static_cast<int>(buttons.size()) && buttons[next] && !buttons[next]->interactable) {
     buttons[next]->interactable = true;
     refDailyBonusUIController->ShowCollectable(next);
   }
@@ -140,6 +150,7 @@ void DailyBonusUiController::Reflect(engine::TypeBuilder<DailyBonusUiController>
       .Field("tapToCollect", &DailyBonusUiController::tapToCollect)
       .Field("collectableColor", &DailyBonusUiController::collectableColor)
       .Field("collectableScale", &DailyBonusUiController::collectableScale)
+      .Field("note", &DailyBonusUiController::note)
       .Method("RewardCollected_Day1", &DailyBonusUiController::RewardCollected_Day1)
       .Method("RewardCollected_Day2", &DailyBonusUiController::RewardCollected_Day2)
       .Method("RewardCollected_Day3", &DailyBonusUiController::RewardCollected_Day3)
@@ -167,6 +178,34 @@ void DailyBonusUiController::Awake() {
   }
 }
 
+void DailyBonusUiController::OnEnable() {
+  // A close still pending from the last gift must not shut the panel just opened.
+  CancelInvoke(&DailyBonusUiController::ClosePress);
+  if (!refCheckDailyBonus || HasCollectable()) return;
+  const CheckDailyBonuns::Clock::duration left = refCheckDailyBonus->TimeToNextGift();
+  if (left <= CheckDailyBonuns::Clock::duration::zero()) {
+    // The wait ran out while the menu was open (at a menu start the check enables it).
+    refCheckDailyBonus->ShowRewardButton();
+    if (HasCollectable()) return;
+  }
+  if (note) {
+    note->SetText(NextGiftText(left));
+    note->gameObject().SetActive(true);
+  }
+}
+
+bool DailyBonusUiController::HasCollectable() const {
+  return std::any_of(RewardImages.begin(), RewardImages.end(),
+                     [](const engine::Ref<engine::Button>& day) { return day && day->interactable; });
+}
+
+std::string DailyBonusUiController::NextGiftText(CheckDailyBonuns::Clock::duration left) {
+  const auto minutes = std::chrono::ceil<std::chrono::minutes>(std::max(left, CheckDailyBonuns::Clock::duration(1)));
+  const auto hours = std::chrono::floor<std::chrono::hours>(minutes);
+  const std::string rest = std::to_string((minutes - hours).count()) + " min";
+  return "Next gift in " + (hours.count() > 0 ? std::to_string(hours.count()) + " h " + rest : rest);
+}
+
 void DailyBonusUiController::ShowCollectable(int index) {
   if (index < 0 || index >= static_cast<int>(RewardImages.size()) || !RewardImages[index]) return;
   engine::GameObject& day = RewardImages[index]->gameObject();
@@ -181,6 +220,7 @@ void DailyBonusUiController::ShowCollectable(int index) {
     tapToCollect->transform().SetLocalPosition(place);
     tapToCollect->SetActive(true);
   }
+  if (note) note->gameObject().SetActive(false);
 }
 
 void DailyBonusUiController::Collect(int index) {
@@ -197,6 +237,11 @@ void DailyBonusUiController::Collect(int index) {
   if (auto* image = day.GetComponent<engine::Image>()) image->color = dayColor_;
   day.transform().SetLocalScale({1.0f, 1.0f, 1.0f});
   if (tapToCollect) tapToCollect->SetActive(false);
+  if (note) {
+    note->SetText("You got " + std::to_string(RewardAmount[index]) + " cash!");
+    note->gameObject().SetActive(true);
+  }
+  Invoke(&DailyBonusUiController::ClosePress, kEffectSeconds);
   if (CoinsEffect) {
     engine::GameObject* effect = world()->Instantiate(*CoinsEffect, transform().position(), engine::Quat::Identity(), &day);
     const engine::Vec3 at = day.transform().position();

@@ -5,6 +5,10 @@
 // hours again; after day 7 the cycle starts over at day 1. Missing a day does not reset
 // the cycle.
 //
+// The panel tells the player where they stand: once a gift is collected it says what it
+// paid and closes by itself after the coin effect; opened from the hub between gifts it
+// says how long until the next one.
+//
 // The moment of the last gift (or of the first start) is saved under "LoginDayTime" as
 // UTC in ISO 8601 ("2026-12-24T09:30:00Z"): read back as the same moment wherever and
 // in whatever language the game runs.
@@ -21,6 +25,7 @@
 #include "engine/core/math.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 namespace limo {
 
@@ -66,6 +71,8 @@ class CheckDailyBonuns : public engine::Behaviour {
   void RewardCollected(int reward);
   /// Saves now as the moment the 24 hours run from.
   void ResetTime();
+  /// How long until the next gift is due; zero or less when it is due now.
+  Clock::duration TimeToNextGift() const;
 
   /// The saved text of a moment, and back; nullopt for text that is not one.
   static std::string TimeText(Clock::time_point t);
@@ -77,7 +84,7 @@ class DailyBonusUiController : public engine::Behaviour {
 
  public:
   static constexpr int kDays = 7;
-  /// Seconds the coin effect of a collected gift stays.
+  /// Seconds the coin effect of a collected gift stays; the panel closes with it.
   static constexpr float kEffectSeconds = 2.0f;
 
   engine::Ref<CheckDailyBonuns> refCheckDailyBonus;
@@ -93,9 +100,14 @@ class DailyBonusUiController : public engine::Behaviour {
   /// The collectable day's colour and size, to stand out from the others.
   engine::Color collectableColor{0.18f, 0.62f, 0.28f, 1.0f};
   float collectableScale = 1.12f;
+  /// One line under the title: what a collected gift paid, or how long until the next.
+  engine::Ref<engine::Text> note;
 
   /// Labels the buttons, marks the days already collected and disables every button.
   void Awake() override;
+  /// Each opening: a gift that has come due while the menu was open can be collected;
+  /// between gifts the note says how long until the next one.
+  void OnEnable() override;
 
   void RewardCollected_Day1() { Collect(0); }
   void RewardCollected_Day2() { Collect(1); }
@@ -108,6 +120,11 @@ class DailyBonusUiController : public engine::Behaviour {
   void ClosePress();
   /// Marks day `index` (0 … 6) as the one to tap: its colour and size, and the label.
   void ShowCollectable(int index);
+  /// A day's gift can be collected now.
+  bool HasCollectable() const;
+  /// The note's text between gifts: "Next gift in 23 h 5 min" ("… in 5 min" in the
+  /// last hour), minutes rounded up.
+  static std::string NextGiftText(CheckDailyBonuns::Clock::duration left);
 
  private:
   void Collect(int index);

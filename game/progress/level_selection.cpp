@@ -1,6 +1,7 @@
 #include "game/progress/level_selection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "engine/core/world.h"
@@ -126,13 +127,20 @@ void LevelSelection::LevelsClick(int val) {
 }
 
 void LevelSelection::LevelObjectiveDescription(int val) {
+  const int mode = UIController::SelectedMissionMode;
   const bool listed = val >= 1 && val <= static_cast<int>(EasyModeNoOfTask.size());
-  const int objectives = UIController::SelectedMissionMode == 1 && listed ? EasyModeNoOfTask[val - 1] : 0;
+  const bool knownMode = mode >= 1 && mode <= UIController::kMissionModes;
+  const int objectives = knownMode && listed ? EasyModeNoOfTask[val - 1] : 0;
   SetShown(DiscriptionPanel, false);
   for (const engine::Ref<engine::GameObject>& row : totalObjectivesList) SetShown(row, false);
   const int shown = std::min(objectives, static_cast<int>(totalObjectivesList.size()));
   for (int i = 0; i < shown; ++i) SetShown(totalObjectivesList[i], true);
-  if (levelNumber) levelNumber->text = "LEVEL " + std::to_string(val);
+  if (levelNumber) {
+    std::string heading = UIController::LevelTitle(mode, val);
+    std::transform(heading.begin(), heading.end(), heading.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    levelNumber->text = heading;
+  }
   SetShown(DiscriptionPanel, true);
 }
 

@@ -7,7 +7,9 @@
 // The list: ten level buttons of the selected mission mode, redrawn from the unlocked
 // count once before the first frame (unlocked buttons take the three unlocked images in
 // turn, locked ones the locked image and take no presses), a description panel listing
-// the chosen level's objectives, and a back button that slides the list away.
+// the chosen level's objectives, and a back button that slides the list away. The night
+// and rain modes drive the day's rides after dark and in the rain, so their levels list
+// the same objectives, under a heading that names the mode.
 #pragma once
 
 #include <memory>
@@ -81,7 +83,7 @@ class LevelSelection : public engine::Behaviour {
   std::vector<Stars> levelwiseStars;
   engine::Color starLit{1.0f, 0.82f, 0.23f, 1.0f};
   engine::Color starUnlit{0.1f, 0.16f, 0.24f, 0.7f};
-  /// Objectives per level in mission mode 1 (levels 1 to 10); the other modes list none.
+  /// Objectives per level (levels 1 to 10), the same in every mission mode.
   std::vector<int> EasyModeNoOfTask{4, 5, 4, 5, 4, 5, 4, 5, 4, 5};
   /// The objective rows of the description panel.
   std::vector<engine::Ref<engine::GameObject>> totalObjectivesList;
@@ -89,8 +91,8 @@ class LevelSelection : public engine::Behaviour {
   /// Holds the level buttons; the back button moves it away.
   engine::Ref<engine::GameObject> LevelUIPanel;
   engine::Ref<engine::GameObject> playBtn;
-  /// The description panel's heading: names the level picked ("LEVEL 3"), so that the
-  /// player sees which one PLAY starts.
+  /// The description panel's heading: names the mode and level picked ("NIGHT · LEVEL 3"),
+  /// so that the player sees which one PLAY starts.
   engine::Ref<engine::Text> levelNumber;
   /// Found in the scene once before the first frame.
   engine::Ref<UIController> uiController;
@@ -106,8 +108,8 @@ class LevelSelection : public engine::Behaviour {
   void CheckToUpdateLevelsUnlock();
   /// Selects level `val` (1 to 10).
   void LevelsClick(int val);
-  /// Shows the description panel with the objective rows of level `val`, headed by its
-  /// number.
+  /// Shows the description panel with the objective rows of level `val`, headed by the
+  /// mission mode and its number.
   void LevelObjectiveDescription(int val);
   /// Does nothing: the scene binds the play button to the vehicle selection.
   void PlayBtnClicked();

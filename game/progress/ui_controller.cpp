@@ -21,7 +21,7 @@ namespace limo {
 std::string UIController::LevelTitle(int missionMode, int level) {
   static constexpr const char* kModes[] = {"Day", "Night", "Rain"};
   const std::string number = "Level " + std::to_string(level);
-  if (missionMode < 1 || missionMode > 3) return number;
+  if (missionMode < 1 || missionMode > kMissionModes) return number;
   return std::string(kModes[missionMode - 1]) + " \u00b7 " + number;
 }
 

@@ -26,6 +26,8 @@ class UIController : public engine::Behaviour {
   LIMO_COMPONENT(UIController, engine::Behaviour);
 
  public:
+  /// The career's mission modes: 1 day, 2 night, 3 rain.
+  static constexpr int kMissionModes = 3;
   /// Mission mode of the career: 1, 2 or 3.
   static int SelectedMissionMode;
   /// Level within the mission mode, 1 to 10.

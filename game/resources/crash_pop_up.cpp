@@ -43,8 +43,9 @@ void CrashPopUP::OnEnable() {
   // Say what CONTINUE gives: a repaired car and the clock as it will stand.
   if (rideInProgress && TimeManage::instance) {
     const int seconds = static_cast<int>(TimeManage::instance->resumedTime());
-    MsgChange(seconds > 0 ? "Carry on with a repaired car and " + std::to_string(seconds) + " seconds on the clock?"
-                          : "Carry on with a repaired car? No time is left on the clock.");
+    // Two lines, broken where the sense breaks: one long line wraps its last word alone.
+    MsgChange(seconds > 0 ? "Carry on with a repaired car\nand " + std::to_string(seconds) + " seconds on the clock?"
+                          : "Carry on with a repaired car?\nNo time is left on the clock.");
   }
 }
 

@@ -336,6 +336,32 @@ TEST_F(PhysicsBodies, AStaticColliderIsWhereTheLastChangeOfItsSceneLeftIt) {
   }
 }
 
+TEST_F(PhysicsBodies, AColliderAddedAboveAnotherFollowsTheMovesOfItsObject) {
+  // The block stands above the wall's collider before it gets one of its own: when the
+  // city moves, both colliders go with it.
+  limo::testing::TestWorld test;
+  engine::World& w = test.world();
+  GameObject* root = w.CreateObject("City");
+  GameObject* block = w.CreateObject("Block", root);
+  GameObject* wall = w.CreateObject("Wall", block);
+  wall->transform().SetLocalPosition({0, 0, 10});
+  wall->AddComponent<BoxCollider>()->size = {4, 4, 1};
+  test.Frames(3, kStep);
+  auto* roof = block->AddComponent<BoxCollider>();
+  roof->size = {4, 4, 1};
+  roof->center = {0, 0, 20};
+  test.Frames(3, kStep);
+  root->transform().Translate({30, 0, 0});
+  test.Frames(1, kStep);
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::Of(w).Raycast({30, 0, 15}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider.get(), roof);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  ASSERT_TRUE(PhysicsWorld::Of(w).Raycast({30, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Wall");
+  EXPECT_FALSE(PhysicsWorld::Of(w).Raycast({0, 0, 15}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+}
+
 // The same for a part of a body: the step reads the body's pose and its parts'
 // placements on it only where something changed, on the part, on the body or above it.
 TEST_F(PhysicsBodies, ABodysPartIsWhereTheLastChangeOfItsSceneLeftIt) {
@@ -448,6 +474,24 @@ TEST_F(PhysicsRaycast, NamesTheChildColliderOfABodyAndItsBody) {
   EXPECT_EQ(hit.rigidbody(), rb);
   ASSERT_TRUE(physics().Raycast({0, 0, -10}, {0, 0, 1}, 100, engine::kAllLayers, hit));
   EXPECT_EQ(hit.collider->gameObject().name, "Car");
+}
+
+TEST_F(PhysicsRaycast, FindsAStaticColliderWhereItWalkedToAndNotWhereItStood) {
+  // A walker (static sphere, 0.4 m) off the walls' line steps 3 m along X in 2 cm steps,
+  // each followed by a physics step, as a script moves it.
+  GameObject* walker = world().CreateObject("Walker");
+  walker->transform().SetPosition({0, 0, 20});
+  walker->AddComponent<SphereCollider>()->radius = 0.4f;
+  Steps(1);
+  for (int i = 1; i <= 150; ++i) {
+    walker->transform().SetPosition({0.02f * i, 0, 20});
+    Steps(1);
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({3, 0, 15}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Walker");
+  EXPECT_NEAR(hit.point.z, 19.6f, 1e-4f);
+  EXPECT_FALSE(physics().Raycast({0, 0, 15}, {0, 0, 1}, 100, engine::kAllLayers, hit)) << hit.collider->gameObject().name;
 }
 
 TEST_F(PhysicsRaycast, HitsTheTrianglesOfAMesh) {

@@ -193,6 +193,95 @@ TEST_F(PhysicsContacts, OnlyPairsWithABodyReportAndCollisionsNeedADynamicOne) {
   }
 }
 
+TEST_F(PhysicsContacts, ATriggerSphereMeetsABoxWhereTheirShapesTouch) {
+  // A walker (a static trigger sphere, 0.5 m) beside the shell of a parked kinematic car:
+  // a 2 x 1 x 4 m box on a child 1.5 m ahead of the body, the car turned 30 degrees. The
+  // walker stands at `inShell`, given in the shell's own axes (half extents 1, 0.5, 2).
+  struct Case {
+    Vec3 inShell;
+    bool meets;
+  };
+  const Case cases[] = {
+      {{0, 0, 2.495f}, true},   // 5 mm into the front face
+      {{0, 0, 2.56f}, false},   // 6 cm off it
+      {{1.3f, 0, 0}, true},     // 20 cm into the side
+      {{1.55f, 0, 0}, false},   // 5 cm off the side
+      {{0, 0, 0}, true},        // wholly inside
+      {{1.3f, 0, 2.3f}, true},  // over the corner, 42 cm from it
+      {{1.4f, 0, 2.4f}, false}, // beyond the corner, 57 cm from it
+  };
+  for (const Case& c : cases) {
+    limo::testing::TestWorld local;
+    std::vector<std::string> log;
+    GameObject* car = local->CreateObject("Car");
+    car->transform().SetPosition({3, 0, -2});
+    car->transform().SetEulerAngles({0, 30, 0});
+    car->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* shell = local->CreateObject("Shell", car);
+    shell->transform().SetLocalPosition({0, 0, 1.5f});
+    shell->AddComponent<BoxCollider>()->size = {2, 1, 4};
+    GameObject* walker = local->CreateObject("Walker");
+    walker->transform().SetPosition(shell->transform().TransformPoint(c.inShell));
+    auto* body = walker->AddComponent<SphereCollider>();
+    body->radius = 0.5f;
+    body->isTrigger = true;
+    walker->AddComponent<ContactLog>()->log = &log;
+    local.Frames(10, kStep);
+    std::vector<std::string> expected;
+    if (c.meets) expected.push_back("Walker enter Shell");
+    EXPECT_EQ(log, expected) << "case " << (&c - cases) << ": entered once and never left, or never met";
+  }
+}
+
+TEST_F(PhysicsContacts, ASensorSweepingPastAWalkerEntersAndExitsAtTheFacesItCrosses) {
+  // A sensor box 4 m long on a kinematic car driven along +Z at 5 m/s (10 cm a step)
+  // past a walker (trigger sphere, 0.5 m) standing on its path, 10 m ahead of its centre.
+  GameObject* car = Sensor("Sensor", {0, 0, 0}, {2, 2, 4});
+  GameObject* walker = world().CreateObject("Walker");
+  walker->transform().SetPosition({0.8f, 0, 10});
+  auto* body = walker->AddComponent<SphereCollider>();
+  body->radius = 0.5f;
+  body->isTrigger = true;
+  Listen(walker);
+  // The front face meets the walker after 7.5 m, the back face leaves it after 12.5 m.
+  int entered = -1, left = -1;
+  for (int step = 1; step <= 160 && left < 0; ++step) {
+    car->transform().SetPosition({0, 0, 0.1f * step});
+    Steps(1);
+    if (entered < 0 && Count("Walker enter Sensor") == 1) entered = step;
+    if (left < 0 && Count("Walker exit Sensor") == 1) left = step;
+  }
+  EXPECT_EQ(entered, 75);
+  EXPECT_EQ(left, 126);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Walker enter Sensor", "Walker exit Sensor"}));
+}
+
+TEST_F(PhysicsContacts, AWalkerSteppingUpToAParkedCarEntersWhenItReachesItAndExitsWhenItLeaves) {
+  // A walker (static trigger sphere, 0.5 m) moved by hand in 2 cm steps from 5.01 m in
+  // front of a parked kinematic car (a 2 m box, front face at z = 1) to 0.5 m into it and
+  // back: it reaches the face after 3.51 m (step 176) and clears it again as many steps later.
+  GameObject* car = Sensor("Car", {0, 0, 0}, {2, 1, 2});
+  car->GetComponent<BoxCollider>()->isTrigger = false;
+  GameObject* walker = world().CreateObject("Walker");
+  walker->transform().SetPosition({0, 0, 5.01f});
+  auto* body = walker->AddComponent<SphereCollider>();
+  body->radius = 0.5f;
+  body->isTrigger = true;
+  Listen(walker);
+  Steps(1);
+  int entered = -1, left = -1;
+  for (int step = 1; step <= 402; ++step) {
+    const int out = step <= 201 ? step : 402 - step;
+    walker->transform().SetPosition({0, 0, 5.01f - 0.02f * out});
+    Steps(1);
+    if (entered < 0 && Count("Walker enter Car") == 1) entered = step;
+    if (left < 0 && Count("Walker exit Car") == 1) left = step;
+  }
+  EXPECT_EQ(entered, 176);
+  EXPECT_EQ(left, 402 - 175);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Walker enter Car", "Walker exit Car"}));
+}
+
 TEST_F(PhysicsContacts, ReportsGoToTheColliderObjectAndItsBodyObjectWhenEnabled) {
   GameObject* sensor = Sensor("Sensor", {0, 0, 0}, {2, 2, 2});
   GameObject* car = world().CreateObject("Car");

@@ -204,6 +204,43 @@ TEST_F(PhysicsPath, FacesItsWaypointAgainAfterAnythingElseTurnsOrMovesIt) {
   }
 }
 
+TEST_F(PhysicsPath, GoesOnFromWhereverAnythingElsePutsIt) {
+  // Mid-leg at (2, 0, 0), heading for (20, 0, 0); then the car ends up 3 m aside by one
+  // of these, and one step later it has driven its 0.1 m from there, not from where it
+  // left itself.
+  struct Case {
+    const char* name;
+    void (*disturb)(GameObject& car, GameObject& carrier);
+  };
+  const Case cases[] = {
+      {"the car put there by hand", [](GameObject& car, GameObject&) { car.transform().SetPosition({2, 0, 3}); }},
+      {"its local placement set", [](GameObject& car, GameObject&) { car.transform().SetLocalPosition({2, 0, 3}); }},
+      {"what carries the car moved", [](GameObject&, GameObject& carrier) { carrier.transform().SetPosition({0, 0, 3}); }},
+      {"the car moved onto a carrier standing aside", [](GameObject& car, GameObject& carrier) {
+         car.SetParent(nullptr);
+         carrier.transform().SetPosition({0, 0, 3});
+         car.SetParent(&carrier, false);
+       }},
+  };
+  const Vec3 aside{2, 0, 3};
+  const Vec3 expected = aside + (Vec3{20, 0, 0} - aside).Normalized() * 0.1f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* carrier = world().CreateObject("Carrier");
+    WaypointPath* path = Path({{0, 0, 0}, {20, 0, 0}});
+    PathFollower* f = Follower(path, 5);
+    f->gameObject().SetParent(carrier);
+    f->loop = false;
+    Steps(20);
+    ASSERT_NEAR(Distance(At(f), Vec3{2, 0, 0}), 0.0f, 1e-4f);
+    c.disturb(f->gameObject(), *carrier);
+    Steps(1);
+    EXPECT_NEAR(Distance(At(f), expected), 0.0f, 1e-4f);
+    world().DestroyImmediate(carrier);
+    world().DestroyImmediate(&path->gameObject());
+  }
+}
+
 TEST_F(PhysicsPath, ATrafficCarOnItsPathSetsOffASensorAsItPasses) {
   std::vector<std::string> log;
   struct Watch : engine::Behaviour {

@@ -102,6 +102,21 @@ TEST_F(PhysicsVehicle, AWheelOffTheGroundReportsIt) {
   EXPECT_TRUE(front->isGrounded);
 }
 
+TEST_F(PhysicsVehicle, AWheelMountMovedOnTheChassisCastsFromItsNewPlaceAtTheNextStep) {
+  road_.Steps(150);
+  WheelCollider* front = road_.wheels[0];
+  EXPECT_NEAR(front->contactPoint.x, -0.85f, 1e-3f);
+  // Track widened by half a metre, then the mount set back: each reads at the next step.
+  front->transform().SetLocalPosition({-1.35f, 0.35f, 1.75f});
+  road_.Steps(1);
+  EXPECT_NEAR(front->contactPoint.x, -1.35f, 1e-2f);
+  EXPECT_NEAR(front->wheelPosition.x, -1.35f, 1e-2f);
+  road_.Steps(20);
+  front->transform().SetLocalPosition({-0.85f, 0.35f, 1.75f});
+  road_.Steps(1);
+  EXPECT_NEAR(front->contactPoint.x, -0.85f, 1e-2f);
+}
+
 TEST_F(PhysicsVehicle, FullForwardPedalAcceleratesThroughTheGears) {
   road_.Steps(50);
   road_.controller->gasInput = 1;

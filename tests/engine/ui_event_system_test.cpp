@@ -151,6 +151,26 @@ TEST_F(EventSystemTest, GraphicsShieldButtonsUnlessTheyAreNotRaycastTargets) {
   EXPECT_NE(events().ButtonAt(tw.world(), Px({0, 0})), nullptr) << "hidden objects take nothing";
 }
 
+// A canvas that takes no presses (a map over the controls) lets them through to the
+// canvas below, and its own buttons take none.
+TEST_F(EventSystemTest, ACanvasThatTakesNoPressesLetsThemThrough) {
+  Widget("gas", {0, 0});
+  GameObject* map = MakeCanvas("Map", 5);
+  Widget("picture", {0, 0}, map, false);
+  Widget("zoom", {300, 0}, map);
+  struct Case {
+    bool takesPresses;
+    const char* atGas;
+    const char* atZoom;
+  };
+  const Case cases[] = {{true, "picture", "zoom"}, {false, "gas", ""}};
+  for (const Case& c : cases) {
+    map->GetComponent<engine::Canvas>()->takesPresses = c.takesPresses;
+    EXPECT_EQ(HitName({0, 0}), c.atGas) << c.takesPresses;
+    EXPECT_EQ(HitName({300, 0}), c.atZoom) << c.takesPresses;
+  }
+}
+
 TEST_F(EventSystemTest, PressOnALabelGoesToTheButtonAbove) {
   GameObject* play = Widget("play", {0, 0});
   GameObject* label = Widget("label", {0, 0}, play, false);

@@ -7,6 +7,8 @@ namespace citygen {
 namespace {
 
 constexpr const char* kPanelColour = "#0d1620d8";
+/// A menu's frame is opaque: the look-back strip under the clock would show through it.
+constexpr const char* kMenuFrameColour = "#0d1620";
 constexpr const char* kButtonColour = "#2f4f6fe8";
 constexpr const char* kTextColour = "#ffffff";
 constexpr const char* kGold = "#ffd030";
@@ -54,13 +56,17 @@ SceneObject MenuButton(std::string name, V3 position, std::string caption, const
   return button;
 }
 
-/// A button held to drive: pressed while a finger holds it.
-SceneObject HoldButton(std::string name, V3 anchor, V3 position, std::string caption) {
+/// A button held to drive: pressed while a finger holds it. Under its caption it names
+/// the keys that do the same (`keys`), or the controller's `controller` while one is in use.
+SceneObject HoldButton(std::string name, V3 anchor, V3 position, std::string caption, const char* keys,
+                       const char* controller) {
   SceneObject button = SceneObject::Named(std::move(name))
                            .Component("RectTransform", Rect(anchor, position, {130, 130}))
                            .Component("Image", Json{{"sprite", "Button"}, {"color", "#2f4f6fa0"}})
                            .Component("Button");
-  button.Child(Label("Caption", {0.5, 0.5}, {}, {130, 130}, std::move(caption), 30));
+  button.Child(Label("Caption", {0.5, 0.5}, {0, 10}, {130, 90}, std::move(caption), 30));
+  button.Child(Label("Key", {0.5, 0.5}, {0, -44}, {124, 24}, keys, 18, "#e0e8f0")
+                   .Component("InputHint", Json{{"keys", keys}, {"controller", controller}}));
   return button;
 }
 
@@ -69,7 +75,7 @@ SceneObject Menu(std::string name, std::string title, std::vector<SceneObject> c
                          .Active(false)
                          .Component("RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}})
                          .Component("Image", Json{{"color", "#00000090"}});
-  menu.Child(Panel("Frame", {0.5, 0.5}, {0, 0}, {520, 500}, kPanelColour));
+  menu.Child(Panel("Frame", {0.5, 0.5}, {0, 0}, {520, 500}, kMenuFrameColour));
   menu.Child(Label("Title", {0.5, 0.5}, {0, 190}, {500, 70}, std::move(title), 46, kGold));
   for (SceneObject& c : content) menu.Child(std::move(c));
   return menu;
@@ -169,10 +175,10 @@ SceneObject RaceOverlayTemplate() {
   SceneObject buttons = SceneObject::Named("Button Controls")
                             .Component("RectTransform", Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}})
                             .Component("DrivingScreen");
-  buttons.Child(HoldButton("Left", {0, 0}, {100, 100}, "<"));
-  buttons.Child(HoldButton("Right", {0, 0}, {250, 100}, ">"));
-  buttons.Child(HoldButton("Brake", {1, 0}, {-250, 100}, "BRAKE"));
-  buttons.Child(HoldButton("Gas", {1, 0}, {-100, 100}, "GAS"));
+  buttons.Child(HoldButton("Left", {0, 0}, {100, 100}, "<", "A / Left", "Stick"));
+  buttons.Child(HoldButton("Right", {0, 0}, {250, 100}, ">", "D / Right", "Stick"));
+  buttons.Child(HoldButton("Brake", {1, 0}, {-250, 100}, "BRAKE", "S / Down", "LT"));
+  buttons.Child(HoldButton("Gas", {1, 0}, {-100, 100}, "GAS", "W / Up", "RT"));
   ui.Child(std::move(buttons));
 
   std::vector<SceneObject> pauseMenu;
@@ -194,7 +200,8 @@ SceneObject RaceOverlayTemplate() {
   finishMenu.push_back(Label("Best Caption", {0.5, 0.5}, {-110, 78}, {200, 40}, "BEST", 24, kGold, "MiddleLeft"));
   finishMenu.push_back(Label("Best", {0.5, 0.5}, {90, 78}, {220, 40}, "0:00.00", 28, kGold, "MiddleRight"));
   finishMenu.push_back(Panel("Coin Icon", {0.5, 0.5}, {-60, 30}, {40, 40}, "#ffffff", "Coin"));
-  finishMenu.push_back(Label("Reward", {0.5, 0.5}, {30, 30}, {140, 44}, "0", 34, kGold, "MiddleLeft"));
+  // A little apart from the coin icon, which ends at x = -40.
+  finishMenu.push_back(Label("Reward", {0.5, 0.5}, {42, 30}, {140, 44}, "0", 34, kGold, "MiddleLeft"));
   finishMenu.push_back(MenuButton("Next", {0, -40}, "NEXT RACE", "NextRace", {"Enter"}));
   finishMenu.push_back(MenuButton("Restart", {0, -115}, "RACE AGAIN", "RestartRace"));
   finishMenu.push_back(MenuButton("Home", {0, -190}, "HOME", "GoHome"));

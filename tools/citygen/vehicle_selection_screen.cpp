@@ -246,7 +246,12 @@ SceneObject VehicleSelectionTemplate() {
   lock.Child(Picture("Icon", Rect({-70, 0}, {40, 40}), "Lock", kGold));
   lock.Child(Label("Caption", {22, 0}, {140, 50}, "LOCKED", 26, kGold));
   screen.Child(std::move(lock));
-  SceneObject buy = Button("Buy", Rect({-110, -140}, {290, 72}), "#d98a1ce8", Json::array({Call("vehicleBuyBtnClicked")}));
+  // Over a locked limousine BUY is the main action: the focus goes to it, not to the
+  // nearest colour.
+  SceneObject buy = SceneObject::Named("Buy")
+                        .Component("RectTransform", Rect({-110, -140}, {290, 72}))
+                        .Component("Image", Json{{"sprite", "Button"}, {"color", "#d98a1ce8"}})
+                        .Component("Button", Json{{"defaultFocus", true}, {"onClick", Json::array({Call("vehicleBuyBtnClicked")})}});
   buy.Child(Label("Caption", {-76, 0}, {110, 60}, "BUY", 30));
   buy.Child(Picture("Icon", Rect({-6, 0}, {30, 30}), "Coin", "#ffe27a"));
   buy.Child(Label("Price", {68, 0}, {110, 60}, "0", 28, kWhite, "MiddleLeft"));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
@@ -31,6 +33,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect.h"
+#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -827,6 +831,41 @@ TEST_F(GameplayScene, TheLastLevelOffersNoNextLevel) {
 // been touched, on always, off never. Hidden, they still drive from their keys, and
 // their key hints stay on a dim plate (white on a sunny pavement is unreadable); the
 // hints name the controller's buttons while it is in use.
+// A window of another shape than 16:9 shows a canvas of another width: the driving
+// buttons keep to its edges, each one whole on the screen and none over another, with
+// either steering.
+TEST_F(GameplayScene, EveryDrivingButtonStaysWholeOnScreenInAWindowOfAnyShape) {
+  const struct {
+    int width, height;
+  } windows[] = {{1280, 720}, {1024, 768}, {1280, 1024}, {1000, 720}, {2560, 1080}};
+  for (const char* steering : {"buttons", "tilt"}) {
+    w.store().SetString("VehicleControl", steering);
+    Load();
+    const auto* controls = Ui("Controls")->GetComponent<limo::OnScreenControls>();
+    for (const auto& window : windows) {
+      SCOPED_TRACE(std::string(steering) + " steering, " + std::to_string(window.width) + " x " +
+                   std::to_string(window.height));
+      engine::Input::Of(w.world()).Feed(engine::InputEvent::Resize(window.width, window.height));
+      w.Frames(1);
+      const engine::Rect screen = Root("InGame_UI")->GetComponent<engine::RectTransform>()->canvasRect();
+      std::vector<std::pair<std::string, engine::Rect>> shown;
+      for (const engine::Ref<engine::GameObject>& button : controls->buttons) {
+        if (!button || !button->activeInHierarchy()) continue;
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max)) << button->name << " is cut off";
+        for (const auto& [other, o] : shown) {
+          EXPECT_FALSE(r.min.x < o.max.x && o.min.x < r.max.x && r.min.y < o.max.y && o.min.y < r.max.y)
+              << button->name << " lies over " << other;
+        }
+        shown.emplace_back(button->name, r);
+      }
+      EXPECT_GE(shown.size(), 7u);
+    }
+    engine::Input::Of(w.world()).Feed(
+        engine::InputEvent::Resize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight));
+  }
+}
+
 TEST_F(GameplayScene, TheDrivingButtonsShowAsTheSettingSaysAndKeepTheirHints) {
   using Mode = limo::DisplaySettings::TouchControls;
   struct Case {
@@ -916,6 +955,9 @@ TEST_F(Crash, ThePopUpOffersToContinueTheRide) {
   w.Seconds(4.1f);
   ASSERT_TRUE(Ui("Crash PopUp")->activeSelf());
   EXPECT_TRUE(Ui("Crash PopUp/Window/Career Buttons")->activeSelf()) << "the pop-up sees no ride in progress";
+  const int resumed = static_cast<int>(limo::TimeManage::instance->resumedTime());
+  EXPECT_EQ(Ui("Crash PopUp/Window/Message")->GetComponent<engine::Text>()->text,
+            "Carry on with a repaired car\nand " + std::to_string(resumed) + " seconds on the clock?");
   EXPECT_FALSE(Ui("Crash PopUp/Window/Free Mode Buttons")->activeSelf());
   Tap("Crash PopUp/Window/Career Buttons/Continue");
   EXPECT_FALSE(Ui("Crash PopUp")->activeSelf());
@@ -962,29 +1004,63 @@ TEST_F(GameplayScene, TheMiniMapRoutesToThePickUpAlongTheRoads) {
   EXPECT_EQ(pumps, 4);
 }
 
-// The mini-map places its roads again only when its view moves: while the car stands
-// they keep their places; moved, turned, or with the map switched to north up, they
-// follow.
+// The mini-map's roads follow its view: while the car stands they keep their places on
+// the canvas; moved, turned, or with the map switched to north up, they follow, each one
+// drawn on the panel where its road runs past the car.
 TEST_F(GameplayScene, TheMiniMapsRoadsFollowItsView) {
   Load();
   GameObject* map = Root("Mini_Map");
   ASSERT_NE(map, nullptr);
+  const auto* miniMap = map->GetComponentInChildren<limo::MiniMap>();
+  ASSERT_NE(miniMap, nullptr);
+  const auto* panel = miniMap->gameObject().GetComponent<engine::RectTransform>();
   engine::Transform& car = w->FindObjectOfType<limo::PlayerController>()->transform();
-  // The road images on show: where, and how turned.
+  // The road images on show: their corners on the canvas, as drawn.
   const auto roads = [&] {
-    std::vector<std::pair<engine::Vec2, engine::Quat>> placed;
+    std::vector<std::array<engine::Vec2, 4>> placed;
     for (engine::Image* image : map->GetComponentsInChildren<engine::Image>()) {
       if (image->gameObject().name == "Road" && image->isActiveAndEnabled()) {
-        placed.emplace_back(image->rectTransform()->anchoredPosition, image->transform().localRotation());
+        placed.push_back(image->rectTransform()->canvasCorners());
       }
     }
     return placed;
+  };
+  // Each road's middle lies on the panel, and (taken back to the ground through the
+  // view) on a road of the town.
+  const auto onThePanelAlongTheRoads = [&] {
+    const limo::RoadNetwork* network = limo::RoadNetwork::instance.get();
+    const engine::Rect square = panel->canvasRect();
+    const engine::Vec2 middle = square.center();
+    const float perMetre = panel->size().x / miniMap->metresAcross;
+    const bool north = limo::MiniMap::SavedNorthUp();
+    engine::Vec3 forward = car.forward();
+    forward.y = 0;
+    forward = forward.Normalized();
+    const engine::Vec3 up = north ? engine::Vec3{0, 0, 1} : forward;
+    const engine::Vec3 right = north ? engine::Vec3{1, 0, 0} : engine::Vec3{forward.z, 0, -forward.x};
+    // Every road whose middle the panel shows is drawn.
+    std::size_t shown = 0;
+    for (const limo::RoadLink& link : network->links) {
+      const engine::Vec3 d = (network->nodes[link.from] + network->nodes[link.to]) * 0.5f - car.position();
+      const engine::Vec2 m{Dot(d, right) * perMetre, Dot(d, up) * perMetre};
+      shown += std::fabs(m.x) < square.size().x * 0.5f - 1 && std::fabs(m.y) < square.size().y * 0.5f - 1;
+    }
+    const auto drawn = roads();
+    EXPECT_GE(drawn.size(), shown) << "roads on the panel left undrawn";
+    for (const auto& c : drawn) {
+      const engine::Vec2 centre = (c[0] + c[2]) * 0.5f;
+      EXPECT_TRUE(square.Contains(centre)) << "a road drawn off the panel at " << centre.x << ", " << centre.y;
+      const engine::Vec2 m = (centre - middle) * (1.0f / perMetre);
+      EXPECT_TRUE(network->OnRoad(car.position() + right * m.x + up * m.y))
+          << "a road drawn at " << centre.x << ", " << centre.y << " where the town has none";
+    }
   };
   w.Frames(10);
   const auto standing = roads();
   ASSERT_FALSE(standing.empty());
   w.Frames(10);
   ASSERT_EQ(roads(), standing) << "the car was meant to stand";
+  onThePanelAlongTheRoads();
 
   struct Change {
     const char* name;
@@ -1001,6 +1077,7 @@ TEST_F(GameplayScene, TheMiniMapsRoadsFollowItsView) {
     change.apply();
     w.Seconds(limo::MiniMap::kSettingSeconds + 0.1f);
     EXPECT_NE(roads(), before);
+    onThePanelAlongTheRoads();
   }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -195,8 +196,11 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_EQ(Cash(), 100);
   EXPECT_EQ(TextOf("Canvas/Hub/Cash/Value"), "100");
   EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Day 1/Collected"));
-  Tap("Canvas/Daily Bonus/Box/Close");
-  EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
+  EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Note"));
+  EXPECT_EQ(TextOf("Canvas/Daily Bonus/Box/Note"), "You got 100 cash!");
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus/Box/Tap To Collect"));
+  w.Seconds(2.1f);
+  EXPECT_FALSE(Shown("Canvas/Daily Bonus")) << "the gift is taken and the panel still waits for CLOSE";
 
   Tap("Canvas/Hub/Play");
   EXPECT_EQ(limo::Constants::gameMode, limo::GameMode::Career);
@@ -298,8 +302,36 @@ TEST_F(MainMenuScene, TheLevelListShowsTheStarsEachLevelEarned) {
   for (int level : {2, 1}) {
     Tap("Canvas/Levels/List/Level " + std::to_string(level));
     ASSERT_TRUE(Shown("Canvas/Levels/Objectives"));
-    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), "LEVEL " + std::to_string(level));
+    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), "DAY \u00b7 LEVEL " + std::to_string(level));
     EXPECT_EQ(limo::UIController::SelectedLevel, level);
+  }
+}
+
+// A night or rainy level is the day's ride after dark or in the rain: its description
+// lists the same objectives, under a heading that names the mode, not an empty panel.
+TEST_F(MainMenuScene, NightAndRainLevelsListTheirObjectivesUnderTheirMode) {
+  GiftNotDue();
+  Load("MainMenu");
+  const struct {
+    const char* button;
+    const char* heading;
+  } modes[] = {{"Canvas/Modes/Night", "NIGHT \u00b7 LEVEL 1"}, {"Canvas/Modes/Rain", "RAIN \u00b7 LEVEL 1"}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.button);
+    Tap("Canvas/Hub/Play");
+    w.Seconds(0.5f);
+    Tap(mode.button);
+    w.Seconds(0.5f);
+    ASSERT_TRUE(Shown("Canvas/Levels"));
+    Tap("Canvas/Levels/List/Level 1");
+    ASSERT_TRUE(Shown("Canvas/Levels/Objectives"));
+    EXPECT_EQ(TextOf("Canvas/Levels/Objectives/Heading"), mode.heading);
+    for (int row = 1; row <= 4; ++row) EXPECT_TRUE(Shown("Canvas/Levels/Objectives/Row " + std::to_string(row))) << row;
+    EXPECT_FALSE(Shown("Canvas/Levels/Objectives/Row 5")) << "level 1 has four objectives";
+    Tap("Canvas/Levels/Back");
+    w.Seconds(0.5f);
+    Tap("Canvas/Modes/Back");
+    w.Seconds(0.5f);
   }
 }
 
@@ -487,6 +519,11 @@ TEST_F(MainMenuScene, BuyingWithTooLittleCashShowsTheNotice) {
   EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Lock"));
   EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Stats/Stretch"));
   EXPECT_EQ(TextOf("Canvas/Vehicle Selection/Buy/Price"), "6000");
+  // Over a locked limousine the focus stands on BUY, the main action, not on a colour.
+  w.Frames(engine::FocusNavigator::kLookInterval + 1);
+  const engine::Button* focused = engine::EventSystem::Of(w.world()).focus().focused();
+  EXPECT_TRUE(focused != nullptr && &focused->gameObject() == Object("Canvas/Vehicle Selection/Buy"))
+      << "the focus is on " << (focused != nullptr ? focused->gameObject().parent()->name + "/" + focused->gameObject().name : "nothing");
   EXPECT_EQ(Press("Canvas/Vehicle Selection/Continue"), "") << "a locked limousine can be driven";
   EXPECT_TRUE(Shown("Canvas/Vehicle Selection/Continue/Reason")) << "the greyed CONTINUE says not why";
   EXPECT_EQ(TextOf("Canvas/Vehicle Selection/Continue/Reason"), "Buy this limousine first");
@@ -627,6 +664,8 @@ TEST_F(MainMenuScene, TheSideButtonsOpenTheirPanelsAndFreeCashPaysAfterTheVideo)
   Tap("Canvas/Hub/Side Buttons/Daily Bonus");
   ASSERT_TRUE(Shown("Canvas/Daily Bonus"));
   EXPECT_EQ(Press("Canvas/Daily Bonus/Box/Day 1"), "") << "a gift can be collected before it is due";
+  EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Note")) << "the panel does not say why no day can be collected";
+  EXPECT_EQ(TextOf("Canvas/Daily Bonus/Box/Note"), "Next gift in 24 h 0 min");
   Tap("Canvas/Daily Bonus/Box/Close");
   EXPECT_FALSE(Shown("Canvas/Daily Bonus"));
 

@@ -24,7 +24,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/store/store.h"
 #include "game/gameplay/level.h"
 #include "game/gameplay/game_controller.h"
@@ -152,6 +155,28 @@ TEST_F(RaceScene, ShowsTheCarBoughtWithTheControlsChosen) {
   EXPECT_FALSE(Ui("Joystick Controls")->activeSelf());
   EXPECT_EQ(overlay->chancesCount, citygen::RacePlans()[3].chances);
   EXPECT_EQ(Screen(), "Racing");
+
+  // Each driving button names the keys that do the same, and a controller's while one is
+  // in use: the gas is W or the right trigger.
+  const struct {
+    const char* button;
+    const char* keys;
+    const char* controller;
+  } hints[] = {{"Left", "A / Left", "Stick"}, {"Right", "D / Right", "Stick"}, {"Brake", "S / Down", "LT"},
+               {"Gas", "W / Up", "RT"}};
+  auto hintOf = [&](const char* button) {
+    return Ui(std::string("Button Controls/") + button + "/Key")->GetComponent<engine::Text>()->text;
+  };
+  for (const auto& h : hints) EXPECT_EQ(hintOf(h.button), h.keys);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonDown(engine::ControllerButton::A));
+  w.Frames(2);
+  for (const auto& h : hints) EXPECT_EQ(hintOf(h.button), h.controller);
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::ControllerButtonUp(engine::ControllerButton::A));
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyDown(engine::Key::W));
+  w.Frames(2);
+  EXPECT_GT(car->GetComponent<engine::VehicleController>()->gasInput, 0.0f) << "W is not the race's gas";
+  for (const auto& h : hints) EXPECT_EQ(hintOf(h.button), h.keys) << "a key brings the keys back";
+  engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyUp(engine::Key::W));
 }
 
 TEST_F(RaceScene, CheckpointsCountOnlyInOrderAndTheFinishWaitsForTheLast) {
@@ -369,6 +394,32 @@ TEST_F(RaceScene, TheMapAndTheLookBackFollowTheCarWhereverItGoes) {
     EXPECT_GT(engine::Dot(back->transform().forward(), (at - back->transform().position()).Normalized()), 0.999f);
     Pedals().gasInput = 0;
   }
+}
+
+// The map and the look back are drawn under the overlay: a menu's frame over one of them
+// must hide it, or the road behind the car shows through the menu's title.
+TEST_F(RaceScene, NoCameraPictureShowsThroughTheMenus) {
+  Load();
+  const engine::Rect screen = overlay->gameObject().GetComponent<engine::RectTransform>()->canvasRect();
+  int covered = 0;
+  for (const char* menu : {"Pause Menu", "End Menu", "Finish Menu"}) {
+    SCOPED_TRACE(menu);
+    Ui(menu)->SetActive(true);
+    GameObject* frame = Ui(std::string(menu) + "/Frame");
+    const engine::Rect box = frame->GetComponent<engine::RectTransform>()->canvasRect();
+    for (const engine::Camera* camera : w->FindObjectsOfType<engine::Camera>()) {
+      const engine::ViewportRect& view = camera->rect;
+      const engine::Vec2 low = screen.PointAt({view.x, view.y});
+      const engine::Vec2 high = screen.PointAt({view.x + view.width, view.y + view.height});
+      const bool under = low.x < box.max.x && high.x > box.min.x && low.y < box.max.y && high.y > box.min.y;
+      if (camera->rect.width >= 1 || !under) continue;
+      ++covered;
+      EXPECT_FLOAT_EQ(frame->GetComponent<engine::Image>()->color.a, 1.0f)
+          << camera->gameObject().name << " shows through the frame";
+    }
+    Ui(menu)->SetActive(false);
+  }
+  EXPECT_GT(covered, 0) << "the look back no longer lies under the menus: the test looks at nothing";
 }
 
 // The race opens with its hints one at a time, then clears them; the road and the

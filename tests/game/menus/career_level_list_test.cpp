@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
 #include "engine/ui/tweener.h"
 #include "game/progress/constants.h"
 #include "game/progress/level_selection.h"
@@ -121,19 +122,26 @@ TEST_F(CareerLevelListTest, UnlockedButtonsTakeTheThreeLooksInTurn) {
   }
 }
 
-TEST_F(CareerLevelListTest, TheDescriptionListsTheObjectivesOfMissionModeOneOnly) {
+// The night and rain modes drive the day's rides, so they list the same objectives; the
+// heading says which mode the level is of.
+TEST_F(CareerLevelListTest, TheDescriptionListsTheLevelsObjectivesUnderItsModeAndNumber) {
   Show();
+  list->levelNumber = w->CreateObject("Heading", list->DiscriptionPanel.get())->AddComponent<engine::Text>();
   const struct {
     int mode;
     int level;
     int rows;
-  } cases[] = {{1, 2, 5}, {1, 1, 4}, {2, 2, 0}, {3, 2, 0}, {1, 11, 0}};
+    const char* heading;
+  } cases[] = {{1, 2, 5, "DAY \u00b7 LEVEL 2"},   {1, 1, 4, "DAY \u00b7 LEVEL 1"},
+               {2, 2, 5, "NIGHT \u00b7 LEVEL 2"}, {3, 9, 4, "RAIN \u00b7 LEVEL 9"},
+               {1, 11, 0, "DAY \u00b7 LEVEL 11"}, {4, 2, 0, "LEVEL 2"}};
   for (const auto& c : cases) {
     limo::UIController::SelectedMissionMode = c.mode;
     list->LevelObjectiveDescription(c.level);
     EXPECT_TRUE(list->DiscriptionPanel->activeSelf());
     EXPECT_EQ(RowsShown(), c.rows) << "mode " << c.mode << " level " << c.level;
     for (int i = 0; i < c.rows; ++i) EXPECT_TRUE(list->totalObjectivesList[i]->activeSelf()) << i;
+    EXPECT_EQ(list->levelNumber->text, c.heading);
   }
 }
 

@@ -62,6 +62,10 @@ class DailyBonusTest : public ::testing::Test {
       gifts->RewardImages.emplace_back(button);
       buttons.push_back(button);
     }
+    engine::GameObject* noteObject = panel->AddChild(engine::GameObject::Create("Note"));
+    noteObject->SetActive(false);
+    note = noteObject->AddComponent<engine::Text>();
+    gifts->note = note;
     gifts->CoinSound = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(4410, 0));
     gifts->CoinSound->name = "coins";
     root->AddComponent<CheckDailyBonuns>()->DailyBonus = panel;
@@ -70,6 +74,10 @@ class DailyBonusTest : public ::testing::Test {
   }
 
   bool Open() const { return panel->activeSelf(); }
+  /// The panel's note line, "" while it is hidden.
+  std::string Note() const { return note->gameObject().activeSelf() ? note->text : ""; }
+  /// The hub's DAILY GIFT button.
+  void OpenFromHub() { menu->GetComponent<CheckDailyBonuns>()->ShowDailyBonusPopUp(); }
   /// Which days are marked collected, and which one can be clicked (0: none).
   std::vector<bool> Marked() const {
     std::vector<bool> marked;
@@ -102,6 +110,7 @@ class DailyBonusTest : public ::testing::Test {
   engine::GameObject* menu = nullptr;
   engine::GameObject* panel = nullptr;
   engine::Text* cashLabel = nullptr;
+  engine::Text* note = nullptr;
   DailyBonusUiController* controller = nullptr;
   std::vector<engine::Button*> buttons;
 };
@@ -203,6 +212,58 @@ TEST_F(DailyBonusTest, TheCoinSoundKeepsToTheSoundSwitch) {
   controller->RewardCollected_Day2();
   w.Frames(1);
   EXPECT_EQ(coins(), 1);
+}
+
+// A collected gift says what it paid and the panel closes by itself with the coin effect;
+// opened again from the hub the panel says how long until the next gift, and a gift that
+// came due while the menu stayed open can be collected there.
+TEST_F(DailyBonusTest, ThePanelSaysWhatAGiftPaidThenClosesAndBetweenGiftsHowLongToTheNext) {
+  StartMenu();
+  w.Seconds(1.5f);
+  ASSERT_EQ(Clickable(), 1);
+  EXPECT_EQ(Note(), "") << "the note would cover 'Tap to collect'";
+  controller->RewardCollected_Day1();
+  EXPECT_EQ(Note(), "You got 100 cash!");
+  w.Seconds(DailyBonusUiController::kEffectSeconds - 0.1f);
+  EXPECT_TRUE(Open());
+  w.Seconds(0.2f);
+  EXPECT_FALSE(Open()) << "the panel stays open after the gift is taken";
+
+  g_now += std::chrono::minutes(90);
+  OpenFromHub();
+  w.Frames(1);
+  EXPECT_EQ(Clickable(), 0);
+  EXPECT_EQ(Note(), "Next gift in 22 h 30 min");
+
+  // CLOSE and the panel opened again before the last gift's close came due: it stays.
+  controller->ClosePress();
+  Collected(1, hours(30));
+  OpenFromHub();
+  w.Frames(1);
+  EXPECT_EQ(Clickable(), 2) << "the gift due now cannot be collected";
+  EXPECT_EQ(Note(), "");
+  controller->RewardCollected_Day2();
+  w.Seconds(1);
+  controller->ClosePress();
+  OpenFromHub();
+  w.Seconds(DailyBonusUiController::kEffectSeconds);
+  EXPECT_TRUE(Open()) << "the close of the gift before shut the panel opened since";
+  EXPECT_EQ(Marked(), FirstMarked(2));
+  EXPECT_EQ(w.store().GetInt("TotalCash"), 250);
+}
+
+TEST(DailyBonusNextGift, TheWaitIsShownInHoursAndMinutesRoundedUp) {
+  using std::chrono::minutes;
+  using std::chrono::seconds;
+  const struct {
+    Clock::duration left;
+    const char* text;
+  } cases[] = {
+      {hours(24), "Next gift in 24 h 0 min"}, {hours(23) + minutes(59) + seconds(1), "Next gift in 24 h 0 min"},
+      {hours(1) + minutes(30), "Next gift in 1 h 30 min"}, {minutes(59), "Next gift in 59 min"},
+      {seconds(1), "Next gift in 1 min"}, {Clock::duration(1), "Next gift in 1 min"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DailyBonusUiController::NextGiftText(c.left), c.text);
 }
 
 TEST(DailyBonusTime, SavedTextIsTheSameMomentAndAnythingElseIsNoMoment) {
