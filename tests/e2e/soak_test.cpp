@@ -30,7 +30,7 @@ struct SoakCase {
 
 void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
 
-constexpr int kFrames = 10000;
+constexpr int kSoakFrames = 10000;
 
 const SoakCase kSoakCases[] = {
     {"Splash", "--scene Splash", nullptr, nullptr},
@@ -72,7 +72,7 @@ TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   // Leaks are looked for here: a headless run opens no graphics driver.
   const std::string command = "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 " + std::string(LIMO_BINARY) +
                               " --headless --save '" + (dir / "settings.db").string() + "' --monkey 14 --frames " +
-                              std::to_string(kFrames) + " " + c.args + " 2>'" + err + "'";
+                              std::to_string(kSoakFrames) + " " + c.args + " 2>'" + err + "'";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   std::array<char, 512> buf{};
@@ -86,7 +86,7 @@ TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   std::smatch m;
   ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(monkey: seed 14, frames (\d+), clicks (\d+)[^\n]*)"))) << out;
   std::printf("%s: %s\n", c.name, m[0].str().c_str());
-  EXPECT_EQ(std::stoi(m[1]), kFrames);
+  EXPECT_EQ(std::stoi(m[1]), kSoakFrames);
   EXPECT_GT(std::stoi(m[2]), 0) << "the monkey found buttons to press";
   const std::string line = m[0];
   const std::regex visits(R"(([A-Za-z0-9_]+) \d+ visits ([0-9.]+) ([0-9.]+) ([0-9.]+) MB)");

@@ -14,6 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "support/test_world.h"
+#include "tests/support/physics_step.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using engine::Rigidbody;
 using engine::SphereCollider;
 using engine::Vec3;
 
-constexpr float kContactsStep = 0.02f;
+using limo::testing::kStep;
 
 /// Writes every report it gets as "<its object> <event> <other collider's object>".
 class ContactLog : public engine::Behaviour {
@@ -54,7 +55,7 @@ class ContactLog : public engine::Behaviour {
 class PhysicsContacts : public ::testing::Test {
  protected:
   engine::World& world() { return test_.world(); }
-  void Steps(int n) { test_.Frames(n, kContactsStep); }
+  void Steps(int n) { test_.Frames(n, kStep); }
 
   ContactLog* Listen(GameObject* o) {
     auto* l = o->AddComponent<ContactLog>();
@@ -186,7 +187,7 @@ TEST_F(PhysicsContacts, OnlyPairsWithABodyReportAndCollisionsNeedADynamicOne) {
     GameObject* a = make("A", c.a, 0);
     make("B", c.b, 0.5f);
     a->AddComponent<ContactLog>()->log = &log;
-    local.Frames(5, kContactsStep);
+    local.Frames(5, kStep);
     std::vector<std::string> expected;
     if (*c.expected != '\0') expected.push_back(c.expected);
     EXPECT_EQ(log, expected) << "case " << (&c - cases);
@@ -313,7 +314,7 @@ TEST_F(PhysicsContacts, AColliderLeavingATriggerByDeactivationOrDestructionExits
     GameObject* car = local->CreateObject("Car");
     car->AddComponent<SphereCollider>();
     car->AddComponent<Rigidbody>()->useGravity = false;
-    local.Frames(2, kContactsStep);
+    local.Frames(2, kStep);
     ASSERT_EQ(log, (std::vector<std::string>{"Sensor enter Car"}));
     if (destroy) {
       local->DestroyImmediate(car);
@@ -321,7 +322,7 @@ TEST_F(PhysicsContacts, AColliderLeavingATriggerByDeactivationOrDestructionExits
       car->SetActive(false);
     }
     EXPECT_EQ(log, (std::vector<std::string>{"Sensor enter Car", "Sensor exit Car"})) << "destroy " << destroy;
-    local.Frames(5, kContactsStep);
+    local.Frames(5, kStep);
     EXPECT_EQ(log.size(), 2u) << "no second exit";
   }
 }

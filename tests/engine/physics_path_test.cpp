@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/waypoint_path.h"
 #include "support/test_world.h"
+#include "tests/support/physics_step.h"
 
 namespace {
 
@@ -21,12 +22,12 @@ using engine::PathFollower;
 using engine::Vec3;
 using engine::WaypointPath;
 
-constexpr float kPathStep = 0.02f;
+using limo::testing::kStep;
 
 class PhysicsPath : public ::testing::Test {
  protected:
   engine::World& world() { return test_.world(); }
-  void Steps(int n) { test_.Frames(n, kPathStep); }
+  void Steps(int n) { test_.Frames(n, kStep); }
 
   /// A path through the given points; each leg's length is what the tests time.
   WaypointPath* Path(std::initializer_list<Vec3> points, bool closed = false) {
@@ -123,7 +124,7 @@ TEST_F(PhysicsPath, AtTheEndItStartsOverOrStopsOrGoesRoundAClosedPath) {
     f->path = path;
     f->loop = c.followerLoops;
     f->speed = 10;
-    local.Frames(130, kPathStep);  // 26 m
+    local.Frames(130, kStep);  // 26 m
     Vec3 at = f->transform().position();
     // On the closed path the closing leg runs from (10,0,10) to the origin.
     Vec3 expected = c.closedPath ? Vec3{10, 0, 10} + (Vec3{0, 0, 0} - Vec3{10, 0, 10}).Normalized() * 6.0f : c.expected;

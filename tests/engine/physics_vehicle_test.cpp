@@ -16,6 +16,7 @@
 #include "engine/physics/waypoint_path.h"
 #include "engine/physics/wheel_collider.h"
 #include "support/test_world.h"
+#include "tests/support/physics_step.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using engine::Vec3;
 using engine::VehicleController;
 using engine::WheelCollider;
 
-constexpr float kVehicleStep = 0.02f;
+using limo::testing::kStep;
 
 /// A flat road and a 2-tonne, 5.5-metre limousine standing on it, facing +Z.
 struct Road {
@@ -51,7 +52,7 @@ struct Road {
     controller = car->AddComponent<VehicleController>();
   }
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kVehicleStep);
+    for (int i = 0; i < n; ++i) world.Step(kStep);
   }
   float Forward() const { return controller->forwardSpeed(); }
 
@@ -145,7 +146,7 @@ TEST_F(PhysicsVehicle, TheReversePedalBrakesHardThenReverses) {
     EXPECT_LE(road_.Forward(), previous + 1e-3f) << "braking at step " << steps;
     previous = road_.Forward();
   }
-  EXPECT_LT(steps * kVehicleStep, 3.0f) << "20 m/s to a stop in under 3 s";
+  EXPECT_LT(steps * kStep, 3.0f) << "20 m/s to a stop in under 3 s";
   road_.Steps(100);
   EXPECT_LT(road_.Forward(), -2.0f);
   EXPECT_EQ(road_.controller->currentGear, 0);

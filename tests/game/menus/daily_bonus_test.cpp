@@ -229,7 +229,7 @@ TEST_F(DailyBonusTest, ThePanelSaysWhatAGiftPaidThenClosesAndBetweenGiftsHowLong
   w.Seconds(0.2f);
   EXPECT_FALSE(Open()) << "the panel stays open after the gift is taken";
 
-  g_now += std::chrono::minutes(90);
+  g_bonusNow += std::chrono::minutes(90);
   OpenFromHub();
   w.Frames(1);
   EXPECT_EQ(Clickable(), 0);
