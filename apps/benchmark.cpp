@@ -64,7 +64,13 @@ BenchmarkSummary Summarise(const std::vector<BenchmarkFrame>& frames, std::vecto
   s.frames = times.size();
   s.medianMs = Percentile(times, 0.5);
   s.p99Ms = Percentile(times, 0.99);
-  s.hitches = static_cast<int>(std::count_if(times.begin(), times.end(), [&](double t) { return t > 2 * s.medianMs; }));
+  const std::vector<BenchmarkLeg>& legs = BenchmarkLegs();
+  for (const BenchmarkFrame& f : frames) {
+    if (f.loading || f.milliseconds <= 2 * s.medianMs) continue;
+    s.hitchFrames.push_back({f.leg < legs.size() ? legs[f.leg].look : "", f.frame, f.milliseconds,
+                             f.submitMilliseconds, f.fixedSteps, f.draws, f.triangles});
+  }
+  s.hitches = static_cast<int>(s.hitchFrames.size());
   s.drawsMedian = Percentile(draws, 0.5);
   s.drawsMax = draws.empty() ? 0 : *std::max_element(draws.begin(), draws.end());
   s.trianglesMedian = Percentile(triangles, 0.5);
@@ -73,7 +79,6 @@ BenchmarkSummary Summarise(const std::vector<BenchmarkFrame>& frames, std::vecto
   s.renderScaleMedian = scales.empty() ? 1.0f : Percentile(scales, 0.5);
   s.loadsMs = std::move(loadsMs);
   s.peakMemoryMb = peakMemoryMb;
-  const std::vector<BenchmarkLeg>& legs = BenchmarkLegs();
   for (std::size_t leg = 0; leg < legs.size(); ++leg) {
     std::vector<double> legTimes;
     for (const BenchmarkFrame& f : frames) {
@@ -89,7 +94,14 @@ std::string BenchmarkSummary::ToJson() const {
   std::ostringstream out;
   out << std::fixed << std::setprecision(2);
   out << "{\"frames\":" << frames << ",\"frame_ms\":{\"median\":" << medianMs << ",\"p99\":" << p99Ms << "}"
-      << ",\"frames_over_twice_median\":" << hitches << ",\"draws\":{\"median\":" << drawsMedian << ",\"max\":" << drawsMax
+      << ",\"frames_over_twice_median\":" << hitches << ",\"over_twice_median\":[";
+  for (std::size_t i = 0; i < hitchFrames.size(); ++i) {
+    const Hitch& h = hitchFrames[i];
+    out << (i > 0 ? "," : "") << "{\"look\":\"" << h.look << "\",\"frame\":" << h.frame << ",\"ms\":" << h.milliseconds
+        << ",\"submit_ms\":" << h.submitMilliseconds << ",\"fixed_steps\":" << h.fixedSteps << ",\"draws\":" << h.draws
+        << ",\"triangles\":" << h.triangles << "}";
+  }
+  out << "],\"draws\":{\"median\":" << drawsMedian << ",\"max\":" << drawsMax
       << "},\"triangles\":{\"median\":" << trianglesMedian << ",\"max\":" << trianglesMax << "},\"loads_ms\":[";
   for (std::size_t i = 0; i < loadsMs.size(); ++i) out << (i > 0 ? "," : "") << loadsMs[i];
   out << "],\"peak_memory_mb\":" << peakMemoryMb << ",\"render_scale\":{\"min\":" << renderScaleMin
@@ -133,6 +145,8 @@ int RunBenchmark(const std::string& contentRoot, int framesPerLeg, int width, in
   // Frames left that belong to the load in progress, and when it was asked for.
   int loadingFrames = 0;
   Clock::time_point loadStart, last;
+  // The world's physics steps counted until the last frame.
+  std::int64_t lastFixedSteps = 0;
   bool ok = true;
   engine::Ref<Autopilot> autopilot;
 
@@ -160,9 +174,14 @@ int RunBenchmark(const std::string& contentRoot, int framesPerLeg, int width, in
       f.draws = renderer->stats().drawCalls;
       f.triangles = renderer->stats().triangles;
       f.renderScale = renderer->renderScale();
+      f.submitMilliseconds = renderer->stats().submitMilliseconds;
     }
     f.loading = loadingFrames > 0;
     f.leg = leg;
+    f.frame = frameInLeg;
+    const std::int64_t steps = world.time().fixedStepCount;
+    f.fixedSteps = static_cast<int>(std::max<std::int64_t>(0, steps - lastFixedSteps));
+    lastFixedSteps = steps;
     frames.push_back(f);
     if (loadingFrames > 0 && --loadingFrames == 0) {
       loads.push_back(std::chrono::duration<double, std::milli>(now - loadStart).count());

@@ -33,6 +33,12 @@ struct BenchmarkFrame {
   bool loading = false;
   /// Index of its leg in BenchmarkLegs().
   std::size_t leg = 0;
+  /// Its place in the leg, from 0 at the leg's first frame.
+  int frame = 0;
+  /// Time the renderer spent handing it to OpenGL, milliseconds (see RenderStats).
+  double submitMilliseconds = 0;
+  /// Physics steps it ran.
+  int fixedSteps = 0;
 };
 
 /// The figures of a run: frame times of the frames outside loads, and loads apart.
@@ -45,11 +51,25 @@ struct BenchmarkSummary {
     double p99Ms = 0;
   };
 
+  /// A frame over twice the median, and what it did, to tell a slow draw (submission)
+  /// from a slow update or a long wait for the rasteriser (the rest).
+  struct Hitch {
+    std::string look;
+    int frame = 0;
+    double milliseconds = 0;
+    double submitMilliseconds = 0;
+    int fixedSteps = 0;
+    int draws = 0;
+    int triangles = 0;
+  };
+
   std::size_t frames = 0;
   double medianMs = 0;
   double p99Ms = 0;
   /// Frames outside loads that took more than twice the median.
   int hitches = 0;
+  /// Those frames, in order.
+  std::vector<Hitch> hitchFrames;
   int drawsMedian = 0, drawsMax = 0;
   int trianglesMedian = 0, trianglesMax = 0;
   float renderScaleMin = 1, renderScaleMedian = 1;

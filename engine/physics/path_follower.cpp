@@ -45,6 +45,9 @@ void PathFollower::FixedUpdate() {
   }
   int n = p->waypointCount();
   if (paused_ || finished_ || n == 0) return;
+  if (++owed_ < stride_) return;
+  const float steps = static_cast<float>(owed_);
+  owed_ = 0;
 
   Transform& t = transform();
   const std::uint64_t pathStamp = p->PlacementStamp();
@@ -54,7 +57,7 @@ void PathFollower::FixedUpdate() {
   // of the world position after each placement would work the placement out again, and
   // in a headless run nothing else reads a traffic car's.
   Vec3 position = undisturbed ? placed_ : t.position();
-  float budget = speed * Time::fixedDeltaTime();
+  float budget = speed * Time::fixedDeltaTime() * steps;
   // Each pass reaches one waypoint; a path whose waypoints all coincide would never use
   // up the budget, so the passes are bounded.
   for (int pass = 0; pass <= n && budget > 0; ++pass) {
@@ -91,7 +94,7 @@ void PathFollower::FixedUpdate() {
   if (turnSpeed > 0) {
     Quat now = t.rotation();
     float angle = Angle(now, facing);
-    float step = turnSpeed * Time::fixedDeltaTime();
+    float step = turnSpeed * Time::fixedDeltaTime() * steps;
     turned = angle <= step;
     facing = turned ? facing : Slerp(now, facing, step / angle);
   }

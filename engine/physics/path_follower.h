@@ -36,6 +36,12 @@ class PathFollower : public Behaviour {
   /// Follows `path` from where the object stands on to its waypoint `waypoint` (wrapped
   /// into range), instead of to waypoint 0: for an object placed part-way along it.
   void FollowFrom(int waypoint);
+  /// Physics steps per move: at 1 (as made) the object moves every step; at n it moves
+  /// every n-th step by n steps' worth, the same way along the path in coarser moves,
+  /// for an object no camera shows. Set back to 1 it makes up the steps it owes at its
+  /// next step.
+  void SetStride(int steps) { stride_ = steps > 1 ? steps : 1; }
+  int stride() const { return stride_; }
   bool paused() const { return paused_; }
   /// Stopped at the end of an open path.
   bool finished() const { return finished_; }
@@ -78,6 +84,9 @@ class PathFollower : public Behaviour {
   bool goalKnown_ = false;
   bool paused_ = false;
   bool finished_ = false;
+  int stride_ = 1;
+  // Steps since the last move (below stride_).
+  int owed_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,10 @@ struct RenderStats {
   int canvasGraphics = 0;
   /// Share of the target's width and height the cameras drew at (the canvas draws at 1).
   float renderScale = 1.0f;
+  /// Wall time the calling thread spent handing the frame to OpenGL, milliseconds. A
+  /// software driver shades the vertices and sorts the triangles into tiles in this
+  /// time; its pixels are shaded on its own threads, until the frame is shown.
+  double submitMilliseconds = 0;
 };
 
 }  // namespace engine

@@ -457,8 +457,10 @@ void Renderer::Impl::WarmVariants() {
   glBindVertexArray(0);
 
   // The scene image below a render scale of 1 and the screenshots share one format; the
-  // window has its own.
-  constexpr int kSide = 16;
+  // window has its own. The side is no power of two, like the scaled sizes of a window:
+  // the software renderer compiles the blit's texture sampling apart for powers of two,
+  // and the first frame at a lower scale stalled 60-80 ms for it.
+  constexpr int kSide = 12;
   if (SceneTarget(kSide, kSide)) {
     glViewport(0, 0, kSide, kSide);
     WarmSceneVariants(staticVao, meshVao);
@@ -1013,7 +1015,10 @@ void Renderer::Render(World& world) {
   if (++impl_->framesSinceRelease >= kReleaseInterval) impl_->ReleaseUnused(world.GetSystem<RenderRegistry>());
   if (impl_->options.drawToScreen) {
     impl_->TimeScreenFrame();
+    const auto start = std::chrono::steady_clock::now();
     impl_->DrawFrame(world, 0, Screen::width(), Screen::height(), impl_->CurrentScale());
+    impl_->stats.submitMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   for (const ScreenshotRequest& request : Screenshot::TakePending()) {
     RenderStats screenStats = impl_->stats;

@@ -61,10 +61,11 @@ std::size_t StaticMeshBatch::memberCount() const {
 
 void StaticMeshBatch::Rebuild() {
   std::erase_if(members_, [this](const Member& m) { return !m.renderer || m.renderer->batch_ != this; });
-  // See-through material (null for the opaque ones), layer, small, cell x, cell z: the
-  // part that takes the next member of that kind (the last one made, when a full
+  // See-through material (null for the opaque ones), layer, size class, cell x, cell z:
+  // the part that takes the next member of that kind (the last one made, when a full
   // palette made the cell another).
-  using Key = std::tuple<const Material*, int, bool, int, int>;
+  enum class Size { kLarge, kSmall, kSpanning };
+  using Key = std::tuple<const Material*, int, Size, int, int>;
   std::map<Key, std::size_t> partOf;
   parts_.clear();
   changed_ = false;
@@ -101,10 +102,16 @@ void StaticMeshBatch::Rebuild() {
     const Vec3 low = d.low, high = d.high;
     Vec3 size = high - low;
     const bool small = std::max({size.x, size.y, size.z}) < kSmallMember;
+    // A member wider than a cell (a meadow, a street-long kerb) would stretch the box of
+    // the cell it stood in over the whole city, and that cell would be drawn from
+    // everywhere: such members share parts of their own, and the cells stay tight.
+    const bool spanning = std::max(size.x, size.z) > kCellSize;
     const float cell = small ? kSmallCellSize : kCellSize;
     Vec3 centre = (low + high) * 0.5f;
-    Key key{transparent ? material.get() : nullptr, m.layer, small, static_cast<int>(std::floor(centre.x / cell)),
-            static_cast<int>(std::floor(centre.z / cell))};
+    const Size sizeClass = spanning ? Size::kSpanning : small ? Size::kSmall : Size::kLarge;
+    Key key{transparent ? material.get() : nullptr, m.layer, sizeClass,
+            spanning ? 0 : static_cast<int>(std::floor(centre.x / cell)),
+            spanning ? 0 : static_cast<int>(std::floor(centre.z / cell))};
     auto [it, added] = partOf.try_emplace(key, parts_.size());
     if (!added) {
       const auto& palette = parts_[it->second].materials;

@@ -6,7 +6,8 @@
 // time. See-through materials (alpha below 1) keep a part of their own, drawn blended
 // after the opaque ones. Small members (props) go into finer cells than large ones:
 // there are many of them, and the camera skips them more closely by view and by cull
-// distance.
+// distance. Members wider than a cell share parts of their own, so that they do not
+// stretch a cell's box over the city.
 //
 // Members must not move once combined. One that is destroyed, hidden, shown again or
 // given another mesh or material (through MeshRenderer's setters) marks its batch, and

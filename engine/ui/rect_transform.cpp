@@ -25,8 +25,9 @@ bool RectTransform::IsCanvasRoot() const {
   return c != nullptr && c->isRootCanvas();
 }
 
-RectTransform* RectTransform::parentRect() const {
-  if (IsCanvasRoot()) return nullptr;
+RectTransform* RectTransform::parentRect() const { return IsCanvasRoot() ? nullptr : RectAbove(); }
+
+RectTransform* RectTransform::RectAbove() const {
   for (GameObject* o = gameObject().parent(); o != nullptr; o = o->parent()) {
     if (auto* rt = o->GetComponent<RectTransform>()) return rt;
   }
@@ -48,6 +49,10 @@ RectTransform& RectTransform::Ensure(GameObject& object) {
 
 Rect RectTransform::ParentRect() const {
   if (RectTransform* p = parentRect()) return p->rect();
+  return ReferenceRect();
+}
+
+Rect RectTransform::ReferenceRect() {
   // Outside any canvas: lay out against a canvas of the reference size.
   Vec2 half = CanvasSpace::kReference * 0.5f;
   return {Vec2{} - half, half};
@@ -55,7 +60,10 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::rect() const {
   if (IsCanvasRoot()) return gameObject().GetComponent<Canvas>()->rect();
-  Rect parent = ParentRect();
+  return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
   Vec2 size = Mul(parent.size(), anchorMax - anchorMin) + sizeDelta;
   return {Vec2{} - Mul(pivot, size), Mul(Vec2{1 - pivot.x, 1 - pivot.y}, size)};
 }
@@ -78,7 +86,11 @@ Vec2 RectTransform::AnchorReference(const Rect& parent) const {
 
 void RectTransform::Sync() const {
   if (IsCanvasRoot()) return;
-  Vec2 offset = AnchorReference(ParentRect());
+  SyncIn(ParentRect());
+}
+
+void RectTransform::SyncIn(const Rect& parent) const {
+  Vec2 offset = AnchorReference(parent);
   Transform& t = transform();
   Vec3 lp = t.localPosition();
   Vec2 local{lp.x, lp.y};
@@ -101,10 +113,36 @@ Vec2 RectTransform::localPosition() const {
 }
 
 Affine2 RectTransform::localToCanvas() const {
+  // The rectangles from the canvas down to this one, laid out from the top: each level's
+  // rectangle and placement follow from its parent's rectangle, which a walk up from
+  // every level would work out again for each level below it.
+  constexpr std::size_t kDeepest = 32;
+  std::array<const RectTransform*, kDeepest> chain{};
+  std::size_t depth = 0;
+  const RectTransform* top = this;
+  while (top != nullptr && !top->IsCanvasRoot()) {
+    if (depth == kDeepest) return LocalToCanvasByWalk();
+    chain[depth++] = top;
+    top = top->RectAbove();
+  }
+  Rect parent = top != nullptr ? top->rect() : ReferenceRect();
+  Affine2 placement = Affine2::Identity();
+  for (std::size_t i = depth; i-- > 0;) {
+    const RectTransform& level = *chain[i];
+    level.SyncIn(parent);
+    const Transform& t = level.transform();
+    Vec3 s = t.localScale();
+    placement = placement * Affine2::TRS(level.syncedLocal_, t.localEulerAngles().z, {s.x, s.y});
+    if (i > 0) parent = level.RectIn(parent);
+  }
+  return placement;
+}
+
+Affine2 RectTransform::LocalToCanvasByWalk() const {
   if (IsCanvasRoot()) return Affine2::Identity();
   Vec2 position = localPosition();
   RectTransform* p = parentRect();
-  Affine2 parent = p != nullptr ? p->localToCanvas() : Affine2::Identity();
+  Affine2 parent = p != nullptr ? p->LocalToCanvasByWalk() : Affine2::Identity();
   const Transform& t = transform();
   Vec3 s = t.localScale();
   return parent * Affine2::TRS(position, t.localEulerAngles().z, {s.x, s.y});

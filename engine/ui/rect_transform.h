@@ -73,8 +73,18 @@ class RectTransform final : public Component {
  private:
   // Brings anchoredPosition and the Transform's local position in step (see the top).
   void Sync() const;
+  // The same, and this rectangle, inside a parent rectangle `parent` (canvas units).
+  void SyncIn(const Rect& parent) const;
+  Rect RectIn(const Rect& parent) const;
   Vec2 AnchorReference(const Rect& parent) const;
   Rect ParentRect() const;
+  // What a rectangle outside any canvas is laid out in: a canvas of the reference size.
+  static Rect ReferenceRect();
+  // The nearest ancestor's RectTransform, whether or not this one is a canvas's root.
+  RectTransform* RectAbove() const;
+  // localToCanvas() by a walk up from each level, for a tree deeper than it lays out at
+  // once.
+  Affine2 LocalToCanvasByWalk() const;
   bool IsCanvasRoot() const;
 
   mutable bool synced_ = false;

@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/path_follower.h"
 #include "engine/physics/waypoint_path.h"
+#include "engine/render/camera.h"
 #include "game/progress/names.h"
 #include "game/progress/ui_controller.h"
 
@@ -169,8 +170,69 @@ engine::Task TrafficGenerator::CullFarTraffic() {
       for (std::size_t p = 0; p < path.size(); ++p) {
         CullPath(static_cast<int>(p), player->transform().position(), byPath[p]);
       }
+      far_.clear();
+      for (std::size_t p = 0; p < path.size(); ++p) {
+        for (engine::GameObject* vehicle : byPath[p]) {
+          auto* follower = vehicle->GetComponent<engine::PathFollower>();
+          if (cull_[p].culled) {
+            far_.emplace_back(follower);
+          } else {
+            follower->SetStride(1);
+          }
+        }
+      }
+      StrideUnseen();
     }
     co_await engine::WaitForSeconds{kCullCheck};
+  }
+}
+
+std::vector<TrafficGenerator::CameraLook> TrafficGenerator::LookAtCameras() const {
+  // The widest screen the game is played on, for a camera that takes the window's shape.
+  constexpr float kWidestAspect = 21.0f / 9.0f;
+  std::vector<CameraLook> out;
+  for (engine::Camera* camera : engine::Camera::AllCameras(*world())) {
+    const float aspect = camera->aspect > 0 ? camera->aspect : kWidestAspect;
+    const float halfHeight = std::tan(camera->fieldOfView * 0.5f * engine::kDegToRad);
+    const float corner = std::atan(halfHeight * std::sqrt(1 + aspect * aspect)) * engine::kRadToDeg;
+    const float unseen = std::min(corner + kUnseenMarginDegrees, 180.0f);
+    out.push_back({camera, camera->transform().position(), camera->transform().forward(), camera->fieldOfView,
+                   camera->aspect, std::cos(unseen * engine::kDegToRad)});
+  }
+  return out;
+}
+
+bool TrafficGenerator::Unseen(const std::vector<CameraLook>& cameras, engine::Vec3 at) {
+  for (const CameraLook& look : cameras) {
+    const engine::Vec3 to = at - look.position;
+    const float distance = to.Length();
+    if (distance < 1e-3f || engine::Dot(to, look.forward) > look.unseenCosine * distance) return false;
+  }
+  return true;
+}
+
+void TrafficGenerator::StrideUnseen() {
+  looks_ = LookAtCameras();
+  for (const engine::Ref<engine::PathFollower>& follower : far_) {
+    if (follower) follower->SetStride(Unseen(looks_, follower->transform().position()) ? kUnseenStride : 1);
+  }
+}
+
+void TrafficGenerator::LateUpdate() {
+  if (far_.empty()) return;
+  // The cameras of the last look, as they stand now; one switched on since is seen at
+  // the next look. A view narrowed shows less; one widened a little stays in the margin
+  // (the chase camera widens with speed).
+  static const float kTurnCosine = std::cos(kCameraTurnDegrees * engine::kDegToRad);
+  for (const CameraLook& then : looks_) {
+    const engine::Camera* camera = then.camera.get();
+    if (camera == nullptr || !camera->isActiveAndEnabled() ||
+        camera->fieldOfView > then.fieldOfView + kCameraWidenDegrees || camera->aspect != then.aspect ||
+        engine::Distance(camera->transform().position(), then.position) > kCameraShiftMetres ||
+        engine::Dot(camera->transform().forward(), then.forward) < kTurnCosine) {
+      StrideUnseen();
+      return;
+    }
   }
 }
 

@@ -11,14 +11,24 @@
 // on without its physics (rigid bodies, colliders, sensors) while none of its vehicles
 // is halted:
 // vehicles on one path at one speed keep their distances, so there is nothing there to
-// meet, and the physics step pays only for the traffic near the player.
+// meet, and the physics step pays only for the traffic near the player. A vehicle on
+// such a path that no camera faces moves in coarser steps (kUnseenStride physics steps
+// at a time) until a camera could see it: at a look that finds it in a camera's view,
+// or at once on the frame a camera turns or moves further than the looks allow for,
+// which looks again (a camera switched on between looks is seen at the next).
 #pragma once
 
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/script/sequence.h"
+
+namespace engine {
+class Camera;
+class PathFollower;
+}  // namespace engine
 
 namespace limo {
 
@@ -77,6 +87,9 @@ class TrafficGenerator : public engine::Behaviour {
 
   /// Chooses the setting and starts releasing its traffic.
   void Awake() override;
+  /// Looks again at once which vehicles a camera could show when one has turned or
+  /// moved since the last look.
+  void LateUpdate() override;
 
   /// The setting for this level: the last one for a level in `reverseDirectionIndex`,
   /// else one of the others drawn at random (0 when there is only one).
@@ -105,6 +118,19 @@ class TrafficGenerator : public engine::Behaviour {
   /// Metres beyond `cullDistance` a path must be before its colliders go, so that one at
   /// the limit is not switched every look.
   static constexpr float kCullHysteresis = 20.0f;
+  /// Physics steps per move of a vehicle on a far path that no camera faces.
+  static constexpr int kUnseenStride = 4;
+  /// Degrees beyond the corner of a camera's view (its diagonal half angle, at the
+  /// widest screen's shape when it has none of its own) that such a vehicle stands: room
+  /// for the camera to turn by kCameraTurnDegrees, move by kCameraShiftMetres and widen
+  /// by kCameraWidenDegrees, for the vehicle's own size and for its way between two
+  /// looks, each a few degrees at the 50 m or more of a far path.
+  static constexpr float kUnseenMarginDegrees = 30.0f;
+  /// A camera turned by more degrees, moved by more metres or its view widened by more
+  /// degrees since the last look has the vehicles looked at again at once.
+  static constexpr float kCameraTurnDegrees = 10.0f;
+  static constexpr float kCameraShiftMetres = 5.0f;
+  static constexpr float kCameraWidenDegrees = 2.0f;
 
  private:
   /// Per path: its bounds on the ground plan (min x, min z, max x, max z) and whether its
@@ -114,6 +140,24 @@ class TrafficGenerator : public engine::Behaviour {
     bool culled = false;
   };
   std::vector<PathCull> cull_;
+  /// A camera as the last look saw it.
+  struct CameraLook {
+    engine::Ref<engine::Camera> camera;
+    engine::Vec3 position, forward;
+    float fieldOfView = 0, aspect = 0;
+    /// Cosine of the angle off its view direction beyond which a vehicle is unseen.
+    float unseenCosine = -1;
+  };
+  std::vector<CameraLook> looks_;
+  /// The vehicles on far paths at the last look.
+  std::vector<engine::Ref<engine::PathFollower>> far_;
+  /// The cameras now, as a look sees them.
+  std::vector<CameraLook> LookAtCameras() const;
+  /// No camera in `cameras` could show a vehicle at `at`.
+  static bool Unseen(const std::vector<CameraLook>& cameras, engine::Vec3 at);
+  /// Looks at the cameras again and gives each vehicle on a far path the coarser steps
+  /// while none of them faces it, every step else.
+  void StrideUnseen();
 
   /// The entry of path `pathIndex` (its first waypoint, else the path object), or null.
   const engine::GameObject* EntryOf(int pathIndex) const;

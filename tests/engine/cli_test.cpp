@@ -76,8 +76,9 @@ TEST_F(CliTest, TheContentCheckNamesTheFileAndLineOfAMisspeltTag) {
 TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian) {
   std::vector<limo::BenchmarkFrame> frames;
   auto add = [&](double ms, int draws, std::size_t leg, bool loading = false, float scale = 1.0f) {
-    frames.push_back(
-        {.milliseconds = ms, .draws = draws, .triangles = draws * 100, .renderScale = scale, .loading = loading, .leg = leg});
+    const int frame = frames.empty() || frames.back().leg != leg ? 0 : frames.back().frame + 1;
+    frames.push_back({.milliseconds = ms, .draws = draws, .triangles = draws * 100, .renderScale = scale,
+                      .loading = loading, .leg = leg, .frame = frame, .submitMilliseconds = ms / 4, .fixedSteps = 1});
   };
   add(300, 1, 0, true);  // a load and the first frame after it: not frames of play
   add(90, 1, 0, true);
@@ -92,6 +93,13 @@ TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian
   EXPECT_DOUBLE_EQ(s.medianMs, 11);
   EXPECT_DOUBLE_EQ(s.p99Ms, 23);
   EXPECT_EQ(s.hitches, 2);
+  // Each one says where it was and what it did.
+  ASSERT_EQ(s.hitchFrames.size(), 2u);
+  EXPECT_EQ(s.hitchFrames[0].look, limo::BenchmarkLegs()[0].look);
+  EXPECT_EQ(s.hitchFrames[0].frame, 98);
+  EXPECT_DOUBLE_EQ(s.hitchFrames[0].milliseconds, 23);
+  EXPECT_EQ(s.hitchFrames[1].frame, 99);
+  EXPECT_DOUBLE_EQ(s.hitchFrames[1].submitMilliseconds, 35.0 / 4);
   EXPECT_EQ(s.drawsMax, 120);
   EXPECT_EQ(s.drawsMedian, 42);
   EXPECT_EQ(s.trianglesMax, 12000);
@@ -109,6 +117,10 @@ TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian
   const std::string json = s.ToJson();
   EXPECT_NE(json.find("\"frames_over_twice_median\":2"), std::string::npos) << json;
   EXPECT_NE(json.find("\"loads_ms\":[390.00]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"over_twice_median\":[{\"look\":\"day\",\"frame\":98,\"ms\":23.00,\"submit_ms\":5.75,"
+                      "\"fixed_steps\":1,\"draws\":50,\"triangles\":5000},{"),
+            std::string::npos)
+      << json;
   EXPECT_NE(json.find("\"frames\":2,\"frame_ms\":{\"median\":15.00,\"p99\":19.00}"), std::string::npos) << json;
   EXPECT_EQ(json.find('\n'), std::string::npos) << "one line";
 }

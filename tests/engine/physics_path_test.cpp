@@ -242,6 +242,36 @@ TEST_F(PhysicsPath, GoesOnFromWhereverAnythingElsePutsIt) {
   }
 }
 
+// At a stride of 4 a car moves every fourth step by four steps' worth: at each fourth
+// step it stands where one moving every step does, through the corner too, and holds
+// still between; once both have turned the corner they face alike; set back to 1 it
+// makes up what it owes at its next step.
+TEST_F(PhysicsPath, AtAStrideItMovesInCoarserStepsTheSameWayAlongThePath) {
+  WaypointPath* path = Path({{0, 0, 0}, {0, 0, 3}, {8, 0, 3}});
+  PathFollower* every = Follower(path, 5);
+  PathFollower* coarse = Follower(path, 5);
+  for (PathFollower* f : {every, coarse}) {
+    f->loop = false;
+    f->turnSpeed = 180;
+  }
+  coarse->SetStride(4);
+  for (int step = 1; step <= 66; ++step) {
+    const Vec3 before = At(coarse);
+    Steps(1);
+    if (step % 4 == 0) {
+      EXPECT_NEAR(Distance(At(coarse), At(every)), 0.0f, 1e-3f) << "step " << step;
+    } else {
+      EXPECT_EQ(At(coarse), before) << "step " << step;
+    }
+  }
+  // The corner at step 30, a quarter turn at 3.6 degrees a step.
+  EXPECT_NEAR(Dot(coarse->transform().forward(), every->transform().forward()), 1.0f, 1e-5f);
+  EXPECT_NEAR(every->transform().forward().x, 1.0f, 1e-5f);
+  coarse->SetStride(1);
+  Steps(1);
+  EXPECT_NEAR(Distance(At(coarse), At(every)), 0.0f, 1e-3f) << "caught up";
+}
+
 TEST_F(PhysicsPath, ATrafficCarOnItsPathSetsOffASensorAsItPasses) {
   std::vector<std::string> log;
   struct Watch : engine::Behaviour {

@@ -222,6 +222,18 @@ TEST_F(BatchingTest, BatchesAreCutIntoCellsSoThatFarCellsAreSkipped) {
   EXPECT_EQ(StaticVertices(), 2 * kCubeVertices);
 }
 
+TEST_F(BatchingTest, AMemberWiderThanACellDoesNotStretchTheCellItStandsIn) {
+  GameObject* city = world->CreateObject("City");
+  // A meadow under the whole view, centred behind the camera in the cell of a box there.
+  Box({0, -1, -200}, red_, city)->transform().SetLocalScale({1000, 0.5f, 1000});
+  Box({0, 0, -220}, red_, city)->transform().SetLocalScale({6, 6, 6});
+  Box({0, 0, 50}, blue_, city)->transform().SetLocalScale({6, 6, 6});
+  CombineStaticMeshes(*city);
+  Build();
+  EXPECT_EQ(list_.staticParts().size(), 2u) << "the meadow and the box in view";
+  EXPECT_EQ(StaticVertices(), 2 * kCubeVertices) << "the box behind the camera is skipped";
+}
+
 TEST_F(BatchingTest, SmallMembersAreCutIntoFinerCellsThanLargeOnes) {
   GameObject* city = world->CreateObject("City");
   // 66 m apart, in one large cell but in two small ones.

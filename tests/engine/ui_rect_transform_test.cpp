@@ -90,6 +90,28 @@ TEST_F(RectTest, ChildIsPlacedInItsParentsRectangle) {
   EXPECT_EQ(fill.sizeDelta, Vec2(-80, 0));
 }
 
+// A deep nest of squares, each 10 units wide and centred on its parent's top-right
+// corner: however deep, the innermost stands where the levels above put it (a shallow
+// nest and one deeper than the layout does in one pass alike).
+TEST_F(RectTest, DeeplyNestedRectanglesAddUpTheirLevels) {
+  for (int depth : {5, 40}) {
+    SCOPED_TRACE(depth);
+    engine::GameObject* parent = canvas;
+    RectTransform* inner = nullptr;
+    for (int level = 0; level < depth; ++level) {
+      RectTransform& rt = Add("Square", parent);
+      rt.anchorMin = rt.anchorMax = {1, 1};
+      rt.sizeDelta = {10, 10};
+      parent = &rt.gameObject();
+      inner = &rt;
+    }
+    // The first on the canvas's corner (640, 360), each further one 5 units up and right.
+    const Vec2 centre = Vec2{640, 360} + Vec2{5, 5} * static_cast<float>(depth - 1);
+    ExpectRect(inner->canvasRect(), {centre - Vec2{5, 5}, centre + Vec2{5, 5}}, "innermost");
+    tw->DestroyImmediate(canvas->child(0));
+  }
+}
+
 TEST_F(RectTest, TransformMirrorsTheAnchoredPositionBothWays) {
   RectTransform& back = Add("back");
   back.anchorMin = back.anchorMax = {0, 0};

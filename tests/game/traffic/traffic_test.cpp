@@ -13,6 +13,7 @@
 #include "engine/physics/path_follower.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/waypoint_path.h"
+#include "engine/render/camera.h"
 #include "game/progress/ui_controller.h"
 #include "game/support/ui_scene.h"
 #include "game/traffic/traffic_controller.h"
@@ -266,6 +267,60 @@ TEST_F(TrafficGeneratorTest, FarTrafficDrivesWithoutPhysicsUntilThePlayerComesNe
   player->SetActive(false);
   w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
   EXPECT_TRUE(physicsOn(1)) << "measured from the vehicle now driven";
+}
+
+// Far traffic that no camera faces moves in coarser steps. A camera turned or moved has
+// the cars looked at again on that frame, not only at the next look; a car on a path
+// the player comes near moves every step.
+TEST_F(TrafficGeneratorTest, FarTrafficNoCameraFacesMovesInCoarserSteps) {
+  GameObject* player = w->CreateObject("Limo");
+  player->tag = "Player";
+  player->transform().SetPosition({0, 0, -200});
+  GameObject* eye = w->CreateObject("Eye");
+  eye->AddComponent<engine::Camera>();
+  eye->transform().SetPosition({0, 0, -210});
+  eye->transform().SetRotation(engine::Quat::Euler({0, 180, 0}));  // away from the paths
+  TrafficSettingPerLevel setting;
+  setting.vehicalSpeed = 1;
+  PathsSetting along{0, {0}, 0, 1.0f};
+  along.vehiclesAlongPath = 2;
+  setting.settingForDiffrentPath = {along};
+  auto object = GameObject::Create("Traffic");
+  auto* generator = object->AddComponent<TrafficGenerator>();
+  for (GameObject* p : paths) generator->path.emplace_back(p);
+  generator->vehicleTemplates.emplace_back(taxi.get());
+  generator->trafficSettingPerLevel = {setting};
+  generator->cullDistance = 50;
+  trafficObject = w->Add(std::move(object));
+  const auto stride = [&] { return trafficObject->child(0)->GetComponent<engine::PathFollower>()->stride(); };
+  struct Step {
+    const char* what;
+    void (*apply)(GameObject& eye, GameObject& player);
+    bool waitForALook;
+    int stride;
+  };
+  const Step steps[] = {
+      {"facing away", [](GameObject&, GameObject&) {}, true, TrafficGenerator::kUnseenStride},
+      {"turned a little", [](GameObject& e, GameObject&) { e.transform().SetRotation(engine::Quat::Euler({0, 178, 0})); },
+       false, TrafficGenerator::kUnseenStride},
+      {"turned to face it", [](GameObject& e, GameObject&) { e.transform().SetRotation(engine::Quat::Euler({0, 0, 0})); },
+       false, 1},
+      {"turned away again", [](GameObject& e, GameObject&) { e.transform().SetRotation(engine::Quat::Euler({0, 180, 0})); },
+       false, TrafficGenerator::kUnseenStride},
+      {"moved beyond it, facing it", [](GameObject& e, GameObject&) { e.transform().SetPosition({0, 0, 160}); }, false, 1},
+      {"moved back", [](GameObject& e, GameObject&) { e.transform().SetPosition({0, 0, -210}); }, false,
+       TrafficGenerator::kUnseenStride},
+      {"the player near", [](GameObject&, GameObject& p) { p.transform().SetPosition({0, 0, -10}); }, true, 1},
+  };
+  for (const Step& step : steps) {
+    step.apply(*eye, *player);
+    if (step.waitForALook) {
+      w.Seconds(TrafficGenerator::kCullCheck + 0.05f);
+    } else {
+      w.Frames(1);
+    }
+    EXPECT_EQ(stride(), step.stride) << step.what;
+  }
 }
 
 TEST_F(TrafficGeneratorTest, NothingIsReleasedWhileTheGameIsPaused) {
