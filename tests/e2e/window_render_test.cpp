@@ -286,7 +286,7 @@ TEST_P(SlicedTest, ANineSliceLooksTheSameWhereverItsMiddleIsOfOneColour) {
   };
   options.afterFrame = [&](engine::World& world) {
     auto* renderer = world.GetSystem<engine::Renderer>();
-    image = renderer->DrawToImage(world, kWidth, kHeight);
+    image = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
     stats = renderer->stats();
     return false;
   };
