@@ -10,6 +10,7 @@
 #include "tools/citygen/level_props.h"
 #include "tools/citygen/low_poly_meshes.h"
 #include "tools/citygen/materials.h"
+#include "tools/citygen/menu_effects.h"
 #include "tools/citygen/race_overlay.h"
 #include "tools/citygen/race_scenes.h"
 #include "tools/citygen/traffic_vehicles.h"
@@ -71,6 +72,8 @@ std::map<std::string, std::string> GenerateContent() {
   files[TemplatePath("Free_Rides")] = FileText(
       std::string(kMark) + "The free-mode rides and their markers, grouped by the vehicle each needs.",
       FreeRidesTemplate().ToJson());
+  const Piece coins = DailyGiftCoins();
+  files[TemplatePath(coins.name)] = FileText(kMark + coins.description, coins.root.ToJson());
   const Piece marker = RideMarker();
   files[TemplatePath(marker.name)] = FileText(kMark + marker.description, marker.root.ToJson());
   for (const MaterialLook& m : Materials()) files["materials/" + m.name + ".json"] = MaterialText(m);

@@ -1294,6 +1294,7 @@ TEST_F(FreeMode, BackClosesTheFreeModePanelsWithoutPausing) {
 // fuel gauge make way.
 TEST_F(FreeMode, AcceptingAMarkersOfferStartsItsRide) {
   Load();
+  w.Seconds(0.7f);  // the card about free mode slides in
   GameObject* green = nullptr;
   GameObject* red = nullptr;
   for (GameObject* lit : w->FindGameObjectsWithTag("FreeModeTask")) {
@@ -1318,7 +1319,14 @@ TEST_F(FreeMode, AcceptingAMarkersOfferStartsItsRide) {
   const std::string price = FreeUi("Offer/Window/Pick Passenger/Price")->GetComponent<engine::Text>()->text;
   EXPECT_EQ(price.rfind("For ", 0), 0u) << price;
   EXPECT_FALSE(FreeUi("Fuel")->activeSelf());
+  // The card about markers and calls is out until the ride starts, then slides away:
+  // the ride's arrow and clock guide from there.
+  const engine::Rect screen = Root("FreeMode_UI")->GetComponent<engine::RectTransform>()->canvasRect();
+  auto* card = FreeUi("Free Task Panel")->GetComponent<engine::RectTransform>();
+  EXPECT_GT(card->canvasRect().min.x, screen.min.x);
   Tap(FreeUi("Offer/Window/Pick Passenger/Accept"));
+  w.Seconds(0.7f);
+  EXPECT_LT(card->canvasRect().max.x, screen.min.x) << "the card about markers and calls stays over the ride";
 
   auto* setup = w->FindObjectOfType<limo::LevelManager>();
   ASSERT_NE(setup->currlevel.get(), nullptr);

@@ -199,8 +199,17 @@ TEST_F(MainMenuScene, AFirstStartGoesFromTheSplashToLevelOne) {
   EXPECT_TRUE(Shown("Canvas/Daily Bonus/Box/Note"));
   EXPECT_EQ(TextOf("Canvas/Daily Bonus/Box/Note"), "You got 100 cash!");
   EXPECT_FALSE(Shown("Canvas/Daily Bonus/Box/Tap To Collect"));
+  // Coins burst from the day's button, and are gone with the panel.
+  auto coins = [&] {
+    GameObject* day = Object("Canvas/Daily Bonus/Box/Day 1");
+    int found = 0;
+    for (std::size_t i = 0; i < day->childCount(); ++i) found += day->child(i)->Find("Coin 1/Face") != nullptr;
+    return found;
+  };
+  EXPECT_EQ(coins(), 1);
   w.Seconds(2.1f);
   EXPECT_FALSE(Shown("Canvas/Daily Bonus")) << "the gift is taken and the panel still waits for CLOSE";
+  EXPECT_EQ(coins(), 0);
 
   Tap("Canvas/Hub/Play");
   EXPECT_EQ(limo::Constants::gameMode, limo::GameMode::Career);
