@@ -10,9 +10,10 @@ namespace engine {
 
 using physics_detail::ColliderRecord;
 using physics_detail::ContactEvent;
+using physics_detail::ContactRun;
 using physics_detail::FromBt;
 using physics_detail::ObjectTag;
-using physics_detail::ContactRun;
+using physics_detail::RunKey;
 
 namespace {
 
@@ -97,22 +98,33 @@ void PhysicsWorld::Impl::CollectContacts() {
     }
   }
   // A pair of colliders can show up in several manifolds (one per compound child pair,
-  // for instance): group the runs by pair so that each pair reports once.
-  std::sort(runs.begin(), runs.end(),
-            [](const ContactRun& x, const ContactRun& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+  // for instance): group the runs by pair so that each pair reports once. The runs stay
+  // where they are; their keys are sorted, with each run's place to break ties.
+  std::vector<RunKey>& sorted = runKeys;
+  sorted.clear();
+  for (const ContactRun& run : runs) sorted.push_back({run.key, run.order});
+  std::sort(sorted.begin(), sorted.end(),
+            [](const RunKey& x, const RunKey& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 
   triggersNow.clear();
   collisionsNow.clear();
   enters.clear();
   begins.clear();
-  for (std::size_t i = 0; i < runs.size();) {
+  // The pairs come in the order of their keys, as the lists of the last step stand: one
+  // pass through each answers whether a pair touched then.
+  std::size_t triggerAt = 0, collisionAt = 0;
+  for (std::size_t i = 0; i < sorted.size();) {
     std::size_t end = i;
-    float deepest = runs[i].separation;
-    while (end < runs.size() && runs[end].key == runs[i].key) deepest = std::min(deepest, runs[end++].separation);
-    const ContactRun& first = runs[i];
+    float deepest = runs[sorted[i].order].separation;
+    while (end < sorted.size() && sorted[end].key == sorted[i].key) {
+      deepest = std::min(deepest, runs[sorted[end++].order].separation);
+    }
+    const ContactRun& first = runs[sorted[i].order];
     bool trigger = first.low->builtTrigger || first.high->builtTrigger;
     const auto& before = trigger ? triggerPairs : collisionPairs;
-    bool touched = std::binary_search(before.begin(), before.end(), first.key);
+    std::size_t& at = trigger ? triggerAt : collisionAt;
+    while (at < before.size() && before[at] < first.key) ++at;
+    bool touched = at < before.size() && before[at] == first.key;
     // A pair starts touching when the shapes meet, and keeps touching while Bullet keeps
     // any point for it (within its contact threshold), so that resting contacts do not
     // flicker in and out.
@@ -123,7 +135,8 @@ void PhysicsWorld::Impl::CollectContacts() {
                                    *first.low, *first.high);
         if (!trigger) {
           for (std::size_t r = i; r < end; ++r) {
-            for (int k = runs[r].first; k < runs[r].end; ++k) e.contacts.push_back(Contact(runs[r], k));
+            const ContactRun& run = runs[sorted[r].order];
+            for (int k = run.first; k < run.end; ++k) e.contacts.push_back(Contact(run, k));
           }
         }
         (trigger ? enters : begins).push_back(std::move(e));

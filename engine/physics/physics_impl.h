@@ -226,6 +226,12 @@ struct ContactRun {
   int first, end;
 };
 
+/// A run's pair and place, sorted in its stead: under a third of its size to move about.
+struct RunKey {
+  std::uint64_t key;
+  std::uint32_t order;
+};
+
 /// How a sphere and a box stand apart, as Bullet's collision shapes: the box is its core
 /// (half extents without margin) inflated by its margin.
 struct SphereBoxSeparation {
@@ -314,6 +320,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::ContactEvent> pending;
   // Scratch of CollectContacts, kept from step to step so that a step allocates nothing.
   std::vector<physics_detail::ContactRun> contactRuns;
+  std::vector<physics_detail::RunKey> runKeys;
   std::vector<std::uint64_t> triggersNow, collisionsNow, pairsGone;
   std::vector<physics_detail::ContactEvent> enters, begins;
   /// While dispatching: the first report of `pending` not yet told.

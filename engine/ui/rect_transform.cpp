@@ -112,7 +112,9 @@ Vec2 RectTransform::localPosition() const {
   return syncedLocal_;
 }
 
-Affine2 RectTransform::localToCanvas() const {
+Affine2 RectTransform::localToCanvas() const { return LayOut(nullptr); }
+
+Affine2 RectTransform::LayOut(Rect* own) const {
   // The rectangles from the canvas down to this one, laid out from the top: each level's
   // rectangle and placement follow from its parent's rectangle, which a walk up from
   // every level would work out again for each level below it.
@@ -121,20 +123,28 @@ Affine2 RectTransform::localToCanvas() const {
   std::size_t depth = 0;
   const RectTransform* top = this;
   while (top != nullptr && !top->IsCanvasRoot()) {
-    if (depth == kDeepest) return LocalToCanvasByWalk();
+    if (depth == kDeepest) {
+      if (own != nullptr) *own = rect();
+      return LocalToCanvasByWalk();
+    }
     chain[depth++] = top;
     top = top->RectAbove();
   }
   Rect parent = top != nullptr ? top->rect() : ReferenceRect();
+  if (depth == 0 && own != nullptr) *own = parent;
   Affine2 placement = Affine2::Identity();
   for (std::size_t i = depth; i-- > 0;) {
     const RectTransform& level = *chain[i];
     level.SyncIn(parent);
     const Transform& t = level.transform();
     Vec3 s = t.localScale();
-    placement = placement * Affine2::TRS(level.syncedLocal_, t.localEulerAngles().z, {s.x, s.y});
-    if (i > 0) parent = level.RectIn(parent);
+    // Most rectangles are not turned: no angles to work out of their rotation.
+    const Quat turn = t.localRotation();
+    placement = placement * Affine2::TRS(level.syncedLocal_, turn == Quat::Identity() ? 0.0f : t.localEulerAngles().z,
+                                         {s.x, s.y});
+    if (i > 0 || own != nullptr) parent = level.RectIn(parent);
   }
+  if (depth > 0 && own != nullptr) *own = parent;
   return placement;
 }
 
@@ -148,7 +158,11 @@ Affine2 RectTransform::LocalToCanvasByWalk() const {
   return parent * Affine2::TRS(position, t.localEulerAngles().z, {s.x, s.y});
 }
 
-std::array<Vec2, 4> RectTransform::canvasCorners() const { return PlaceCorners(localToCanvas(), rect()); }
+std::array<Vec2, 4> RectTransform::canvasCorners() const {
+  Rect own;
+  const Affine2 placement = LayOut(&own);
+  return PlaceCorners(placement, own);
+}
 
 Rect RectTransform::canvasRect() const {
   auto corners = canvasCorners();

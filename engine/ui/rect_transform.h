@@ -82,6 +82,8 @@ class RectTransform final : public Component {
   static Rect ReferenceRect();
   // The nearest ancestor's RectTransform, whether or not this one is a canvas's root.
   RectTransform* RectAbove() const;
+  // localToCanvas(), and in `own` (when given) rect(), laid out in one pass.
+  Affine2 LayOut(Rect* own) const;
   // localToCanvas() by a walk up from each level, for a tree deeper than it lays out at
   // once.
   Affine2 LocalToCanvasByWalk() const;

@@ -201,12 +201,16 @@ void MiniMap::DrawRoads() {
   // Ground metres from the vehicle to the panel's corners: a road whose every point lies
   // further needs no cut to tell that it is off the panel.
   const float seen = scale_ > 0 ? half_ * std::sqrt(2.0f) / scale_ : 0.0f;
+  // Every link has its image.
+  if (links > 0) RoadImage(links - 1);
   for (std::size_t k = 0; k < links; ++k) {
     const RoadLink& link = roads->links[k];
-    engine::Image* image = RoadImage(k);
+    engine::Image* image = roadImages_[k].get();
     engine::GameObject& shown = image->gameObject();
     const RoadReach& reach = reaches_[k];
-    if (!reach.drawn || (reach.middle - Vec2{centre_.x, centre_.z}).Length() > seen + reach.halfLength) {
+    const float reachable = seen + reach.halfLength;
+    const Vec2 off = reach.middle - Vec2{centre_.x, centre_.z};
+    if (!reach.drawn || off.x * off.x + off.y * off.y > reachable * reachable) {
       if (shown.activeSelf()) shown.SetActive(false);
       continue;
     }
@@ -214,11 +218,13 @@ void MiniMap::DrawRoads() {
     const Vec3 to = roads->nodes[static_cast<std::size_t>(link.to)];
     Vec2 a = ToMap(from), b = ToMap(to);
     const bool whole = Inside(a, half_) && Inside(b, half_);
+    // Shown whole before and whole still: it stands where it stood on the layer (and its
+    // length, which decided that it is drawn, has not changed).
+    if (whole && shown.activeSelf() && !roadCut_[k] && lookKept) continue;
     if (!Clip(a, b, half_) || (b - a).Length() < 0.5f) {
       if (shown.activeSelf()) shown.SetActive(false);
       continue;
     }
-    if (whole && shown.activeSelf() && !roadCut_[k] && lookKept) continue;
     const Vec2 along = Vec2{to.x - from.x, to.z - from.z};
     const Vec2 start = whole ? Vec2{from.x, from.z} * scale_ : toLayer(a);
     const Vec2 end = whole ? Vec2{to.x, to.z} * scale_ : toLayer(b);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <queue>
+#include <utility>
 
 namespace limo {
 
@@ -93,10 +96,15 @@ std::vector<Vec3> RoadNetwork::Route(Vec3 from, Vec3 heading, Vec3 to, Vec3 arri
     const RoadLink& l = links[state / 2];
     return static_cast<std::size_t>(state % 2 == 0 ? l.to : l.from);
   };
+  // The states reached and not yet done, nearest first (of two as near, the lower
+  // state first); an entry whose state has since been reached more cheaply is passed over.
+  using Reached = std::pair<float, std::size_t>;
+  std::priority_queue<Reached, std::vector<Reached>, std::greater<>> open;
   auto relax = [&](std::size_t fromState, std::size_t toState, float metres) {
     if (cost[fromState] + metres < cost[toState]) {
       cost[toState] = cost[fromState] + metres;
       previous[toState] = fromState;
+      open.emplace(cost[toState], toState);
     }
   };
   auto intoGoal = [&](Vec3 fromPoint) { return !directed || GroundDot(arrival, goal.point - fromPoint) > 0; };
@@ -112,12 +120,11 @@ std::vector<Vec3> RoadNetwork::Route(Vec3 from, Vec3 heading, Vec3 to, Vec3 arri
   relax(startState, 2 * startLink + 1, offStart(Ground(nodes[static_cast<std::size_t>(links[startLink].from)])));
   if (startLink == goalLink && intoGoal(start.point)) relax(startState, goalState, offStart(goal.point));
   done[startState] = true;
-  for (;;) {
-    std::size_t next = goalState + 1;
-    for (std::size_t k = 0; k < stateCount + 2; ++k) {
-      if (!done[k] && cost[k] != kNone && (next > goalState || cost[k] < cost[next])) next = k;
-    }
-    if (next > goalState || next == goalState) break;
+  while (!open.empty()) {
+    const auto [reached, next] = open.top();
+    open.pop();
+    if (done[next] || reached != cost[next]) continue;
+    if (next == goalState) break;
     done[next] = true;
     const std::size_t came = next / 2;
     const std::size_t node = arrivedAt(next);

@@ -64,7 +64,7 @@ void TemplateChain(const fs::path& content, int n, int copies) {
   }
 }
 
-const ContentCase kCases[] = {
+const ContentCase kContentCases[] = {
     {"DeepChainOfTemplates", Placement("T0"), [](const fs::path& c) { TemplateChain(c, 3500, 1); },
      {"templates/T31.json:2: ", "templates nested deeper than 32: T0 -> T1 -> T2 -> … -> T29 -> T30 -> T31 -> T32"}},
     {"TemplatesThatEachPlaceTheNextTwice", Placement("T0"), [](const fs::path& c) { TemplateChain(c, 31, 2); },
@@ -114,7 +114,7 @@ TEST_P(ContentLimits, AreReportedByTheCheckWithFileAndLineAndTheGameRefusesTheSc
   EXPECT_NE(game.out.find("cannot start in scene 'Main'"), std::string::npos) << game.out.substr(0, 4000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Crafted, ContentLimits, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Crafted, ContentLimits, ::testing::ValuesIn(kContentCases),
                          [](const ::testing::TestParamInfo<ContentCase>& c) { return std::string(c.param.name); });
 
 // Every kind of asset a scene names is looked up inside the content folder only: an

@@ -42,7 +42,7 @@ struct LimoRun {
   std::string LastLine() const { return EndState().is_null() ? std::string() : EndState().dump(); }
 };
 
-std::string ReadText(const fs::path& path) {
+std::string ReadRunText(const fs::path& path) {
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
@@ -63,7 +63,7 @@ class LimoRunTest : public ::testing::Test {
     while (pipe != nullptr && fgets(buf.data(), buf.size(), pipe) != nullptr) run.out += buf.data();
     const int status = pipe != nullptr ? pclose(pipe) : -1;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadText(err);
+    run.err = ReadRunText(err);
     return run;
   }
   /// `limo prefs get KEY` on this test's store.
@@ -155,7 +155,7 @@ TEST_F(LimoRunTest, AReadOnlyStoreShowsItsProgressAndSaysOnceThatNothingWillBeSa
   const std::string set = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ";
   ASSERT_EQ(std::system((set + "TotalCash int 4321 >/dev/null").c_str()), 0);
   ASSERT_EQ(std::system((set + "MissionMode_1 int 4 >/dev/null").c_str()), 0);
-  const std::string before = ReadText(Save());
+  const std::string before = ReadRunText(Save());
   // Read-only for the player who runs the game: a root test run drops to nobody, for
   // whom neither the file nor its folder can be written.
   fs::permissions(Save(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -171,7 +171,7 @@ TEST_F(LimoRunTest, AReadOnlyStoreShowsItsProgressAndSaysOnceThatNothingWillBeSa
   std::array<char, 512> buf{};
   while (pipe != nullptr && fgets(buf.data(), buf.size(), pipe) != nullptr) run.out += buf.data();
   const int status = pipe != nullptr ? pclose(pipe) : -1;
-  run.err = ReadText(err);
+  run.err = ReadRunText(err);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.err;
   const json end = run.EndState();
   ASSERT_EQ(end["screen"], "LevelComplete") << run.out << run.err;
@@ -183,7 +183,7 @@ TEST_F(LimoRunTest, AReadOnlyStoreShowsItsProgressAndSaysOnceThatNothingWillBeSa
   }
   EXPECT_EQ(said, 1u) << run.err;
   EXPECT_EQ(run.err.find("cannot"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadText(Save()), before) << "the file is untouched";
+  EXPECT_EQ(ReadRunText(Save()), before) << "the file is untouched";
   EXPECT_EQ(Pref("TotalCash"), "4321");
 }
 

@@ -30,9 +30,9 @@ struct SoakCase {
 
 void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
 
-constexpr int kFrames = 10000;
+constexpr int kSoakFrames = 10000;
 
-const SoakCase kCases[] = {
+const SoakCase kSoakCases[] = {
     {"Splash", "--scene Splash", nullptr, nullptr},
     {"MainMenu", "--scene MainMenu", nullptr, nullptr},
     {"CareerLevel", "--scene GamePlaynew --mission 1 --level 3", nullptr, nullptr},
@@ -40,7 +40,7 @@ const SoakCase kCases[] = {
     {"Race", "--scene Level1", "\"Level1\"", nullptr},
 };
 
-std::string ReadText(const std::string& path) {
+std::string ReadSoakText(const std::string& path) {
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
@@ -61,7 +61,7 @@ class Soak : public ::testing::TestWithParam<SoakCase> {};
 TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   const SoakCase& c = GetParam();
   if (c.needsScene != nullptr &&
-      ReadText(std::string(LIMO_SOURCE_DIR) + "/content/scenes.json").find(c.needsScene) == std::string::npos) {
+      ReadSoakText(std::string(LIMO_SOURCE_DIR) + "/content/scenes.json").find(c.needsScene) == std::string::npos) {
     GTEST_SKIP() << "the game has no scene " << c.needsScene << " yet";
   }
   if (c.needsOption != nullptr && Output(std::string(LIMO_BINARY) + " --help").find(c.needsOption) == std::string::npos) {
@@ -72,13 +72,13 @@ TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   // Leaks are looked for here: a headless run opens no graphics driver.
   const std::string command = "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 " + std::string(LIMO_BINARY) +
                               " --headless --save '" + (dir / "settings.db").string() + "' --monkey 14 --frames " +
-                              std::to_string(kFrames) + " " + c.args + " 2>'" + err + "'";
+                              std::to_string(kSoakFrames) + " " + c.args + " 2>'" + err + "'";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   std::array<char, 512> buf{};
   while (pipe != nullptr && fgets(buf.data(), buf.size(), pipe) != nullptr) out += buf.data();
   const int status = pipe != nullptr ? pclose(pipe) : -1;
-  const std::string log = ReadText(err);
+  const std::string log = ReadSoakText(err);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << log.substr(0, 6000);
   for (const char* bad : {"[error]", "runtime error", "Sanitizer", "leak"}) {
     EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log.substr(0, 6000);
@@ -86,7 +86,7 @@ TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   std::smatch m;
   ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(monkey: seed 14, frames (\d+), clicks (\d+)[^\n]*)"))) << out;
   std::printf("%s: %s\n", c.name, m[0].str().c_str());
-  EXPECT_EQ(std::stoi(m[1]), kFrames);
+  EXPECT_EQ(std::stoi(m[1]), kSoakFrames);
   EXPECT_GT(std::stoi(m[2]), 0) << "the monkey found buttons to press";
   const std::string line = m[0];
   const std::regex visits(R"(([A-Za-z0-9_]+) \d+ visits ([0-9.]+) ([0-9.]+) ([0-9.]+) MB)");
@@ -97,7 +97,7 @@ TEST_P(Soak, PlaysTheSceneWithoutAnErrorASanitiserReportOrAGrowingHeap) {
   EXPECT_NE(line.find(" visit"), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Soak, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Scenes, Soak, ::testing::ValuesIn(kSoakCases),
                          [](const ::testing::TestParamInfo<SoakCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -19,8 +19,8 @@
 namespace limo::e2e {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
+constexpr int kInputWidth = 640;
+constexpr int kInputHeight = 360;
 
 // Records what the game sees: clicks bound by name, key presses, quitting.
 class Probe : public engine::Behaviour {
@@ -49,8 +49,8 @@ class WindowLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveDisplay()) GTEST_SKIP() << "no display to open a window on";
-    options_.width = kWidth;
-    options_.height = kHeight;
+    options_.width = kInputWidth;
+    options_.height = kInputHeight;
     options_.vsync = false;
     options_.pauseWithoutFocus = false;
     options_.sound = false;
@@ -97,8 +97,8 @@ TEST_F(WindowLoopTest, AClickOnAButtonRunsItsBinding) {
     binding.method = "Clicked";
     b->onClick.push_back(binding);
   };
-  engine::Vec2 pixel = engine::CanvasSpace::ToPixels(buttonAt, {kWidth, kHeight});
-  engine::Vec2 elsewhere = engine::CanvasSpace::ToPixels({300, -200}, {kWidth, kHeight});
+  engine::Vec2 pixel = engine::CanvasSpace::ToPixels(buttonAt, {kInputWidth, kInputHeight});
+  engine::Vec2 elsewhere = engine::CanvasSpace::ToPixels({300, -200}, {kInputWidth, kInputHeight});
   options_.afterFrame = [&](engine::World& world) {
     switch (world.time().frameCount) {
       case 2: PushMouseButton(SDL_MOUSEBUTTONDOWN, pixel); break;

@@ -34,9 +34,9 @@
 namespace limo::e2e {
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
-constexpr int kFrames = 120;
+constexpr int kLookWidth = 320;
+constexpr int kLookHeight = 180;
+constexpr int kLookFrames = 120;
 // A pixel differs when a channel is more than this many steps of 255 away.
 constexpr int kPixelTolerance = 16;
 // Share of the picture's pixels that may differ.
@@ -56,15 +56,15 @@ class GameplayLookTest : public ::testing::TestWithParam<LookCase> {
   }
 };
 
-// Draws the frame of `mission`'s career level 3 after kFrames of the autopilot's drive.
+// Draws the frame of `mission`'s career level 3 after kLookFrames of the autopilot's drive.
 // `draws` is set to the draws of the frame with its canvases.
 engine::RenderedImage DrawLevel(int mission, int& draws, std::string& error) {
   engine::Window window;
-  if (!window.Open({.title = "look", .width = kWidth, .height = kHeight, .vsync = false, .hidden = true}, error)) {
+  if (!window.Open({.title = "look", .width = kLookWidth, .height = kLookHeight, .vsync = false, .hidden = true}, error)) {
     return {};
   }
   engine::Screen::SetBackend(&window);
-  engine::Screen::ReportSize(kWidth, kHeight, false);
+  engine::Screen::ReportSize(kLookWidth, kLookHeight, false);
   std::unique_ptr<engine::Store> store = engine::MakeMemoryStore();
   engine::Prefs::Use(store.get());
   // A returning player: the steering choice of the first drive is not over the view.
@@ -77,15 +77,15 @@ engine::RenderedImage DrawLevel(int mission, int& draws, std::string& error) {
   {
     engine::World world(engine::WorldOptions{.seed = 1, .store = store.get()});
     auto& renderer = world.AddSystem<engine::Renderer>(engine::RendererOptions{.drawToScreen = false});
-    engine::Input::Of(world).Feed(engine::InputEvent::Resize(kWidth, kHeight));
+    engine::Input::Of(world).Feed(engine::InputEvent::Resize(kLookWidth, kLookHeight));
     if (renderer.ok() && engine::SceneManager::Of(world).LoadSceneNow("GamePlaynew", error)) {
       if (PlayerController* player = world.FindObjectOfType<PlayerController>()) {
         player->gameObject().AddComponent<Autopilot>();
-        for (int i = 0; i < kFrames; ++i) world.Step(1.0f / 60.0f);
-        renderer.DrawToImage(world, kWidth, kHeight);
+        for (int i = 0; i < kLookFrames; ++i) world.Step(1.0f / 60.0f);
+        renderer.DrawToImage(world, kLookWidth, kLookHeight);
         draws = renderer.stats().drawCalls;
         for (engine::Canvas* canvas : engine::Canvas::InDrawOrder(world)) canvas->SetEnabled(false);
-        image = renderer.DrawToImage(world, kWidth, kHeight);
+        image = renderer.DrawToImage(world, kLookWidth, kLookHeight);
       } else {
         error = "the gameplay scene has no player vehicle";
       }
@@ -104,7 +104,7 @@ TEST_P(GameplayLookTest, TheCityLooksAsItsPicture) {
   std::string error;
   int draws = 0;
   engine::RenderedImage image = DrawLevel(GetParam().mission, draws, error);
-  ASSERT_EQ(image.width, kWidth) << error;
+  ASSERT_EQ(image.width, kLookWidth) << error;
   EXPECT_LE(draws, kMostDraws);
   if (std::getenv("LIMO_WRITE_LOOK_REFERENCES") != nullptr) {
     std::filesystem::create_directories(reference.parent_path());
@@ -112,15 +112,15 @@ TEST_P(GameplayLookTest, TheCityLooksAsItsPicture) {
     return;
   }
   engine::RenderedImage expected = ReadPng(reference);
-  ASSERT_EQ(expected.width, kWidth) << "no picture " << reference << " (scripts/look-references draws it)";
-  ASSERT_EQ(expected.height, kHeight);
+  ASSERT_EQ(expected.width, kLookWidth) << "no picture " << reference << " (scripts/look-references draws it)";
+  ASSERT_EQ(expected.height, kLookHeight);
   int differing = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) differing += ColorDistance(image.PixelAt(x, y), expected.PixelAt(x, y)) > kPixelTolerance;
+  for (int y = 0; y < kLookHeight; ++y) {
+    for (int x = 0; x < kLookWidth; ++x) differing += ColorDistance(image.PixelAt(x, y), expected.PixelAt(x, y)) > kPixelTolerance;
   }
   const std::filesystem::path shot = TempFile(std::string(GetParam().name) + ".png");
   engine::WritePng(shot.string(), image);
-  EXPECT_LE(differing, static_cast<int>(kDifferingBudget * kWidth * kHeight))
+  EXPECT_LE(differing, static_cast<int>(kDifferingBudget * kLookWidth * kLookHeight))
       << "pixels that differ from " << reference << "; this frame is " << shot;
 }
 

@@ -29,15 +29,15 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
+constexpr int kRenderWidth = 640;
+constexpr int kRenderHeight = 360;
 
-/// A test window of kWidth × kHeight that runs `frames` frames flat out, silent, and
+/// A test window of kRenderWidth × kRenderHeight that runs `frames` frames flat out, silent, and
 /// goes on drawing without the focus.
 engine::AppOptions TestWindow(int frames) {
   engine::AppOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
+  options.width = kRenderWidth;
+  options.height = kRenderHeight;
   options.frames = frames;
   options.vsync = false;
   options.pauseWithoutFocus = false;
@@ -62,8 +62,8 @@ class WindowRenderTest : public ::testing::Test {
     options.setup = std::move(setup);
     EXPECT_EQ(engine::RunGame(options), 0);
     engine::RenderedImage image = ReadPng(shot);
-    EXPECT_EQ(image.width, kWidth);
-    EXPECT_EQ(image.height, kHeight);
+    EXPECT_EQ(image.width, kRenderWidth);
+    EXPECT_EQ(image.height, kRenderHeight);
     return image;
   }
 
@@ -79,14 +79,14 @@ class WindowRenderTest : public ::testing::Test {
   /// The sine of the elevation seen through the centre of pixel row `row` (from the top)
   /// by the level test camera (60 degrees of view).
   static float ElevationOfRow(int row) {
-    float ndc = 1.0f - 2.0f * (static_cast<float>(row) + 0.5f) / kHeight;
+    float ndc = 1.0f - 2.0f * (static_cast<float>(row) + 0.5f) / kRenderHeight;
     float up = ndc * std::tan(30.0f * engine::kDegToRad);
     return up / std::sqrt(1.0f + up * up);
   }
 
   /// Window pixel (origin top left) of a canvas point.
   static Vec2 CanvasPixel(Vec2 canvas) {
-    return engine::CanvasSpace::ToPixels(canvas, {static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    return engine::CanvasSpace::ToPixels(canvas, {static_cast<float>(kRenderWidth), static_cast<float>(kRenderHeight)});
   }
 };
 
@@ -124,11 +124,11 @@ TEST_F(WindowRenderTest, SkyGroundAndCanvasInTheirColours) {
 
   // The sky's gradient: the top row looks 30 degrees up, the row above the middle
   // almost level.
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, 0), SkyAt(ElevationOfRow(0))), 3);
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, 170), SkyAt(ElevationOfRow(170))), 3);
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth / 2, 0), SkyAt(ElevationOfRow(0))), 3);
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth / 2, 170), SkyAt(ElevationOfRow(170))), 3);
   // The ground below the horizon, unlit and unfogged.
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, kHeight - 1), ground), 2);
-  EXPECT_LE(ColorDistance(image.PixelAt(20, kHeight - 60), ground), 2);
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth / 2, kRenderHeight - 1), ground), 2);
+  EXPECT_LE(ColorDistance(image.PixelAt(20, kRenderHeight - 60), ground), 2);
 
   Vec2 panelCentre = CanvasPixel({400, 200});
   EXPECT_LE(ColorDistance(image.PixelAt(static_cast<int>(panelCentre.x), static_cast<int>(panelCentre.y)), panel), 1);
@@ -213,7 +213,7 @@ TEST_F(WindowRenderTest, ACanvasDrawsInFewBatchesInPaintersOrder) {
   };
   options.afterFrame = [&](engine::World& world) {
     auto* renderer = world.GetSystem<engine::Renderer>();
-    image = renderer->DrawToImage(world, kWidth, kHeight);
+    image = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
     stats = renderer->stats();
     return false;
   };
@@ -230,8 +230,8 @@ TEST_F(WindowRenderTest, ACanvasDrawsInFewBatchesInPaintersOrder) {
   EXPECT_LE(ColorDistance(at({-150, 0}), Color::Green()), 2) << "cover over the sprite";
   EXPECT_LE(ColorDistance(at({200, 250}), Color::Blue()), 2) << "other panel";
   int lit = 0;
-  for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y) {
-    for (int x = kWidth / 2 + 40; x < kWidth; ++x) lit += ColorDistance(image.PixelAt(x, y), Color::Black()) > 128;
+  for (int y = kRenderHeight / 2 - 20; y < kRenderHeight / 2 + 20; ++y) {
+    for (int x = kRenderWidth / 2 + 40; x < kRenderWidth; ++x) lit += ColorDistance(image.PixelAt(x, y), Color::Black()) > 128;
   }
   EXPECT_GT(lit, 40) << "the label's glyphs";
 }
@@ -250,14 +250,14 @@ TEST_F(WindowRenderTest, TextTooLargeForTheAtlasIsDrawnWhole) {
   });
   ASSERT_FALSE(image.pixels.empty());
   auto lit = [&](int x, int y) { return ColorDistance(image.PixelAt(x, y), Color::Black()) > 200; };
-  int left = kWidth, right = -1, top = kHeight, bottom = -1;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  int left = kRenderWidth, right = -1, top = kRenderHeight, bottom = -1;
+  for (int y = 0; y < kRenderHeight; ++y) {
+    for (int x = 0; x < kRenderWidth; ++x) {
       if (!lit(x, y)) continue;
       left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     }
   }
-  ASSERT_GT(bottom - top, kHeight / 4) << "no large letter drawn";
+  ASSERT_GT(bottom - top, kRenderHeight / 4) << "no large letter drawn";
   // The left stem runs the letter's whole height; a quarter of the way down, a row
   // crosses the two stems and nothing else.
   int stem = 0;
@@ -295,7 +295,7 @@ TEST_P(SunTest, TheFaceTowardsTheCameraIsLitByTheSunAndTheAmbientLight) {
   });
   ASSERT_FALSE(image.pixels.empty());
   float expected = base.r * (ambient + sun * GetParam().lambert);
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, kHeight / 2), Color(expected, expected, expected)), 2)
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth / 2, kRenderHeight / 2), Color(expected, expected, expected)), 2)
       << GetParam().what;
 }
 
@@ -318,10 +318,10 @@ TEST_F(WindowRenderTest, PointLightsLightWhatIsWithinTheirRange) {
   ASSERT_FALSE(image.pixels.empty());
   // The wall's face is at 4.9 m; the lamp 1 m from it, so the light reaching it is
   // (1 - 1/2)² of the lamp's, straight on.
-  Vec2 lit{kWidth / 2 - 1.5f / (4.9f * std::tan(30.0f * engine::kDegToRad)) * kHeight / 2, kHeight / 2};
+  Vec2 lit{kRenderWidth / 2 - 1.5f / (4.9f * std::tan(30.0f * engine::kDegToRad)) * kRenderHeight / 2, kRenderHeight / 2};
   Color c = image.PixelAt(static_cast<int>(lit.x), static_cast<int>(lit.y));
   EXPECT_LE(ColorDistance(c, Color(kWallColour.r * 0.25f, 0, 0)), 3);
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2 + 80, kHeight / 2), Color::Black()), 1) << "out of the lamp's reach";
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth / 2 + 80, kRenderHeight / 2), Color::Black()), 1) << "out of the lamp's reach";
 }
 
 TEST_F(WindowRenderTest, APointLightOutOfViewStillLightsWhatItReachesInView) {
@@ -329,7 +329,7 @@ TEST_F(WindowRenderTest, APointLightOutOfViewStillLightsWhatItReachesInView) {
   engine::RenderedImage image = ShootWallAndLamp(*this, {0, 1.5f, -1}, 8);
   ASSERT_FALSE(image.pixels.empty());
   float fade = 1 - 5.9f / 8;
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, kHeight / 2), Color(kWallColour.r * fade * fade, 0, 0)), 3);
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth / 2, kRenderHeight / 2), Color(kWallColour.r * fade * fade, 0, 0)), 3);
 }
 
 engine::RenderedImage ShootWallAndLamp(WindowRenderTest& test, Vec3 lamp, float range) {
@@ -368,11 +368,11 @@ TEST_F(WindowRenderTest, FogTurnsTheDistantGroundIntoTheFogColour) {
   });
   ASSERT_FALSE(image.pixels.empty());
   // Just below the horizon the ground is some 80 m away; at the bottom about 3 m.
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, kHeight / 2 + 6), fog), 2);
-  Color near = image.PixelAt(kWidth / 2, kHeight - 1);
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth / 2, kRenderHeight / 2 + 6), fog), 2);
+  Color near = image.PixelAt(kRenderWidth / 2, kRenderHeight - 1);
   EXPECT_GT(ColorDistance(near, fog), 60);
   EXPECT_GT(ColorDistance(near, ground), 20) << "some fog even close by";
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth / 2, 0), SkyAt(ElevationOfRow(0))), 3) << "the sky is not fogged";
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth / 2, 0), SkyAt(ElevationOfRow(0))), 3) << "the sky is not fogged";
 }
 
 // Fog goes by depth in front of the camera, worked out for perspective and orthographic
@@ -406,8 +406,8 @@ TEST_F(WindowRenderTest, FogThickensWithDepthInPerspectiveAndOrthographicViews) 
       LinearFog(world, 10, 30, fog);
     });
     ASSERT_FALSE(image.pixels.empty());
-    EXPECT_LE(ColorDistance(image.PixelAt(c.nearColumn, kHeight / 2), wall), 2);
-    EXPECT_LE(ColorDistance(image.PixelAt(c.farColumn, kHeight / 2), fog), 2);
+    EXPECT_LE(ColorDistance(image.PixelAt(c.nearColumn, kRenderHeight / 2), wall), 2);
+    EXPECT_LE(ColorDistance(image.PixelAt(c.farColumn, kRenderHeight / 2), fog), 2);
   }
 }
 
@@ -427,13 +427,13 @@ TEST_F(WindowRenderTest, ParticlesAreDrawnAsDiscsOfTheirColour) {
     ps->Emit(1);
   });
   ASSERT_FALSE(image.pixels.empty());
-  Color centre = image.PixelAt(kWidth / 2, kHeight / 2);
+  Color centre = image.PixelAt(kRenderWidth / 2, kRenderHeight / 2);
   EXPECT_GT(centre.r, 0.9f);
   EXPECT_LT(centre.g, 0.05f);
   // A 2 m disc at 4 m reaches about 0.43 of the half-height up; its corner square is
   // left out, so the pixel a little inside the disc's bounding square's corner is dark.
-  int reach = static_cast<int>(kHeight / 2 * (1.0f / 4.0f) / std::tan(30.0f * engine::kDegToRad));
-  EXPECT_LT(image.PixelAt(kWidth / 2 + reach - 3, kHeight / 2 - reach + 3).r, 0.1f);
+  int reach = static_cast<int>(kRenderHeight / 2 * (1.0f / 4.0f) / std::tan(30.0f * engine::kDegToRad));
+  EXPECT_LT(image.PixelAt(kRenderWidth / 2 + reach - 3, kRenderHeight / 2 - reach + 3).r, 0.1f);
 }
 
 // A stretched particle is a streak: as tall as its stretch times its width, no wider.
@@ -455,12 +455,12 @@ TEST_F(WindowRenderTest, StretchedParticlesAreDrawnAsUprightStreaks) {
   });
   ASSERT_FALSE(image.pixels.empty());
   // Pixels per metre at 4 m; the streak is 0.4 m wide and 3.2 m tall.
-  const float perMetre = kHeight / 2 / (4.0f * std::tan(30.0f * engine::kDegToRad));
+  const float perMetre = kRenderHeight / 2 / (4.0f * std::tan(30.0f * engine::kDegToRad));
   const int halfWidth = static_cast<int>(0.2f * perMetre), halfHeight = static_cast<int>(1.6f * perMetre);
-  EXPECT_GT(image.PixelAt(kWidth / 2, kHeight / 2).r, 0.9f);
-  EXPECT_GT(image.PixelAt(kWidth / 2, kHeight / 2 - halfHeight / 2).r, 0.5f) << "tall";
-  EXPECT_LT(image.PixelAt(kWidth / 2 + halfWidth + 3, kHeight / 2).r, 0.05f) << "narrow";
-  EXPECT_LT(image.PixelAt(kWidth / 2, kHeight / 2 - halfHeight - 3).r, 0.05f) << "and no taller";
+  EXPECT_GT(image.PixelAt(kRenderWidth / 2, kRenderHeight / 2).r, 0.9f);
+  EXPECT_GT(image.PixelAt(kRenderWidth / 2, kRenderHeight / 2 - halfHeight / 2).r, 0.5f) << "tall";
+  EXPECT_LT(image.PixelAt(kRenderWidth / 2 + halfWidth + 3, kRenderHeight / 2).r, 0.05f) << "narrow";
+  EXPECT_LT(image.PixelAt(kRenderWidth / 2, kRenderHeight / 2 - halfHeight - 3).r, 0.05f) << "and no taller";
 }
 
 TEST_F(WindowRenderTest, ASecondCameraDrawsOverItsViewportInDepthOrder) {
@@ -476,9 +476,9 @@ TEST_F(WindowRenderTest, ASecondCameraDrawsOverItsViewportInDepthOrder) {
     main->backgroundColor = Color::Green();
   });
   ASSERT_FALSE(image.pixels.empty());
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth - 10, 10), Color::Blue()), 1) << "top right: the map camera";
-  EXPECT_LE(ColorDistance(image.PixelAt(10, kHeight - 10), Color::Green()), 1);
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth * 3 / 4 - 5, 10), Color::Green()), 1) << "just outside the map";
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth - 10, 10), Color::Blue()), 1) << "top right: the map camera";
+  EXPECT_LE(ColorDistance(image.PixelAt(10, kRenderHeight - 10), Color::Green()), 1);
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth * 3 / 4 - 5, 10), Color::Green()), 1) << "just outside the map";
 }
 
 TEST_F(WindowRenderTest, BatchingDrawsTheSamePictureWithFarFewerDraws) {
@@ -508,19 +508,19 @@ TEST_F(WindowRenderTest, BatchingDrawsTheSamePictureWithFarFewerDraws) {
   options.afterFrame = [&](engine::World& world) {
     auto* renderer = world.GetSystem<engine::Renderer>();
     renderer->SetBatching(true);
-    engine::RenderedImage a = renderer->DrawToImage(world, kWidth, kHeight);
+    engine::RenderedImage a = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
     batched = renderer->stats();
     renderer->SetBatching(false);
-    engine::RenderedImage b = renderer->DrawToImage(world, kWidth, kHeight);
+    engine::RenderedImage b = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
     unbatched = renderer->stats();
     differing = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) differing += ColorDistance(a.PixelAt(x, y), b.PixelAt(x, y)) > 8;
+    for (int y = 0; y < kRenderHeight; ++y) {
+      for (int x = 0; x < kRenderWidth; ++x) differing += ColorDistance(a.PixelAt(x, y), b.PixelAt(x, y)) > 8;
     }
     return false;
   };
   ASSERT_EQ(engine::RunGame(options), 0);
-  EXPECT_LE(differing, kWidth * kHeight / 200) << "pixels that differ between the two ways of drawing";
+  EXPECT_LE(differing, kRenderWidth * kRenderHeight / 200) << "pixels that differ between the two ways of drawing";
   EXPECT_LE(batched.drawCalls, 10);
   EXPECT_GE(unbatched.drawCalls, 250);
   EXPECT_GT(batched.staticParts, 0);
@@ -550,10 +550,10 @@ TEST_F(WindowRenderTest, GameCodeScreenshotsAreEnlargedByTheirFactor) {
   };
   ASSERT_EQ(engine::RunGame(options), 0);
   engine::RenderedImage image = ReadPng(shot);
-  EXPECT_EQ(image.width, 2 * kWidth);
-  EXPECT_EQ(image.height, 2 * kHeight);
+  EXPECT_EQ(image.width, 2 * kRenderWidth);
+  EXPECT_EQ(image.height, 2 * kRenderHeight);
   ASSERT_FALSE(image.pixels.empty());
-  EXPECT_LE(ColorDistance(image.PixelAt(kWidth, 2 * kHeight - 1), {0.2f, 0.6f, 0.2f}), 2);
+  EXPECT_LE(ColorDistance(image.PixelAt(kRenderWidth, 2 * kRenderHeight - 1), {0.2f, 0.6f, 0.2f}), 2);
 }
 
 TEST_F(WindowRenderTest, ALowerRenderScaleSoftensTheViewAndLeavesTheCanvasSharp) {
@@ -582,27 +582,27 @@ TEST_F(WindowRenderTest, ALowerRenderScaleSoftensTheViewAndLeavesTheCanvasSharp)
   options.afterFrame = [&](engine::World& world) {
     auto* renderer = world.GetSystem<engine::Renderer>();
     engine::Screen::SetRenderScale(1.0f);
-    full = renderer->DrawToImage(world, kWidth, kHeight);
+    full = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
     engine::Screen::SetRenderScale(0.5f);
-    half = renderer->DrawToImage(world, kWidth, kHeight);
+    half = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
     halfStats = renderer->stats();
     engine::Screen::SetRenderScale(1.0f);
     return false;
   };
   ASSERT_EQ(engine::RunGame(options), 0);
-  ASSERT_EQ(half.width, kWidth) << "the picture keeps the screen's size";
-  ASSERT_EQ(half.height, kHeight);
+  ASSERT_EQ(half.width, kRenderWidth) << "the picture keeps the screen's size";
+  ASSERT_EQ(half.height, kRenderHeight);
   EXPECT_FLOAT_EQ(halfStats.renderScale, 0.5f);
   // The far edge of the ground against the black: hard at full resolution, stretched
   // from half the pixels below it.
-  EXPECT_EQ(blended(full, 40, kHeight / 2 - 20, 0, 1, 60, ground, Color::Black()), 0);
-  EXPECT_GE(blended(half, 40, kHeight / 2 - 20, 0, 1, 60, ground, Color::Black()), 1);
-  EXPECT_LE(ColorDistance(half.PixelAt(kWidth / 2, kHeight - 5), ground), 2) << "the view's colours stay";
+  EXPECT_EQ(blended(full, 40, kRenderHeight / 2 - 20, 0, 1, 60, ground, Color::Black()), 0);
+  EXPECT_GE(blended(half, 40, kRenderHeight / 2 - 20, 0, 1, 60, ground, Color::Black()), 1);
+  EXPECT_LE(ColorDistance(half.PixelAt(kRenderWidth / 2, kRenderHeight - 5), ground), 2) << "the view's colours stay";
   // The canvas panel's sides are hard at either scale.
   Vec2 panelCentre = CanvasPixel({0, 250});
   int row = static_cast<int>(panelCentre.y);
   for (const engine::RenderedImage* image : {&full, &half}) {
-    EXPECT_EQ(blended(*image, 0, row, 1, 0, kWidth, panel, Color::Black()), 0);
+    EXPECT_EQ(blended(*image, 0, row, 1, 0, kRenderWidth, panel, Color::Black()), 0);
     EXPECT_LE(ColorDistance(image->PixelAt(static_cast<int>(panelCentre.x), row), panel), 1);
   }
 }

@@ -14,6 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "support/test_world.h"
+#include "tests/support/physics_step.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using engine::Rigidbody;
 using engine::SphereCollider;
 using engine::Vec3;
 
-constexpr float kStep = 0.02f;
+using limo::testing::kStep;
 
 class PhysicsBodies : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/waypoint_path.h"
 #include "support/test_world.h"
+#include "tests/support/physics_step.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using engine::PathFollower;
 using engine::Vec3;
 using engine::WaypointPath;
 
-constexpr float kStep = 0.02f;
+using limo::testing::kStep;
 
 class PhysicsPath : public ::testing::Test {
  protected:

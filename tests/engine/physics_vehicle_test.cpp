@@ -16,6 +16,7 @@
 #include "engine/physics/waypoint_path.h"
 #include "engine/physics/wheel_collider.h"
 #include "support/test_world.h"
+#include "tests/support/physics_step.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using engine::Vec3;
 using engine::VehicleController;
 using engine::WheelCollider;
 
-constexpr float kStep = 0.02f;
+using limo::testing::kStep;
 
 /// A flat road and a 2-tonne, 5.5-metre limousine standing on it, facing +Z.
 struct Road {

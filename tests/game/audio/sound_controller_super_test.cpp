@@ -17,7 +17,7 @@
 namespace limo {
 namespace {
 
-std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
+std::shared_ptr<engine::AudioClip> SuperClip(const std::string& name) {
   auto clip = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(44100, 0));
   clip->name = name;
   return clip;
@@ -33,9 +33,9 @@ class SoundControllerSuperTest : public ::testing::Test {
     engineLoop = Source("Engine");
     nitro = Source("Nitro");
     effects = object->AddComponent<SoundControllerSuper>();
-    effects->ClickSound = Clip("click");
+    effects->ClickSound = SuperClip("click");
     effects->audioSources = {first, second};
-    effects->Clips = {Clip("start"), Clip("carHit"), Clip("claps")};
+    effects->Clips = {SuperClip("start"), SuperClip("carHit"), SuperClip("claps")};
     effects->ClipsName = {"start", "carHit", "claps"};
     effects->bgSound = bg;
     effects->carEngine = engineLoop;
@@ -73,7 +73,7 @@ TEST_F(SoundControllerSuperTest, ClicksIgnoreThePlayersSwitches) {
 }
 
 TEST_F(SoundControllerSuperTest, TheSecondChannelTakesOverWhileTheFirstIsPlaying) {
-  first->clip = Clip("loop");
+  first->clip = SuperClip("loop");
   first->loop = true;
   first->Play();
   effects->PlayClickSound();
@@ -99,7 +99,7 @@ TEST_F(SoundControllerSuperTest, MissingChannelsHandTheirTurnOver) {
     effects->audioSources = c.sources;
     first->Stop();
     if (c.firstBusy) {
-      first->clip = Clip("loop");
+      first->clip = SuperClip("loop");
       first->Play();
     }
     heard().ClearRequests();

@@ -20,7 +20,7 @@
 namespace limo {
 namespace {
 
-std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
+std::shared_ptr<engine::AudioClip> ControllerClip(const std::string& name) {
   auto clip = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(44100, 0));
   clip->name = name;
   return clip;
@@ -28,7 +28,7 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
 
 std::vector<std::shared_ptr<engine::AudioClip>> Clips(const std::string& prefix, int n) {
   std::vector<std::shared_ptr<engine::AudioClip>> out;
-  for (int i = 0; i < n; ++i) out.push_back(Clip(prefix + std::to_string(i)));
+  for (int i = 0; i < n; ++i) out.push_back(ControllerClip(prefix + std::to_string(i)));
   return out;
 }
 
@@ -43,14 +43,14 @@ class SoundControllerTest : public ::testing::Test {
     source->playOnAwake = false;
     source->loop = true;
     auto* controller = object->AddComponent<SoundController>();
-    controller->menu_music_clip = Clip("menu");
-    controller->ingame_music_clip = Clip("ingame");
-    controller->btn_sound_clip = Clip("click");
-    controller->level_complete = Clip("complete");
-    controller->game_over = Clip("over");
-    controller->greenRing = Clip("ring");
-    controller->carCrash = Clip("crash");
-    controller->starsCollect = Clip("star");
+    controller->menu_music_clip = ControllerClip("menu");
+    controller->ingame_music_clip = ControllerClip("ingame");
+    controller->btn_sound_clip = ControllerClip("click");
+    controller->level_complete = ControllerClip("complete");
+    controller->game_over = ControllerClip("over");
+    controller->greenRing = ControllerClip("ring");
+    controller->carCrash = ControllerClip("crash");
+    controller->starsCollect = ControllerClip("star");
     controller->GreetingSoundsList = Clips("greeting", 5);
     controller->CrashSoundsList = Clips("crashes", 3);
     controller->TrafficSoundsList = Clips("horn", 4);
@@ -217,7 +217,7 @@ TEST_F(SoundControllerTest, ButtonClickWithoutAnAudioSourceIsSkipped) {
   w->DestroyImmediate(&source().gameObject());
   engine::GameObject* bare = w->CreateObject("Bare");
   auto* controller = bare->AddComponent<SoundController>();
-  controller->btn_sound_clip = Clip("click");
+  controller->btn_sound_clip = ControllerClip("click");
   controller->ButtonSoundPlay();
   controller->MenuMusicPlay();
   EXPECT_TRUE(heard().requests().empty());

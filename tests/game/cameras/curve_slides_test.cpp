@@ -21,7 +21,7 @@ using engine::Vec3;
 using testing::TestWorld;
 using limo::testing::ExpectNear;
 
-constexpr float kFrame = TestWorld::kFrame;
+constexpr float kSlideFrame = TestWorld::kFrame;
 
 /// y = x from 0 to 1, flat outside.
 Curve Identity() { return Curve::Linear(0, 0, 1, 1); }
@@ -51,7 +51,7 @@ TEST(curveExample, ProgressFeedsBackIntoTheCurve) {
     float transSpeed;
     std::vector<float> ticks;  // after each of the first frames
   };
-  const float dt = kFrame;
+  const float dt = kSlideFrame;
   const Case cases[] = {
       {1.0f, {dt, 2 * dt, 3 * dt}},
       // (ticks + dt) × 2: doubles and adds twice the frame time.
@@ -77,7 +77,7 @@ TEST_F(CurveExampleTest, SlidesFromTheOffsetInItsOwnAxesToItsPlaceAndSwitchesOff
   w.Frames(1);
   EXPECT_EQ(slide->target, kPlace);
   ExpectNear(slide->startFrom, kStart);
-  ExpectNear(title->transform().position(), kStart + (kPlace - kStart) * kFrame);
+  ExpectNear(title->transform().position(), kStart + (kPlace - kStart) * kSlideFrame);
 
   w.Frames(29);
   ExpectNear(title->transform().position(), {12, 0, 0});
@@ -97,7 +97,7 @@ TEST_F(CurveExampleTest, SlidesFromTheOffsetInItsOwnAxesToItsPlaceAndSwitchesOff
 TEST_F(CurveExampleTest, ACurveAboveOneClampsTheSlideAtThePlace) {
   slide->speed = Curve::Linear(0, 0, 0.5f, 3);
   w.Frames(1);
-  ExpectNear(title->transform().position(), kStart + (kPlace - kStart) * (6 * kFrame));
+  ExpectNear(title->transform().position(), kStart + (kPlace - kStart) * (6 * kSlideFrame));
   w.Frames(6);
   EXPECT_FALSE(slide->enabled());
   EXPECT_GT(slide->ticks, 1.0f);
@@ -130,12 +130,12 @@ TEST_F(CurveMoveTest, EachFrameClosesTheCurvesShareOfTheRemainingGap) {
   EXPECT_EQ(slide->targetToReach, kPlace);
   // The first frame blends with step 0: the panel still stands displaced.
   ExpectNear(panel->transform().position(), kDisplaced);
-  EXPECT_NEAR(slide->incrementStep, kFrame, 1e-6f);
+  EXPECT_NEAR(slide->incrementStep, kSlideFrame, 1e-6f);
 
   Vec3 gap = kDisplaced - kPlace;
   for (int frame = 1; frame < 10; ++frame) {
     w.Frames(1);
-    gap = gap * (1.0f - static_cast<float>(frame) * kFrame);
+    gap = gap * (1.0f - static_cast<float>(frame) * kSlideFrame);
     ExpectNear(panel->transform().position(), kPlace + gap);
   }
 }

@@ -22,7 +22,7 @@ using engine::Vec3;
 using testing::TestWorld;
 using limo::testing::ExpectNear;
 
-constexpr float kFrame = TestWorld::kFrame;
+constexpr float kShowcaseFrame = TestWorld::kFrame;
 
 // A centre at (1, 0, 1) and a showcase camera 5 m to its right, facing +Z.
 class CamRotationTest : public ::testing::Test {
@@ -52,7 +52,7 @@ TEST_F(CamRotationTest, SnapsOntoTheCircleAtStartThenCirclesTurningWithIt) {
   w.Frames(1);
   EXPECT_EQ(rig->cube.get(), centre);
   // Snapped to 2 m along the line towards where it stood, then turned one frame's 80/60 degrees.
-  const Quat oneFrame = Quat::AngleAxis(80.0f * kFrame, Vec3::Up());
+  const Quat oneFrame = Quat::AngleAxis(80.0f * kShowcaseFrame, Vec3::Up());
   ExpectNear(camera->transform().position(), kCentre + oneFrame * Vec3{2, 0, 0});
 
   w.Frames(59);
@@ -83,7 +83,7 @@ TEST_F(CamRotationTest, DriftFromTheCircleIsCorrectedByAtMostHalfAMetrePerSecond
   for (int frame = 0; frame < 60; ++frame) {
     w.Frames(1);
     const float now = DistanceFromCentre();
-    EXPECT_NEAR(previous - now, 0.5f * kFrame, 1e-4f);
+    EXPECT_NEAR(previous - now, 0.5f * kShowcaseFrame, 1e-4f);
     previous = now;
   }
   EXPECT_NEAR(DistanceFromCentre(), 2.5f, 1e-3f);
@@ -106,8 +106,8 @@ TEST(CharacterRotation, TurnsWithAMovingFirstFingerAndSpinsSlowlyOtherwise) {
     /// Degrees turned about the model's vertical axis in the last frame, at speed 2.
     float degrees;
   };
-  const float idle = 2.0f * -0.1f * kFrame;
-  const float dragRight30 = 30.0f * 2.0f * -0.8f * kFrame;
+  const float idle = 2.0f * -0.1f * kShowcaseFrame;
+  const float dragRight30 = 30.0f * 2.0f * -0.8f * kShowcaseFrame;
   const InputEvent began = InputEvent::TouchBegan(0, {100, 100});
   const Case cases[] = {
       {"no finger", {{}}, idle},

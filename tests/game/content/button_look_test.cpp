@@ -22,20 +22,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "game/progress/names.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::GameObject;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using limo::testing::kContent;
+using limo::testing::Read;
 
 // Only files that make a Button need building.
 bool MakesButtons(const std::string& text) { return text.find("\"type\": \"Button\"") != std::string::npos; }

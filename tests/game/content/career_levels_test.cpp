@@ -36,6 +36,7 @@
 #include "tools/citygen/city_plan.h"
 #include "tools/citygen/level_props.h"
 #include "tools/citygen/vehicles.h"
+#include "tests/support/content_files.h"
 
 namespace limo {
 namespace {
@@ -44,7 +45,7 @@ using citygen::LevelPlan;
 using citygen::OnRoute;
 using citygen::V3;
 
-const std::filesystem::path kContent = std::filesystem::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 // ---------------------------------------------------------------------------------------
 // The plans.

@@ -14,19 +14,14 @@
 #include "support/temp_folder.h"
 #include "tools/citygen/content_generator.h"
 #include "tools/citygen/low_poly_meshes.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using limo::testing::kContent;
+using limo::testing::Read;
 
 TEST(CityGenerator, RegeneratedFilesEqualTheCommittedOnes) {
   limo::testing::TempFolder folder("limo-citygen");

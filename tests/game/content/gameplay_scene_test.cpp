@@ -69,6 +69,7 @@
 #include "tests/game/support/selection_scope.h"
 #include "tools/citygen/vehicles.h"
 #include "tools/imagegen/icons.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ using engine::GameObject;
 using engine::Key;
 using limo::testing::TestWorld;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 class GameplayScene : public ::testing::Test {
  protected:
@@ -1593,12 +1594,7 @@ TEST_F(GameplayScene, TheFirstGameplayAsksHowToSteerOnce) {
   EXPECT_NE(clock->text, shownAtStart) << "the clock runs after the count-in";
 }
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using limo::testing::Read;
 
 TEST(InterfaceImages, TheCommittedIconsAreWhatTheGeneratorDraws) {
   for (const imagegen::Icon& icon : imagegen::DrawIcons()) {

@@ -55,6 +55,7 @@
 #include "tests/game/support/selection_scope.h"
 #include "tools/citygen/vehicle_selection_screen.h"
 #include "tools/citygen/vehicles.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ using engine::GameObject;
 using limo::UIController;
 using limo::testing::TestWorld;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 /// Parts of the white stretch limousine that wear the bought colour, and parts that keep
 /// their own.

@@ -22,6 +22,7 @@
 #include "game/gameplay/race_ghost.h"
 #include "support/temp_folder.h"
 #include "support/test_world.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 using limo::GhostRun;
 using limo::RaceGhost;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 /// A ghost of car 5 that drives 100 m straight down the road in 10 s.
 GhostRun Straight() {

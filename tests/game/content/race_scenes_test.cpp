@@ -41,6 +41,7 @@
 #include "support/test_world.h"
 #include "tools/citygen/arcade_cars.h"
 #include "tools/citygen/race_scenes.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 using limo::testing::TestWorld;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 TEST(RacePlans, EveryCourseHoldsAndTheyGetHarder) {
   const auto& plans = citygen::RacePlans();

@@ -31,7 +31,7 @@ using engine::GameObject;
 using engine::Vec3;
 using limo::testing::FreeModeScene;
 
-constexpr float kSlack = 2 * limo::testing::TestWorld::kFrame;
+constexpr float kOfferSlack = 2 * limo::testing::TestWorld::kFrame;
 
 /// The vehicle's x and z: where it stands on the map, whatever it was lifted by.
 struct MapSpot {
@@ -91,14 +91,14 @@ TEST(RideOffer, DecliningAtAMarkerTakesItAwayForFiveSecondsAndReschedulesTheCall
   s.DriveInto(marker);
   s.ui.offer->btnNoClick();
   EXPECT_FALSE(marker->activeSelf());
-  s.w.Seconds(5 - kSlack);
+  s.w.Seconds(5 - kOfferSlack);
   EXPECT_FALSE(marker->activeSelf());
-  s.w.Seconds(2 * kSlack);
+  s.w.Seconds(2 * kOfferSlack);
   EXPECT_TRUE(marker->activeSelf());
 
-  const float next = 5 + kSlack + s.SecondsUntilCall(80);
-  EXPECT_GE(next, 50 - kSlack);
-  EXPECT_LE(next, 69 + kSlack);
+  const float next = 5 + kOfferSlack + s.SecondsUntilCall(80);
+  EXPECT_GE(next, 50 - kOfferSlack);
+  EXPECT_LE(next, 69 + kOfferSlack);
 }
 
 TEST(RideOffer, DecliningACallsOfferLeavesTheVehicleAndTheMarkersWhereTheyWere) {
@@ -222,8 +222,8 @@ TEST(RewardScreen, LeavingItHandsTheVehicleBackAndTheRideCallsResume) {
   EXPECT_EQ(limo::Constants::GetTotalCash(), paid) << "paid once, when the screen opened";
 
   const float next = s.SecondsUntilCall(80);
-  EXPECT_GE(next, 50 - kSlack);
-  EXPECT_LE(next, 69 + kSlack);
+  EXPECT_GE(next, 50 - kOfferSlack);
+  EXPECT_LE(next, 69 + kOfferSlack);
 }
 
 TEST(RewardScreen, ATimerWithNoLimitGivesNoTimeBonus) {

@@ -23,7 +23,7 @@ using limo::GameMode;
 using limo::testing::FreeModeScene;
 
 /// Calls come due within a frame or two of their second.
-constexpr float kSlack = 2 * limo::testing::TestWorld::kFrame;
+constexpr float kCallSlack = 2 * limo::testing::TestWorld::kFrame;
 constexpr int kBudget = limo::FreeModeLevelActivation::kMarkerBudget;
 
 struct LightingCase {
@@ -94,15 +94,15 @@ TEST(RideCalls, TheFirstCallComesAfterTenToFourteenSecondsThenEverySixtyToSevent
     FreeModeScene s({.seed = seed});
     EXPECT_FALSE(s.CallShown());
     const float first = s.SecondsUntilCall(20);
-    EXPECT_GE(first, 10 - kSlack);
-    EXPECT_LE(first, 14 + kSlack);
+    EXPECT_GE(first, 10 - kCallSlack);
+    EXPECT_LE(first, 14 + kCallSlack);
 
     // Nothing hides a call but an answer or a reschedule; taken away, the next one
     // shows it again.
     s.message->SetActive(false);
     const float period = s.SecondsUntilCall(90);
-    EXPECT_GE(period, 60 - kSlack);
-    EXPECT_LE(period, 79 + kSlack);
+    EXPECT_GE(period, 60 - kCallSlack);
+    EXPECT_LE(period, 79 + kCallSlack);
   }
 }
 
@@ -115,8 +115,8 @@ TEST(RideCalls, ACallDueWhileAnOfferIsOpenIsSkipped) {
 
   s.ui.offer->btnNoClick();  // a call's offer: the schedule goes on as it was
   const float next = 15 + s.SecondsUntilCall(90);
-  EXPECT_GE(next, 70 - kSlack);
-  EXPECT_LE(next, 93 + kSlack);
+  EXPECT_GE(next, 70 - kCallSlack);
+  EXPECT_LE(next, 93 + kCallSlack);
 }
 
 TEST(RideCalls, AnsweringACallStopsTheVehicleAndOffersARideItMayTake) {
@@ -136,8 +136,8 @@ TEST(RideCalls, AnsweringACallStopsTheVehicleAndOffersARideItMayTake) {
 
     s.ui.offer->btnNoClick();
     const float next = s.SecondsUntilCall(80);
-    EXPECT_GE(next, 50 - kSlack);
-    EXPECT_LE(next, 69 + kSlack);
+    EXPECT_GE(next, 50 - kCallSlack);
+    EXPECT_LE(next, 69 + kCallSlack);
   }
 }
 

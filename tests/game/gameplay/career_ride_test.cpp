@@ -44,7 +44,7 @@ constexpr int kDrivingFrames = 1200;
 /// Scaled seconds from a failure to the crash pop-up.
 constexpr float kPopUpDelay = 4.0f;
 
-std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
+std::shared_ptr<engine::AudioClip> RideClip(const std::string& name) {
   auto clip = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(4410, 0));
   clip->name = name;
   return clip;
@@ -59,14 +59,14 @@ void AddSoundController(engine::World& w) {
   source->playOnAwake = false;
   source->loop = true;
   auto* sounds = object->AddComponent<SoundController>();
-  sounds->ingame_music_clip = Clip("ingame");
-  sounds->level_complete = Clip("complete");
-  sounds->game_over = Clip("over");
-  sounds->greenRing = Clip("ring");
-  sounds->carCrash = Clip("crash");
-  sounds->starsCollect = Clip("star");
-  for (int i = 0; i < 5; ++i) sounds->GreetingSoundsList.push_back(Clip("greeting" + std::to_string(i)));
-  for (int i = 0; i < 3; ++i) sounds->CrashSoundsList.push_back(Clip("crashes" + std::to_string(i)));
+  sounds->ingame_music_clip = RideClip("ingame");
+  sounds->level_complete = RideClip("complete");
+  sounds->game_over = RideClip("over");
+  sounds->greenRing = RideClip("ring");
+  sounds->carCrash = RideClip("crash");
+  sounds->starsCollect = RideClip("star");
+  for (int i = 0; i < 5; ++i) sounds->GreetingSoundsList.push_back(RideClip("greeting" + std::to_string(i)));
+  for (int i = 0; i < 3; ++i) sounds->CrashSoundsList.push_back(RideClip("crashes" + std::to_string(i)));
   object->SetActive(true);
 }
 

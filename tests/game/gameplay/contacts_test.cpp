@@ -38,8 +38,8 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-constexpr Vec3 kPickUpSpot{1, 0, 2};
-constexpr Vec3 kDropOffSpot{30, 0.25f, 40};
+constexpr Vec3 kContactsPickUpSpot{1, 0, 2};
+constexpr Vec3 kContactsDropOffSpot{30, 0.25f, 40};
 
 // The UI manager with its panels, the cockpit, a level root with its timer and a ride
 // in progress (a passenger, the pick-up trigger inside a task group that also holds the
@@ -77,10 +77,10 @@ struct ContactScene {
     timer->timeObject = display;
     GameObject* rideObject = w->CreateObject("Ride", root);
     ride = rideObject->AddComponent<levelLimoSimulator>();
-    ride->startPointCarPosition = Place(w->CreateObject("PickUpSpot", rideObject), kPickUpSpot);
-    ride->EndPointCarPosition = Place(w->CreateObject("DropOffSpot", rideObject), kDropOffSpot);
-    ride->passengersEndDestination = Place(w->CreateObject("EndPoint", rideObject), kDropOffSpot + Vec3{0, 0, 10});
-    passenger = Place(w->CreateObject("Passenger", rideObject), kPickUpSpot + Vec3{0, 0, 10});
+    ride->startPointCarPosition = Place(w->CreateObject("PickUpSpot", rideObject), kContactsPickUpSpot);
+    ride->EndPointCarPosition = Place(w->CreateObject("DropOffSpot", rideObject), kContactsDropOffSpot);
+    ride->passengersEndDestination = Place(w->CreateObject("EndPoint", rideObject), kContactsDropOffSpot + Vec3{0, 0, 10});
+    passenger = Place(w->CreateObject("Passenger", rideObject), kContactsPickUpSpot + Vec3{0, 0, 10});
     passenger->tag = "Passenger";
     ride->passengers.emplace_back(passenger);
     GameObject* task = w->CreateObject("Task", rideObject);
@@ -172,7 +172,7 @@ TEST(Contacts, PickUpFreezesAndSnapsTheVehicleKeepingItsHeight) {
   s.car->transform().SetEulerAngles({0, 35, 0});
   engine::Quat rotation = s.car->transform().rotation();
   s.Enter(s.pickUp);
-  EXPECT_EQ(s.car->transform().position(), Vec3(kPickUpSpot.x, 3, kPickUpSpot.z));
+  EXPECT_EQ(s.car->transform().position(), Vec3(kContactsPickUpSpot.x, 3, kContactsPickUpSpot.z));
   EXPECT_EQ(s.car->transform().rotation(), rotation);
   EXPECT_TRUE(s.Frozen());
   EXPECT_FALSE(s.pickUp->activeSelf());
@@ -185,8 +185,8 @@ TEST(Contacts, PickUpFreezesAndSnapsTheVehicleKeepingItsHeight) {
 
 TEST(Contacts, PickUpWithThePassengerBesideTheCarGivesTheCameraBack) {
   ContactScene s;
-  s.passenger->transform().SetPosition(kPickUpSpot + Vec3{0, 0, 0.5f});
-  s.ride->passengerIntialPosition = {kPickUpSpot + Vec3{0, 0, 0.5f}};
+  s.passenger->transform().SetPosition(kContactsPickUpSpot + Vec3{0, 0, 0.5f});
+  s.ride->passengerIntialPosition = {kContactsPickUpSpot + Vec3{0, 0, 0.5f}};
   s.Enter(s.pickUp);
   EXPECT_FALSE(s.passenger->activeSelf());
   EXPECT_FALSE(s.camera->isEndingPoint);
@@ -201,7 +201,7 @@ TEST(Contacts, DestinationFreezesTheVehicleOnTheCarSpotAndLetsThePassengersOut) 
   EXPECT_TRUE(s.body->isKinematic);
   EXPECT_TRUE(s.controls->activeSelf());
   EXPECT_TRUE(s.camera->isEndingPoint);
-  EXPECT_EQ(s.car->transform().position(), kDropOffSpot);
+  EXPECT_EQ(s.car->transform().position(), kContactsDropOffSpot);
   EXPECT_EQ(s.car->transform().rotation(), rotation);
   EXPECT_FALSE(s.display->activeSelf());
 }

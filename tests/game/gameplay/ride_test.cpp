@@ -23,10 +23,10 @@ using engine::GameObject;
 using engine::Vec3;
 
 /// The pick-up's car spot; passengers are placed at distances from it along +Z.
-constexpr Vec3 kPickUpSpot{0, 0, 0};
+constexpr Vec3 kRidePickUpSpot{0, 0, 0};
 /// The destination's car spot and the passengers' end point, 10 m apart: leaving
 /// passengers appear 3 m along and walk the other 7 m.
-constexpr Vec3 kDropOffSpot{40, 0, 0};
+constexpr Vec3 kRideDropOffSpot{40, 0, 0};
 constexpr Vec3 kEndPoint{40, 0, 10};
 
 // The level root (LevelManager and TimeManage with its display), one ride as an
@@ -72,12 +72,12 @@ struct RideScene {
     ride->start = startMarker;
     ride->destination = destinationMarker;
     ride->TimeTocomplete = 45;
-    ride->startPointCarPosition = Spot("PickUpSpot", kPickUpSpot);
-    ride->EndPointCarPosition = Spot("DropOffSpot", kDropOffSpot);
+    ride->startPointCarPosition = Spot("PickUpSpot", kRidePickUpSpot);
+    ride->EndPointCarPosition = Spot("DropOffSpot", kRideDropOffSpot);
     ride->passengersEndDestination = Spot("EndPoint", kEndPoint);
     for (std::size_t i = 0; i < passengerDistances.size(); ++i) {
       GameObject* p = w->CreateObject("Passenger" + std::to_string(i), rideObject);
-      p->transform().SetPosition(kPickUpSpot + Vec3{0, 0, passengerDistances[i]});
+      p->transform().SetPosition(kRidePickUpSpot + Vec3{0, 0, passengerDistances[i]});
       p->tag = "Passenger";
       p->AddComponent<engine::Animator>();
       passengers.push_back(p);

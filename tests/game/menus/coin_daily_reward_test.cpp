@@ -15,8 +15,8 @@ using Clock = std::chrono::system_clock;
 using limo::CheckDailyBonuns;
 using limo::CoinDailyReward;
 
-Clock::time_point g_now;
-Clock::time_point TestNow() { return g_now; }
+Clock::time_point g_rewardNow;
+Clock::time_point RewardTestNow() { return g_rewardNow; }
 
 // 2027-01-15 12:00 UTC: the same calendar day in every time zone from −11 to +11 hours.
 const Clock::time_point kNoon = Clock::from_time_t(1'800'014'400);
@@ -24,8 +24,8 @@ const Clock::time_point kNoon = Clock::from_time_t(1'800'014'400);
 class CoinDailyRewardTest : public ::testing::Test {
  protected:
   CoinDailyRewardTest() {
-    g_now = kNoon;
-    CheckDailyBonuns::now = &TestNow;
+    g_rewardNow = kNoon;
+    CheckDailyBonuns::now = &RewardTestNow;
     panel = w->CreateObject("Panel");
     panel->SetActive(false);
     day = w->CreateObject("Day")->AddComponent<engine::Text>();
@@ -71,7 +71,7 @@ TEST_F(CoinDailyRewardTest, PaysOnceADayAndMoreEachDayRoundTheWeek) {
     int coins;
   } days[] = {{0, "DAY 1", 100}, {1, "DAY 2", 150}, {6, "DAY 7", 500}, {7, "DAY 1", 100}, {15, "DAY 2", 150}};
   for (const auto& d : days) {
-    g_now += std::chrono::hours(24);
+    g_rewardNow += std::chrono::hours(24);
     w.store().SetInt("AlreadyGivenDayCount", d.given);
     const int before = Coins();
     Visit();
@@ -83,15 +83,15 @@ TEST_F(CoinDailyRewardTest, PaysOnceADayAndMoreEachDayRoundTheWeek) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(Coins(), before + d.coins) << "paid twice on day " << d.given;
     EXPECT_EQ(w.store().GetInt("AlreadyGivenDayCount", 0), d.given + 1);
-    EXPECT_EQ(w.store().GetString(CoinDailyReward::DayKey(g_now)), "Awarded");
+    EXPECT_EQ(w.store().GetString(CoinDailyReward::DayKey(g_rewardNow)), "Awarded");
     Leave();
 
     // Later the same day: not due again.
-    g_now += std::chrono::hours(3);
+    g_rewardNow += std::chrono::hours(3);
     Visit();
     EXPECT_FALSE(panel->activeSelf()) << d.given;
     Leave();
-    g_now -= std::chrono::hours(3);
+    g_rewardNow -= std::chrono::hours(3);
   }
 }
 

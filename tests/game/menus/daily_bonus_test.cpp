@@ -24,8 +24,8 @@ using limo::DailyBonusUiController;
 using Clock = CheckDailyBonuns::Clock;
 using std::chrono::hours;
 
-Clock::time_point g_now;
-Clock::time_point TestNow() { return g_now; }
+Clock::time_point g_bonusNow;
+Clock::time_point BonusTestNow() { return g_bonusNow; }
 
 const std::vector<int> kAmounts = {100, 150, 200, 250, 300, 400, 500};
 
@@ -35,8 +35,8 @@ const std::vector<int> kAmounts = {100, 150, 200, 250, 300, 400, 500};
 class DailyBonusTest : public ::testing::Test {
  protected:
   DailyBonusTest() {
-    g_now = Clock::from_time_t(1'800'000'000);
-    CheckDailyBonuns::now = &TestNow;
+    g_bonusNow = Clock::from_time_t(1'800'000'000);
+    CheckDailyBonuns::now = &BonusTestNow;
   }
   ~DailyBonusTest() override { CheckDailyBonuns::now = &Clock::now; }
 
@@ -103,7 +103,7 @@ class DailyBonusTest : public ::testing::Test {
   void Collected(int k, hours ago) {
     w.store().SetInt("HasLogin", 0);
     w.store().SetInt("CurrentGiftCollected", k);
-    w.store().SetString("LoginDayTime", CheckDailyBonuns::TimeText(g_now - ago));
+    w.store().SetString("LoginDayTime", CheckDailyBonuns::TimeText(g_bonusNow - ago));
   }
 
   limo::testing::TestWorld w;
@@ -131,7 +131,7 @@ TEST_F(DailyBonusTest, OnAFreshInstallThePanelOpensASecondInWithDayOneToCollect)
   EXPECT_EQ(cashLabel->text, "140") << "the menu's cash shows it at once";
   EXPECT_TRUE(w.store().HasKey("HasLogin"));
   EXPECT_EQ(w.store().GetInt("CurrentGiftCollected"), 1);
-  EXPECT_EQ(w.store().GetString("LoginDayTime"), CheckDailyBonuns::TimeText(g_now));
+  EXPECT_EQ(w.store().GetString("LoginDayTime"), CheckDailyBonuns::TimeText(g_bonusNow));
   EXPECT_EQ(Marked(), FirstMarked(1));
   EXPECT_EQ(Clickable(), 0);
 }
@@ -140,7 +140,7 @@ TEST_F(DailyBonusTest, UntilAGiftIsCollectedEveryMenuStartOpensThePanel) {
   StartMenu();
   w.Seconds(1.5f);
   ASSERT_TRUE(Open());
-  g_now += std::chrono::minutes(1);
+  g_bonusNow += std::chrono::minutes(1);
   StartMenu();
   w.Seconds(1.5f);
   EXPECT_TRUE(Open());
@@ -179,7 +179,7 @@ TEST_F(DailyBonusTest, TheSeventhGiftStartsTheCycleAgainAtDayOne) {
   controller->RewardCollected_Day7();
   EXPECT_EQ(w.store().GetInt("CurrentGiftCollected"), 0);
 
-  g_now += hours(25);
+  g_bonusNow += hours(25);
   StartMenu();
   w.Seconds(1.5f);
   ASSERT_TRUE(Open());
@@ -229,7 +229,7 @@ TEST_F(DailyBonusTest, ThePanelSaysWhatAGiftPaidThenClosesAndBetweenGiftsHowLong
   w.Seconds(0.2f);
   EXPECT_FALSE(Open()) << "the panel stays open after the gift is taken";
 
-  g_now += std::chrono::minutes(90);
+  g_bonusNow += std::chrono::minutes(90);
   OpenFromHub();
   w.Frames(1);
   EXPECT_EQ(Clickable(), 0);

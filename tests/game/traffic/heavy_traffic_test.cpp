@@ -20,6 +20,7 @@
 #include "game/traffic/traffic_generator.h"
 #include "support/test_world.h"
 #include "tools/citygen/level_traffic.h"
+#include "tests/support/content_files.h"
 
 namespace limo {
 namespace {
@@ -27,7 +28,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-const std::filesystem::path kContent = std::filesystem::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 class HeavyTraffic : public ::testing::Test {
  protected:

@@ -25,6 +25,7 @@
 #include "game/vehicle/wing_control.h"
 #include "support/test_world.h"
 #include "tools/citygen/arcade_cars.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ using engine::GameObject;
 using engine::VehicleController;
 using limo::testing::TestWorld;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 const fs::path kTemplates = kContent / "templates";
 
 /// The shared asset library reads the real content while it lives, then goes back.

@@ -26,13 +26,14 @@
 #include "game/progress/names.h"
 #include "game/vehicle/display_settings.h"
 #include "support/temp_folder.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using limo::DisplaySettings;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 // One run of the game: a world on the saved-settings file, the main menu loaded and the
 // saved settings applied as the program applies them at start.

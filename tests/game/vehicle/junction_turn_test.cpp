@@ -24,6 +24,7 @@
 #include "game/vehicle/vehicle_camera.h"
 #include "support/test_world.h"
 #include "tools/citygen/vehicles.h"
+#include "tests/support/content_files.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 using engine::Key;
 using limo::testing::TestWorld;
 
-const fs::path kContent = fs::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 constexpr float kLaneX = -141.5f;
 /// The junction's south edge, where the north-bound lane meets it, and the east-bound

@@ -38,7 +38,7 @@ float AngleFromRest(Quat q) { return 2.0f * std::acos(std::fmin(1.0f, std::fabs(
 /// An angle in degrees as −180 … 180.
 float Signed(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
 
-std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
+std::shared_ptr<engine::AudioClip> SensorClip(const std::string& name) {
   auto clip = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(4410, 0));
   clip->name = name;
   return clip;
@@ -59,7 +59,7 @@ class ArcadeCar : public ::testing::Test {
     channel->playOnAwake = false;
     auto* player = effects->AddComponent<SoundControllerSuper>();
     player->audioSources = {channel, channel};
-    player->Clips = {Clip("start"), Clip("carHit")};
+    player->Clips = {SensorClip("start"), SensorClip("carHit")};
     player->ClipsName = {"start", "carHit"};
 
     sparks = GameObject::Create("Sparks");

@@ -25,6 +25,7 @@
 #include "game/vehicle/is_wheels_on_ground.h"
 #include "support/test_world.h"
 #include "tools/citygen/vehicles.h"
+#include "tests/support/content_files.h"
 
 namespace limo {
 namespace {
@@ -342,7 +343,7 @@ TEST(GroundWatchWithout, AStartPointOrFourWheelsItDoesNothing) {
 // ---------------------------------------------------------------------------------------
 // On the real limousines, in the gameplay scene.
 
-const std::filesystem::path kContent = std::filesystem::path(LIMO_SOURCE_DIR) / "content";
+using limo::testing::kContent;
 
 class LimousineInTheGameplayScene : public ::testing::TestWithParam<int> {
  protected:
