@@ -179,6 +179,18 @@ TEST_F(RaceScene, ShowsTheCarBoughtWithTheControlsChosen) {
   engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyUp(engine::Key::W));
 }
 
+// The on-screen joystick names the keys that drive as it does, under the pad.
+TEST_F(RaceScene, TheJoystickNamesTheKeysThatDriveAsItDoes) {
+  Load();
+  ASSERT_TRUE(Ui("Joystick Controls")->activeSelf());
+  GameObject* key = Ui("Joystick Controls/Pad/Key");
+  EXPECT_TRUE(key->activeInHierarchy());
+  EXPECT_EQ(key->GetComponent<engine::Text>()->text, "W A S D / Arrows");
+  const engine::Rect screen = overlay->gameObject().GetComponent<engine::RectTransform>()->canvasRect();
+  const engine::Rect at = key->GetComponent<engine::RectTransform>()->canvasRect();
+  EXPECT_TRUE(screen.Contains(at.min) && screen.Contains(at.max)) << "the hint is off the screen";
+}
+
 TEST_F(RaceScene, CheckpointsCountOnlyInOrderAndTheFinishWaitsForTheLast) {
   Load();
   ASSERT_GE(course->checkpoints.size(), 3u);
