@@ -37,6 +37,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
@@ -1205,6 +1206,7 @@ TEST_F(FreeMode, TheFirstRoamWaitsForTheSteeringChoice) {
     if (ui->child(i)->name == "Control Settings" && ui->child(i)->activeSelf()) copy = ui->child(i);
   }
   ASSERT_NE(copy, nullptr) << "no steering choice on the first roam";
+  EXPECT_TRUE(copy->Find("Window/Buttons/In Use")->activeSelf()) << "the copy marks the steering in use on another panel";
   const float fuel = Tank()->remainingFuel;
   const engine::Vec3 carAt = cockpit->target->transform().position();
   w.Frames(75, 1.0f);  // past the first ride call's latest time, in frames of a second
@@ -1482,6 +1484,8 @@ TEST_F(GameplayScene, TheSteeringChoiceSwapsTheSteeringButtonsForTilt) {
   const auto* clock = Ui("Timer/Label")->GetComponent<engine::Text>();
   Tap("Controls/Top Buttons/Settings");
   ASSERT_TRUE(Ui("Control Settings")->activeSelf());
+  EXPECT_TRUE(Ui("Control Settings/Window/Buttons/In Use")->activeSelf()) << "the steering in use is not marked";
+  EXPECT_FALSE(Ui("Control Settings/Window/Tilt/In Use")->activeSelf());
   EXPECT_FLOAT_EQ(w->time().timeScale, 0);
   const std::string shown = clock->text;
   w.Seconds(2);
@@ -1500,7 +1504,14 @@ TEST_F(GameplayScene, TheSteeringChoiceSwapsTheSteeringButtonsForTilt) {
   EXPECT_FLOAT_EQ(cockpit->carScript->brakeInput, -1);
   FingerUp("Controls/Brake");
 
+  // Opened again, the panel marks tilt as the steering in use, and the focus is on it.
   Tap("Controls/Top Buttons/Settings");
+  EXPECT_TRUE(Ui("Control Settings/Window/Tilt/In Use")->activeSelf());
+  EXPECT_FALSE(Ui("Control Settings/Window/Buttons/In Use")->activeSelf());
+  w.Frames(engine::FocusNavigator::kLookInterval + 1);
+  const engine::Button* focused = engine::EventSystem::Of(w.world()).focus().focused();
+  EXPECT_TRUE(focused != nullptr && &focused->gameObject() == Ui("Control Settings/Window/Tilt"))
+      << "the focus is not on the steering in use";
   Tap("Control Settings/Window/Buttons");
   EXPECT_EQ(limo::Constants::GetVehicleControl(), "buttons");
   EXPECT_TRUE(left->activeSelf());

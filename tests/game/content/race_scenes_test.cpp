@@ -198,6 +198,19 @@ TEST_F(RaceScene, CheckpointsCountOnlyInOrderAndTheFinishWaitsForTheLast) {
   EXPECT_FALSE(course->finishGate->activeSelf());
 }
 
+// The first finish sets the best time: the HUD under the clock says so as the finish
+// menu does, instead of "--" above it.
+TEST_F(RaceScene, AFinishWithANewBestShowsItUnderTheClockToo) {
+  Load();
+  auto text = [&](std::string_view path) { return Ui(path)->GetComponent<engine::Text>()->text; };
+  EXPECT_EQ(text("HUD/Best"), "BEST --");
+  w.Seconds(3);
+  overlay->GameFinish();
+  EXPECT_EQ(Screen(), "RaceFinished");
+  EXPECT_NE(text("Finish Menu/Best"), "0:00.00");
+  EXPECT_EQ(text("HUD/Best"), "BEST " + text("Finish Menu/Best"));
+}
+
 TEST_F(RaceScene, LeavingTheCourseEndsTheRaceWithTheEndMenu) {
   Load();
   // A gentle bend to the right, off the road and on over the run-off.
