@@ -191,15 +191,31 @@ void CanvasRenderer::DrawImage(const Image& image, float match) {
   std::vector<UiVertex> triangles = BuildImageMesh(image, rt->rect());
   if (triangles.empty()) return;
   Placement plain{0, {}, {0, 0}, generation_};
-  const Placement& at = image.sprite ? SpritePlacement(image.sprite) : plain;
+  const SpriteEntry* entry = image.sprite ? &SpriteFor(image.sprite) : nullptr;
+  const Placement& at = entry != nullptr ? entry->at : plain;
+  const FlatRegion* flat = entry != nullptr && entry->flat.found && at.texture != 0 ? &entry->flat : nullptr;
+  const Color fc = flat != nullptr ? Color(c.r * flat->color.r, c.g * flat->color.g, c.b * flat->color.b, c.a * flat->color.a) : c;
   Affine2 placement = rt->localToCanvas();
   item_.clear();
-  for (const UiVertex& v : triangles) {
-    Vec2 p = ToTarget(placement, v.position, match);
+  flatItem_.clear();
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
     // Sprite rows are stored from the top; the mesh's v runs up from the bottom.
-    Vec2 uv = at.Map({v.uv.x, 1.0f - v.uv.y});
-    item_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    Vec2 st[3];
+    for (int k = 0; k < 3; ++k) st[k] = {triangles[i + k].uv.x, 1.0f - triangles[i + k].uv.y};
+    const bool untextured = flat != nullptr && flat->Contains(st[0]) && flat->Contains(st[1]) && flat->Contains(st[2]);
+    for (int k = 0; k < 3; ++k) {
+      Vec2 p = ToTarget(placement, triangles[i + k].position, match);
+      if (untextured) {
+        flatItem_.push_back({p.x, p.y, 0, 0, fc.r, fc.g, fc.b, fc.a});
+      } else {
+        Vec2 uv = at.Map(st[k]);
+        item_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
+      }
+    }
   }
+  // The middle first: the rim's box covers it, and added after the rim it could not join
+  // an earlier untextured batch (nor could the label over it join the rim's).
+  Add(0, flatItem_);
   Add(at.texture, item_);
   ++stats_->canvasGraphics;
 }
@@ -278,18 +294,43 @@ void CanvasRenderer::Flush() {
   batches_.clear();
 }
 
-const CanvasRenderer::Placement& CanvasRenderer::SpritePlacement(const std::shared_ptr<Sprite>& sprite) {
+// The region of `sprite` where filtered reads see one colour. A read at a coordinate
+// reaches the texels on either side of it, so the texels one step beyond a nine-slice's
+// middle (into its border) must match too; reads past the sprite's edge repeat the edge.
+CanvasRenderer::FlatRegion CanvasRenderer::FindFlatRegion(const Sprite& sprite) {
+  const int w = sprite.width, h = sprite.height;
+  const int inset = std::max(sprite.border - 1, 0);
+  const int x0 = inset, y0 = inset, x1 = w - inset, y1 = h - inset;
+  if (x1 <= x0 || y1 <= y0) return {};
+  auto texel = [&](int x, int y) { return &sprite.pixels[(static_cast<std::size_t>(y) * w + x) * 4]; };
+  const std::uint8_t* first = texel(x0, y0);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (!std::equal(first, first + 4, texel(x, y))) return {};
+    }
+  }
+  const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+  FlatRegion flat;
+  flat.found = true;
+  flat.min = {x0 == 0 ? 0.0f : (static_cast<float>(x0) + 0.5f) / fw, y0 == 0 ? 0.0f : (static_cast<float>(y0) + 0.5f) / fh};
+  flat.max = {x1 == w ? 1.0f : (static_cast<float>(x1) - 0.5f) / fw, y1 == h ? 1.0f : (static_cast<float>(y1) - 0.5f) / fh};
+  flat.color = {first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+  return flat;
+}
+
+const CanvasRenderer::SpriteEntry& CanvasRenderer::SpriteFor(const std::shared_ptr<Sprite>& sprite) {
   auto [it, added] = sprites_.try_emplace(sprite.get());
   SpriteEntry& entry = it->second;
-  if (!added && (entry.at.generation == 0 || entry.at.generation == generation_)) return entry.at;
+  if (!added && (entry.at.generation == 0 || entry.at.generation == generation_)) return entry;
   entry.sprite = sprite;
   const std::size_t w = static_cast<std::size_t>(std::max(sprite->width, 0));
   const std::size_t h = static_cast<std::size_t>(std::max(sprite->height, 0));
   if (w == 0 || h == 0 || sprite->pixels.size() != w * h * 4) {
     if (added) LogWarning("canvas: sprite '" + sprite->name + "' has no pixels of its size; drawn plain");
     entry.at = {0, {}, {0, 0}, generation_};
-    return entry.at;
+    return entry;
   }
+  if (added) entry.flat = FindFlatRegion(*sprite);
   // One pixel of the sprite's own edge round it.
   const std::size_t bw = w + 2, bh = h + 2;
   std::vector<std::uint8_t> bordered(bw * bh * 4);
@@ -301,7 +342,7 @@ const CanvasRenderer::Placement& CanvasRenderer::SpritePlacement(const std::shar
     }
   }
   entry.at = Pack(static_cast<int>(bw), static_cast<int>(bh), bordered, 1);
-  return entry.at;
+  return entry;
 }
 
 CanvasRenderer::GlyphEntry* CanvasRenderer::GlyphsFor(const std::shared_ptr<Font>& font, bool bold, int pixelHeight) {

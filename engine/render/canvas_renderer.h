@@ -67,9 +67,24 @@ class CanvasRenderer {
     int generation = 0;
     Vec2 Map(Vec2 uv) const { return {offset.x + uv.x * scale.x, offset.y + uv.y * scale.y}; }
   };
+  /// Where a sprite is one colour: the middle of a nine-slice panel, or the whole of a
+  /// plain sprite. Its triangles there are drawn untextured in that colour, which shades
+  /// the same pixels for less than a filtered read of the texture.
+  struct FlatRegion {
+    bool found = false;
+    /// Sprite coordinates, t down from the first row: every filtered read between them
+    /// reaches only texels of `color`.
+    Vec2 min, max;
+    Color color;
+    bool Contains(Vec2 st) const {
+      constexpr float kSlack = 1e-6f;
+      return st.x >= min.x - kSlack && st.x <= max.x + kSlack && st.y >= min.y - kSlack && st.y <= max.y + kSlack;
+    }
+  };
   struct SpriteEntry {
     std::shared_ptr<Sprite> sprite;  // kept alive while it is cached
     Placement at;
+    FlatRegion flat;
   };
   struct GlyphEntry {
     std::shared_ptr<Font> font;  // kept alive while its glyphs are cached
@@ -89,7 +104,8 @@ class CanvasRenderer {
   void Add(GLuint texture, const std::vector<Vertex>& vertices);
   // Draws the batches in order and empties them.
   void Flush();
-  const Placement& SpritePlacement(const std::shared_ptr<Sprite>& sprite);
+  const SpriteEntry& SpriteFor(const std::shared_ptr<Sprite>& sprite);
+  static FlatRegion FindFlatRegion(const Sprite& sprite);
   GlyphEntry* GlyphsFor(const std::shared_ptr<Font>& font, bool bold, int pixelHeight);
   // Packs `width` × `height` RGBA pixels (rows from the top) into the atlas, or into a
   // texture of their own when they cannot fit even an empty one. `border` pixels at each
@@ -110,7 +126,7 @@ class CanvasRenderer {
   int generation_ = 1;
   GlProgram plainProgram_;
   std::vector<Batch> batches_;
-  std::vector<Vertex> item_;
+  std::vector<Vertex> item_, flatItem_;
   Vec2 target_;
   RenderStats* stats_ = nullptr;
   std::map<const Sprite*, SpriteEntry> sprites_;

@@ -457,9 +457,10 @@ void Renderer::Impl::WarmVariants() {
   glBindVertexArray(0);
 
   // The scene image below a render scale of 1 and the screenshots share one format; the
-  // window has its own. The side is no power of two, like the scaled sizes of a window:
-  // the software renderer compiles the blit's texture sampling apart for powers of two,
-  // and the first frame at a lower scale stalled 60-80 ms for it.
+  // window has its own. The side is no power of two, like every scene image drawn below
+  // full scale (SceneImageSide): the software renderer compiles the blit's texture
+  // sampling apart for powers of two, and the first frame at a lower scale stalled
+  // 60-80 ms for it.
   constexpr int kSide = 12;
   if (SceneTarget(kSide, kSide)) {
     glViewport(0, 0, kSide, kSide);
@@ -648,8 +649,8 @@ void Renderer::Impl::DrawFrame(World& world, GLuint target, int width, int heigh
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  int sceneW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-  int sceneH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  int sceneW = SceneImageSide(width, scale);
+  int sceneH = SceneImageSide(height, scale);
   const bool scaled = (sceneW < width || sceneH < height) && SceneTarget(sceneW, sceneH);
   if (scaled) {
     stats.renderScale = scale;
@@ -1030,6 +1031,12 @@ void Renderer::Render(World& world) {
               std::to_string(image.height) + ")");
     }
   }
+}
+
+int SceneImageSide(int side, float scale) {
+  const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale)));
+  const bool powerOfTwo = (pixels & (pixels - 1)) == 0;
+  return pixels < side && pixels > 2 && powerOfTwo ? pixels - 1 : pixels;
 }
 
 bool WritePng(const std::string& path, const RenderedImage& image) {

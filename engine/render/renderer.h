@@ -67,6 +67,12 @@ class Renderer final : public WorldSystem {
   std::unique_ptr<Impl> impl_;
 };
 
+/// The pixels along one side of the 3D view drawn at `scale` of a target `side` pixels
+/// long: rounded, at least 1, and below `side` never a power of two (one pixel less
+/// then). The software renderer compiles its scaling of the view apart for power-of-two
+/// sizes, and the first frame at such a scale (1024 of 1280) stalled 60-80 ms for it.
+int SceneImageSide(int side, float scale);
+
 /// Writes an image as PNG; false (and logged) when the file cannot be written.
 bool WritePng(const std::string& path, const RenderedImage& image);
 

@@ -309,8 +309,10 @@ void MiniMap::LateUpdate() {
   }
   engine::RectTransform* rect = gameObject().GetComponent<engine::RectTransform>();
   if (rect == nullptr) return;
-  half_ = rect->size().x * 0.5f;
-  scale_ = metresAcross > 0 ? rect->size().x / metresAcross : 1.0f;
+  // The panel's width, laid out once: each layout walks the panel's parents.
+  const float width = rect->size().x;
+  half_ = width * 0.5f;
+  scale_ = metresAcross > 0 ? width / metresAcross : 1.0f;
   if (player_) {
     centre_ = player_->transform().position();
     Vec3 forward = player_->transform().forward();

@@ -212,7 +212,13 @@ void Autopilot::Drive(float dt) {
   const float range = std::min(std::max(lookAhead, speed * 1.2f + 4.0f), distance);
   float side = 0;
   engine::GameObject* struck = nullptr;
-  if (const float obstacle = ProbeObstacle(range, side, struck); obstacle >= 0) {
+  // While the last look found the way clear, the rays look every other step: an obstacle
+  // coming within reach is seen one step (20 ms) later at most.
+  const bool look = !wayClear_ || lookNext_;
+  lookNext_ = !look;
+  const float obstacle = look ? ProbeObstacle(range, side, struck) : -1.0f;
+  if (look) wayClear_ = obstacle < 0;
+  if (obstacle >= 0) {
     float heading = 0;
     if (FindClearHeading(std::max(obstacle + 2 * kObstacleGap, lookAhead), bearing, heading)) {
       // A way round: take it at a walking pace, and keep to its side until the

@@ -11,11 +11,12 @@
 //   - sets a target speed: the cruise speed, less in a turn, less on the approach to a
 //     route point and down to `arrivalSpeed` on the approach to a trigger;
 //   - for an obstacle (an object with one of `avoidTags`) seen by its look-ahead rays
-//     it looks for the heading nearest the goal along which both front corners pass
-//     clear of anything solid and stay off the pavements (ground higher than the road
-//     under the vehicle), and takes it at a walking pace, turning back only once the
-//     obstacle is behind its rear; with no such heading it brakes and steers away
-//     from the obstacle's side;
+//     (cast every other step while the last look found the way clear) it looks for
+//     the heading nearest the goal along which both front corners pass clear of
+//     anything solid and stay off the pavements (ground higher than the road under the
+//     vehicle), and takes it at a walking pace, turning back only once the obstacle is
+//     behind its rear; with no such heading it brakes and steers away from the
+//     obstacle's side;
 //   - when the vehicle makes no headway (pressing on at walking pace, or no nearer to
 //     the goal for `noProgressSeconds`), reverses for `reverseSeconds` with the wheels
 //     turned the other way, then drives on;
@@ -138,6 +139,9 @@ class Autopilot : public engine::Behaviour {
   float detourSide_ = 0;
   /// Height (metres, own axes) of the look-ahead rays: a little above the body's bottom.
   float probeHeight_ = 0.5f;
+  /// The last look-ahead found nothing to steer round; the next step looks again.
+  bool wayClear_ = false;
+  bool lookNext_ = true;
   /// Half the vehicle's width, metres (from its box colliders).
   float halfWidth_ = 0.9f;
   Mode mode_ = Mode::Waiting;

@@ -10,6 +10,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_controller_super.h"
+#include "game/gameplay/race_course.h"
 #include "game/gameplay/race_ghost.h"
 #include "game/gameplay/scene_refs.h"
 #include "game/progress/coin_keys.h"
@@ -93,6 +94,8 @@ void Kov_IngameUiControl::GameFinish() {
   if (reward_text) reward_text->SetText(std::to_string(coinsPaid_));
   if (raceTimeText) raceTimeText->SetText(RaceClock(currentRaceTime));
   if (bestTimeText) bestTimeText->SetText(RaceClock(BestRaceTime));
+  // The HUD under the clock shows the best too: it must not still read "--" over the menu.
+  if (RaceCourse* course = RaceCourse::instance.get()) course->ShowBest(BestRaceTime);
   const int race = coin_keys::RaceNumber(w.sceneName);
   if (nextButton) nextButton->SetActive(race > 0 && race < coin_keys::kRaceCount);
   SetShown(gamefinishmenuparent, true);

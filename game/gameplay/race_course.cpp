@@ -57,6 +57,10 @@ float RaceCourse::raceTime() const {
   return world()->time().timeSinceLevelLoad() - overlay->startTime;
 }
 
+void RaceCourse::ShowBest(float best) {
+  if (bestText) bestText->SetText(best > 0 ? "BEST " + RaceClock(best) : "BEST --");
+}
+
 void RaceCourse::Start() {
   instance = this;
   if (finishGate && !checkpoints.empty()) finishGate->SetActive(false);
@@ -64,10 +68,7 @@ void RaceCourse::Start() {
     resetPosition_ = startPoint->transform().position();
     resetRotation_ = startPoint->transform().rotation();
   }
-  if (bestText) {
-    const float best = engine::Prefs::GetFloat(coin_keys::BestTimeKey(world()->sceneName), 0.0f);
-    bestText->SetText(best > 0 ? "BEST " + RaceClock(best) : "BEST --");
-  }
+  ShowBest(engine::Prefs::GetFloat(coin_keys::BestTimeKey(world()->sceneName), 0.0f));
   if (SoundControllerSuper* sounds = SoundControllerSuper::Static.get()) {
     if (engine::GameObject* driven = car()) {
       if (engine::GameObject* engineSound = driven->Find(objects::kEngineSound)) {

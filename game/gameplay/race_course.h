@@ -63,6 +63,9 @@ class RaceCourse : public engine::Behaviour {
   /// The reset volumes' message: the car back at the last checkpoint, or the end.
   void ResetCarStateToStart();
 
+  /// Writes `best` (seconds; 0 while the race has none) to the HUD's best label: at the
+  /// start, and again at a finish that set a new best.
+  void ShowBest(float best);
   /// A coin worth `worth` was collected (it has paid itself into the balance).
   void CoinCollected(int worth);
   /// Coins collected in this race.

@@ -622,8 +622,8 @@ TEST_F(LimoRunTest, TheMiniMapShowsTheCarTheRouteAndTheGoal) {
   ASSERT_EQ(run.status, 0) << run.err;
   const engine::RenderedImage image = ReadPng(File("map.png"));
   ASSERT_EQ(image.width, 1280);
-  // The map: 210 canvas units square, its centre 121 from the left edge and 20 above the
-  // middle, so pixels x 16 … 226, y 235 … 445.
+  // The map: 210 canvas units square inside a frame hung 12 from the left edge and 216
+  // from the top, so pixels x 16 … 226, y 220 … 430.
   auto countIn = [&](int x0, int x1, int y0, int y1, engine::Color colour) {
     int n = 0;
     for (int y = y0; y < y1; ++y) {
@@ -631,9 +631,9 @@ TEST_F(LimoRunTest, TheMiniMapShowsTheCarTheRouteAndTheGoal) {
     }
     return n;
   };
-  EXPECT_GT(countIn(111, 131, 330, 350, {1, 1, 1}), 20) << "no arrow in the middle of the map";
-  EXPECT_GT(countIn(16, 226, 235, 445, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 150) << "no route line";
-  EXPECT_GT(countIn(16, 226, 235, 445, {1, 0xd1 / 255.0f, 0x3b / 255.0f}), 150) << "no goal";
+  EXPECT_GT(countIn(111, 131, 315, 335, {1, 1, 1}), 20) << "no arrow in the middle of the map";
+  EXPECT_GT(countIn(16, 226, 220, 430, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 150) << "no route line";
+  EXPECT_GT(countIn(16, 226, 220, 430, {1, 0xd1 / 255.0f, 0x3b / 255.0f}), 150) << "no goal";
   EXPECT_EQ(countIn(240, 1280, 0, 720, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 0) << "route drawn outside the map";
 }
 

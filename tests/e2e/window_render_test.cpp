@@ -186,7 +186,9 @@ TEST_F(WindowRenderTest, SpritesAreDrawnTheRightWayUpAndTinted) {
 // picture keeps painter's order in three draws (two panels; the sprite and the label;
 // the cover over the sprite).
 TEST_F(WindowRenderTest, ACanvasDrawsInFewBatchesInPaintersOrder) {
+  // Red with one yellow corner texel: not of one colour, so it is read from the atlas.
   auto sprite = engine::Sprite::Flat(Color::Red(), 8, 8);
+  sprite->pixels[1] = 255;
   engine::RenderStats stats;
   engine::RenderedImage image;
   engine::AppOptions options = TestWindow(2);
@@ -234,6 +236,107 @@ TEST_F(WindowRenderTest, ACanvasDrawsInFewBatchesInPaintersOrder) {
     for (int x = kRenderWidth / 2 + 40; x < kRenderWidth; ++x) lit += ColorDistance(image.PixelAt(x, y), Color::Black()) > 128;
   }
   EXPECT_GT(lit, 40) << "the label's glyphs";
+}
+
+// Where a sprite is of one colour (the middle of a nine-slice panel) it is drawn without
+// its texture, in a draw of its own, and looks the same; a middle that is not of one
+// colour keeps its texture. The sprite: 16 × 16, border 6, a blue ring three texels wide
+// round white, and in the second case red in the right half of what the ring holds.
+struct SlicedCase {
+  const char* name;
+  bool redColumn;
+  int draws;
+  Color middleLeft, middleRight;  // a quarter and three quarters across the middle
+};
+
+std::shared_ptr<engine::Sprite> RingSprite(bool redColumn) {
+  constexpr int kSide = 16;
+  auto sprite = engine::Sprite::Flat(Color::White(), kSide, kSide);
+  sprite->border = 6;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      std::uint8_t* p = &sprite->pixels[static_cast<std::size_t>(y * kSide + x) * 4];
+      const bool ring = std::min({x, y, kSide - 1 - x, kSide - 1 - y}) < 3;
+      if (ring) {
+        p[0] = p[1] = 0;  // blue
+      } else if (redColumn && x >= kSide / 2) {
+        p[1] = p[2] = 0;
+      }
+    }
+  }
+  return sprite;
+}
+
+class SlicedTest : public WindowRenderTest, public ::testing::WithParamInterface<SlicedCase> {};
+
+TEST_P(SlicedTest, ANineSliceLooksTheSameWhereverItsMiddleIsOfOneColour) {
+  const SlicedCase& c = GetParam();
+  auto sprite = RingSprite(c.redColumn);
+  const Color tint(0.5f, 1, 1, 1);
+  engine::RenderStats stats;
+  engine::RenderedImage image;
+  engine::AppOptions options = TestWindow(2);
+  options.setup = [&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::GameObject* panel = world.CreateObject("Panel", AddCanvas(world));
+    auto* picture = panel->AddComponent<engine::Image>();
+    picture->sprite = sprite;
+    picture->color = tint;
+    Place(*panel, {0, 0}, {400, 200});
+  };
+  options.afterFrame = [&](engine::World& world) {
+    auto* renderer = world.GetSystem<engine::Renderer>();
+    image = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
+    stats = renderer->stats();
+    return false;
+  };
+  ASSERT_EQ(engine::RunGame(options), 0);
+  ASSERT_FALSE(image.pixels.empty());
+  auto at = [&](Vec2 canvas) {
+    Vec2 p = CanvasPixel(canvas);
+    return image.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  EXPECT_EQ(stats.drawCalls, c.draws);
+  // The middle runs from 6 units inside the left edge to 6 inside the right.
+  EXPECT_LE(ColorDistance(at({-97, 0}), c.middleLeft), 3) << "a quarter across the middle";
+  EXPECT_LE(ColorDistance(at({97, 0}), c.middleRight), 3) << "three quarters across";
+  EXPECT_LE(ColorDistance(at({-97, 60}), c.middleLeft), 3) << "the middle's upper part";
+  EXPECT_LE(ColorDistance(at({-199.5f, 99.5f}), Color(0, 0, 1)), 3) << "the corner keeps its texture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Middles, SlicedTest,
+    ::testing::Values(SlicedCase{"OneColour", false, 2, Color(0.5f, 1, 1), Color(0.5f, 1, 1)},
+                      SlicedCase{"RedColumn", true, 1, Color(0.5f, 1, 1), Color(0.5f, 0, 0)}),
+    [](const ::testing::TestParamInfo<SlicedCase>& info) { return std::string(info.param.name); });
+
+// A row of nine-slice buttons with labels on them draws in two batches: the untextured
+// middles, then the rims and the labels over them.
+TEST_F(WindowRenderTest, NineSliceButtonsWithLabelsDrawInTwoBatches) {
+  auto sprite = RingSprite(false);
+  engine::RenderStats stats;
+  engine::AppOptions options = TestWindow(2);
+  options.setup = [&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::GameObject* canvas = AddCanvas(world);
+    for (float x : {-400.0f, 0.0f, 400.0f}) {
+      engine::GameObject* button = world.CreateObject("Button", canvas);
+      button->AddComponent<engine::Image>()->sprite = sprite;
+      Place(*button, {x, 0}, {300, 100});
+      engine::GameObject* label = world.CreateObject("Label", button);
+      auto* text = label->AddComponent<engine::Text>();
+      text->text = "GO";
+      text->fontSize = 40;
+      Place(*label, {0, 0}, {200, 60});
+    }
+  };
+  options.afterFrame = [&](engine::World& world) {
+    stats = world.GetSystem<engine::Renderer>()->stats();
+    return false;
+  };
+  ASSERT_EQ(engine::RunGame(options), 0);
+  EXPECT_EQ(stats.canvasGraphics, 6);
+  EXPECT_EQ(stats.drawCalls, 2);
 }
 
 // A text size whose glyphs are baked larger than the atlas draws from a texture of its

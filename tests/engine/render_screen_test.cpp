@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/auto_render_scale.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
 
@@ -132,6 +133,23 @@ float FeedDrawn(AutoRenderScale& scale, Seconds seconds, int windows, float ceil
 // The same with frames of `seconds` each, whatever the scale.
 float Feed(AutoRenderScale& scale, float seconds, int windows, float ceiling = 1.0f) {
   return FeedDrawn(scale, [seconds](float) { return seconds; }, windows, ceiling);
+}
+
+// The scaled 3D view is never a power of two on a side: its blit would need a shader
+// the renderer did not compile before play.
+TEST(SceneImageSideTest, IsTheScaledSideRoundedAndNeverAPowerOfTwoBelowFull) {
+  struct Case {
+    int side;
+    float scale;
+    int pixels;
+  } cases[] = {
+      {1280, 1.0f, 1280}, {1280, 0.9f, 1152}, {1280, 0.8f, 1023}, {720, 0.8f, 576},
+      {1024, 1.0f, 1024},  // full scale draws straight into the target
+      {1024, 0.5f, 511},   {3, 0.5f, 2},   {1, 0.5f, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::SceneImageSide(c.side, c.scale), c.pixels) << c.side << " at " << c.scale;
+  }
 }
 
 TEST(AutoRenderScaleTest, StepsDownWhileFramesAreOverBudgetAndBackUpWhenTheyHaveRoom) {

@@ -169,6 +169,9 @@ SceneObject RaceOverlayTemplate() {
   pad.Child(SceneObject::Named("Knob")
                 .Component("RectTransform", Rect({0.5, 0.5}, {}, {96, 96}))
                 .Component("Image", Json{{"sprite", "Dial"}, {"color", "#ffffffc0"}, {"raycastTarget", false}}));
+  // Under the pad, the keys (or the controller's stick) that drive as it does.
+  pad.Child(Label("Key", {0.5, 0.5}, {0, -134}, {240, 24}, "W A S D / Arrows", 18, "#e0e8f0")
+                .Component("InputHint", Json{{"keys", "W A S D / Arrows"}, {"controller", "Stick / Triggers"}}));
   stick.Child(std::move(pad));
   ui.Child(std::move(stick));
 

@@ -37,6 +37,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
@@ -851,17 +852,22 @@ TEST_F(GameplayScene, TheLastLevelOffersNoNextLevel) {
   EXPECT_FALSE(Ui("Level Complete/Window/Next Level")->activeSelf());
 }
 
-// The faces of the driving buttons show as the settings say: auto once the screen has
-// been touched, on always, off never. Hidden, they still drive from their keys, and
-// their key hints stay on a dim plate (white on a sunny pavement is unreadable); the
-// hints name the controller's buttons while it is in use.
+// Window shapes from narrower than 4:3 to 21:9: each shows a canvas of another width
+// and, past 16:9, a lower one.
+struct WindowShape {
+  int width, height;
+};
+constexpr WindowShape kWindowShapes[] = {{1280, 720}, {1024, 768}, {1280, 1024}, {1000, 720}, {2560, 1080}};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 // A window of another shape than 16:9 shows a canvas of another width: the driving
 // buttons keep to its edges, each one whole on the screen and none over another, with
 // either steering.
 TEST_F(GameplayScene, EveryDrivingButtonStaysWholeOnScreenInAWindowOfAnyShape) {
-  const struct {
-    int width, height;
-  } windows[] = {{1280, 720}, {1024, 768}, {1280, 1024}, {1000, 720}, {2560, 1080}};
+  const auto& windows = kWindowShapes;
   for (const char* steering : {"buttons", "tilt"}) {
     w.store().SetString("VehicleControl", steering);
     Load();
@@ -878,8 +884,7 @@ TEST_F(GameplayScene, EveryDrivingButtonStaysWholeOnScreenInAWindowOfAnyShape) {
         const engine::Rect r = button->GetComponent<engine::RectTransform>()->canvasRect();
         EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max)) << button->name << " is cut off";
         for (const auto& [other, o] : shown) {
-          EXPECT_FALSE(r.min.x < o.max.x && o.min.x < r.max.x && r.min.y < o.max.y && o.min.y < r.max.y)
-              << button->name << " lies over " << other;
+          EXPECT_FALSE(Overlap(r, o)) << button->name << " lies over " << other;
         }
         shown.emplace_back(button->name, r);
       }
@@ -890,6 +895,45 @@ TEST_F(GameplayScene, EveryDrivingButtonStaysWholeOnScreenInAWindowOfAnyShape) {
   }
 }
 
+// The mini-map stands whole on the screen between the ride card above it and the
+// steering buttons below, clear of every panel of the driving screen in both modes: in
+// a wide window the canvas is lower, and a map kept at the middle of the left edge ran
+// into the ride card.
+TEST_F(GameplayScene, TheMiniMapKeepsClearOfTheDrivingScreenInAWindowOfAnyShape) {
+  for (const limo::GameMode gameMode : {limo::GameMode::Career, limo::GameMode::Free}) {
+    mode = gameMode;
+    for (const char* steering : {"buttons", "tilt"}) {
+      w.store().SetString("VehicleControl", steering);
+      Load();
+      const auto* controls = Ui("Controls")->GetComponent<limo::OnScreenControls>();
+      std::vector<GameObject*> panels = {Ui("Health"), Ui("Task Panel"), Ui("Dashboard"), FreeUi("Free Task Panel"),
+                                         FreeUi("Fuel")};
+      for (const engine::Ref<engine::GameObject>& button : controls->buttons) {
+        if (button && button->activeInHierarchy()) panels.push_back(button.get());
+      }
+      for (const auto& window : kWindowShapes) {
+        SCOPED_TRACE(std::string(steering) + " steering, " + std::to_string(window.width) + " x " +
+                     std::to_string(window.height));
+        engine::Input::Of(w.world()).Feed(engine::InputEvent::Resize(window.width, window.height));
+        w.Frames(1);
+        const engine::Rect screen = Root("Mini_Map")->GetComponent<engine::RectTransform>()->canvasRect();
+        const engine::Rect map = Root("Mini_Map")->Find("Frame")->GetComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_TRUE(screen.Contains(map.min) && screen.Contains(map.max)) << "the mini-map is cut off";
+        for (GameObject* panel : panels) {
+          EXPECT_FALSE(Overlap(map, panel->GetComponent<engine::RectTransform>()->canvasRect()))
+              << "the mini-map lies over " << panel->name;
+        }
+      }
+      engine::Input::Of(w.world()).Feed(
+          engine::InputEvent::Resize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight));
+    }
+  }
+}
+
+// The faces of the driving buttons show as the settings say: auto once the screen has
+// been touched, on always, off never. Hidden, they still drive from their keys, and
+// their key hints stay on a dim plate (white on a sunny pavement is unreadable); the
+// hints name the controller's buttons while it is in use.
 TEST_F(GameplayScene, TheDrivingButtonsShowAsTheSettingSaysAndKeepTheirHints) {
   using Mode = limo::DisplaySettings::TouchControls;
   struct Case {
@@ -1229,6 +1273,7 @@ TEST_F(FreeMode, TheFirstRoamWaitsForTheSteeringChoice) {
     if (ui->child(i)->name == "Control Settings" && ui->child(i)->activeSelf()) copy = ui->child(i);
   }
   ASSERT_NE(copy, nullptr) << "no steering choice on the first roam";
+  EXPECT_TRUE(copy->Find("Window/Buttons/In Use")->activeSelf()) << "the copy marks the steering in use on another panel";
   const float fuel = Tank()->remainingFuel;
   const engine::Vec3 carAt = cockpit->target->transform().position();
   w.Frames(75, 1.0f);  // past the first ride call's latest time, in frames of a second
@@ -1506,6 +1551,8 @@ TEST_F(GameplayScene, TheSteeringChoiceSwapsTheSteeringButtonsForTilt) {
   const auto* clock = Ui("Timer/Label")->GetComponent<engine::Text>();
   Tap("Controls/Top Buttons/Settings");
   ASSERT_TRUE(Ui("Control Settings")->activeSelf());
+  EXPECT_TRUE(Ui("Control Settings/Window/Buttons/In Use")->activeSelf()) << "the steering in use is not marked";
+  EXPECT_FALSE(Ui("Control Settings/Window/Tilt/In Use")->activeSelf());
   EXPECT_FLOAT_EQ(w->time().timeScale, 0);
   const std::string shown = clock->text;
   w.Seconds(2);
@@ -1524,7 +1571,14 @@ TEST_F(GameplayScene, TheSteeringChoiceSwapsTheSteeringButtonsForTilt) {
   EXPECT_FLOAT_EQ(cockpit->carScript->brakeInput, -1);
   FingerUp("Controls/Brake");
 
+  // Opened again, the panel marks tilt as the steering in use, and the focus is on it.
   Tap("Controls/Top Buttons/Settings");
+  EXPECT_TRUE(Ui("Control Settings/Window/Tilt/In Use")->activeSelf());
+  EXPECT_FALSE(Ui("Control Settings/Window/Buttons/In Use")->activeSelf());
+  w.Frames(engine::FocusNavigator::kLookInterval + 1);
+  const engine::Button* focused = engine::EventSystem::Of(w.world()).focus().focused();
+  EXPECT_TRUE(focused != nullptr && &focused->gameObject() == Ui("Control Settings/Window/Tilt"))
+      << "the focus is not on the steering in use";
   Tap("Control Settings/Window/Buttons");
   EXPECT_EQ(limo::Constants::GetVehicleControl(), "buttons");
   EXPECT_TRUE(left->activeSelf());

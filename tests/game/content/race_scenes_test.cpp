@@ -179,6 +179,18 @@ TEST_F(RaceScene, ShowsTheCarBoughtWithTheControlsChosen) {
   engine::Input::Of(w.world()).Feed(engine::InputEvent::KeyUp(engine::Key::W));
 }
 
+// The on-screen joystick names the keys that drive as it does, under the pad.
+TEST_F(RaceScene, TheJoystickNamesTheKeysThatDriveAsItDoes) {
+  Load();
+  ASSERT_TRUE(Ui("Joystick Controls")->activeSelf());
+  GameObject* key = Ui("Joystick Controls/Pad/Key");
+  EXPECT_TRUE(key->activeInHierarchy());
+  EXPECT_EQ(key->GetComponent<engine::Text>()->text, "W A S D / Arrows");
+  const engine::Rect screen = overlay->gameObject().GetComponent<engine::RectTransform>()->canvasRect();
+  const engine::Rect at = key->GetComponent<engine::RectTransform>()->canvasRect();
+  EXPECT_TRUE(screen.Contains(at.min) && screen.Contains(at.max)) << "the hint is off the screen";
+}
+
 TEST_F(RaceScene, CheckpointsCountOnlyInOrderAndTheFinishWaitsForTheLast) {
   Load();
   ASSERT_GE(course->checkpoints.size(), 3u);
@@ -196,6 +208,19 @@ TEST_F(RaceScene, CheckpointsCountOnlyInOrderAndTheFinishWaitsForTheLast) {
   ASSERT_EQ(course->splits().size(), 1u);
   EXPECT_GT(course->splits()[0], 0.0f);
   EXPECT_FALSE(course->finishGate->activeSelf());
+}
+
+// The first finish sets the best time: the HUD under the clock says so as the finish
+// menu does, instead of "--" above it.
+TEST_F(RaceScene, AFinishWithANewBestShowsItUnderTheClockToo) {
+  Load();
+  auto text = [&](std::string_view path) { return Ui(path)->GetComponent<engine::Text>()->text; };
+  EXPECT_EQ(text("HUD/Best"), "BEST --");
+  w.Seconds(3);
+  overlay->GameFinish();
+  EXPECT_EQ(Screen(), "RaceFinished");
+  EXPECT_NE(text("Finish Menu/Best"), "0:00.00");
+  EXPECT_EQ(text("HUD/Best"), "BEST " + text("Finish Menu/Best"));
 }
 
 TEST_F(RaceScene, LeavingTheCourseEndsTheRaceWithTheEndMenu) {
