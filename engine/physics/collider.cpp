@@ -9,7 +9,19 @@ namespace engine {
 LIMO_REGISTER(Collider)
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+  t.Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center)
+      .Field("contactLayers", &Collider::contactLayers);
+}
+
+void VisitField(FieldVisitor& v, std::string_view name, ContactLayers& layers) {
+  int bits = layers.bits;
+  v.Value(name, bits);
+  if (bits == 0) {
+    v.Refuse(name, "a mask of no layers meets nothing: leave the field out to meet every layer (-1)");
+    return;
+  }
+  layers.bits = bits;
 }
 
 void Collider::OnEnable() { PhysicsWorld::Of(*world()).Add(*this); }

@@ -14,6 +14,12 @@
 // Each report goes to the enabled behaviours of the collider's object and of its rigid
 // body's object: OnTriggerEnter(Collider& other), OnTriggerExit(Collider& other),
 // OnCollisionEnter(const Collision&).
+//
+// A trigger may meet only some layers (`contactLayers`): against a collider whose
+// object is on another layer it reports nothing, and physics never even pairs the two,
+// so a large trigger among many colliders it does not care about costs the step
+// nothing for them. Layers are read when a collider is built (enabled, or a field of
+// its shape changed); moving an object to another layer later does not re-sort it.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +29,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics_link.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
@@ -104,6 +111,17 @@ void VisitField(FieldVisitor& v, std::string_view name, ColliderField<T>& field)
   if (!(value == field.value())) field = value;
 }
 
+/// A set of layers, one bit per layer (bit n: objects on layer n), in the form ray-cast
+/// masks take. Scene files write the mask as a whole number: -1 for every layer, 1024
+/// for layer 10 alone. A mask of no layers (0) would meet nothing and is refused.
+struct ContactLayers {
+  int bits = kAllLayers;
+
+  bool operator==(const ContactLayers&) const = default;
+};
+
+void VisitField(FieldVisitor& v, std::string_view name, ContactLayers& layers);
+
 class Collider : public Behaviour {
   LIMO_COMPONENT(Collider, Behaviour);
 
@@ -112,6 +130,10 @@ class Collider : public Behaviour {
   ColliderField<bool> isTrigger = false;
   /// Offset of the shape from the object's origin, in its local space (metres).
   ColliderField<Vec3> center{};
+  /// The layers a trigger meets: colliders of objects on other layers neither enter nor
+  /// leave it. Every layer by default. A solid collider always meets every layer: a
+  /// narrower mask on one is logged as an error and has no effect.
+  ColliderField<ContactLayers> contactLayers{};
 
   /// The rigid body this collider belongs to, or null for static scenery.
   Rigidbody* attachedRigidbody() const;

@@ -88,7 +88,8 @@ void PhysicsWorld::Impl::CollectContacts() {
       }
       ColliderRecord* a = physics_detail::ColliderAt(*tagA, p.m_index0);
       ColliderRecord* b = physics_detail::ColliderAt(*tagB, p.m_index1);
-      if (a != nullptr && b != nullptr && a != b) {
+      // A compound met as a whole may hold children on layers the other side does not meet.
+      if (a != nullptr && b != nullptr && a != b && physics_detail::LayersMeet(a->tag, b->tag)) {
         const bool flipped = a->id > b->id;
         if (flipped) std::swap(a, b);
         runs.push_back({PairKey(a->id, b->id), static_cast<std::uint32_t>(runs.size()), flipped, separation, a, b,

@@ -71,10 +71,24 @@ struct ObjectTag {
   bool trigger = false;
   /// A body without solid colliders: it is simulated but touches nothing.
   bool shapeless = false;
+  /// The layers of the colliders in the object, one bit each (a compound's: all its
+  /// children's); a layer outside 0 … 31 has no bit.
+  std::uint32_t layers = 0;
+  /// The layers it meets: a trigger's mask; every layer for anything else.
+  int meets = kAllLayers;
 };
 
+/// The bit of `layer` in a layer mask; none for a layer outside 0 … 31.
+std::uint32_t LayerBit(int layer);
+
+/// Whether each side's mask takes the other's layers. A compound stands for all its
+/// children at once, so a pair that passes may still hold children that do not meet:
+/// contacts are sorted out collider by collider with the children's own tags.
+bool LayersMeet(const ObjectTag& a, const ObjectTag& b);
+
 /// Whether Bullet should look at the pair at all: a trigger needs a rigid body on either
-/// side, a collision needs a dynamic body on either side, and a body never meets itself.
+/// side, a collision needs a dynamic body on either side, the layers must meet, and a
+/// body never meets itself.
 bool ShouldPair(const ObjectTag& a, const ObjectTag& b);
 
 struct ColliderRecord {
@@ -90,6 +104,7 @@ struct ColliderRecord {
   ColliderShape built;
   Vec3 builtScale{1, 1, 1};
   bool builtTrigger = false;
+  ContactLayers builtLayers;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
   std::vector<btScalar> meshVertices;

@@ -36,10 +36,20 @@ Pose PoseBelow(const GameObject& object, const GameObject* ancestor, std::uintpt
   return pose;
 }
 
+std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+bool LayersMeet(const ObjectTag& a, const ObjectTag& b) {
+  auto takes = [](int mask, std::uint32_t layers) {
+    return mask == kAllLayers || (static_cast<std::uint32_t>(mask) & layers) != 0;
+  };
+  return takes(a.meets, b.layers) && takes(b.meets, a.layers);
+}
+
 bool ShouldPair(const ObjectTag& a, const ObjectTag& b) {
   if (a.shapeless || b.shapeless) return false;
   // The same body on both sides, or no body on either: nothing to report or resolve.
   if (a.body == b.body) return false;
+  if (!LayersMeet(a, b)) return false;
   if (a.trigger || b.trigger) return true;
   auto dynamicSolid = [](const ObjectTag& t) { return t.body != nullptr && t.collider == nullptr && t.body->Dynamic(); };
   return dynamicSolid(a) || dynamicSolid(b);

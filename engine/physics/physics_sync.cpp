@@ -122,7 +122,8 @@ void PhysicsWorld::Impl::ReleaseColliders(const GameObject& object) {
 void PhysicsWorld::Impl::SyncFields(ColliderRecord& c) {
   if (c.dirty || !c.resolved) return;
   const Collider& collider = *c.collider;
-  if (collider.isTrigger != c.builtTrigger || collider.shape() != c.built) {
+  if (collider.isTrigger != c.builtTrigger || collider.contactLayers.value() != c.builtLayers ||
+      collider.shape() != c.built) {
     c.dirty = true;
     structureDirty = true;
   }

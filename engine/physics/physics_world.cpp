@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics_impl.h"
 
 namespace engine {
@@ -144,9 +145,17 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& c) {
   Pose world = PoseBelow(collider.gameObject(), nullptr, c.chain);
   c.built = s;
   c.builtTrigger = collider.isTrigger;
+  c.builtLayers = collider.contactLayers;
   c.builtScale = world.scale;
   c.dirty = false;
-  c.tag = ObjectTag{c.body, &c, c.builtTrigger, false};
+  // A solid collider on a body is one child of the body's compound, which Bullet
+  // resolves as a whole: it cannot pass through some layers while its siblings push.
+  if (!c.builtTrigger && c.builtLayers.bits != kAllLayers) {
+    LogError("Collider on '" + collider.gameObject().name +
+             "': contactLayers is for triggers; this solid collider meets every layer");
+  }
+  c.tag = ObjectTag{c.body, &c, c.builtTrigger, false, physics_detail::LayerBit(collider.gameObject().layer),
+                    c.builtTrigger ? c.builtLayers.bits : kAllLayers};
   // The body's compound may still point at the old shape until the body is rebuilt.
   if (c.shape) retiredShapes.push_back(std::move(c.shape));
   if (c.meshArrays) retiredMeshes.push_back(std::move(c.meshArrays));
@@ -191,7 +200,9 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     compound->addChildShape(ToBt(inBody, c->pose.rotation), c->shape.get());
   }
   bool shapeless = b.children.empty();
-  b.tag = ObjectTag{&b, nullptr, false, shapeless};
+  std::uint32_t layers = 0;
+  for (const ColliderRecord* c : b.children) layers |= c->tag.layers;
+  b.tag = ObjectTag{&b, nullptr, false, shapeless, layers, kAllLayers};
   if (shapeless && !b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.1f);
   btCollisionShape* shape = shapeless ? b.placeholder.get() : static_cast<btCollisionShape*>(compound.get());
 
@@ -389,6 +400,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
   impl_->dynamics.setGravity(ToBt(g));
 }
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+int PhysicsWorld::pairCount() const { return impl_->dynamics.getPairCache()->getNumOverlappingPairs(); }
 
 void PhysicsWorld::StepBulletAlone(float dt) {
   impl_->DriveWheels(dt);

@@ -72,6 +72,9 @@ class PhysicsWorld final : public WorldSystem {
   void SetGravity(Vec3 gravity);
   /// Number of physics steps taken.
   std::int64_t stepCount() const;
+  /// Pairs of collision objects whose bounds overlap and that Bullet looks at closer,
+  /// after the last step: what a step's exact tests cost grows with it.
+  int pairCount() const;
   /// Bullet's own work of a step of `dt` seconds on the world as it stands (the wheels'
   /// vehicles, then the dynamics world): no placements read in, nothing written back,
   /// no reports. For benchmarks that compare FixedStep with it; the scene sees what it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -403,6 +404,22 @@ std::size_t FieldReader::BeginList(std::string_view name, std::size_t size) {
 }
 
 void FieldReader::EndList() { frames_.pop_back(); }
+
+void FieldReader::Refuse(std::string_view name, std::string_view why) {
+  const Json* record = frames_.back().json;
+  if (record == nullptr) return;
+  const Json* value = nullptr;
+  if (record->is_object()) {
+    auto it = record->find(std::string(name));
+    if (it != record->end()) value = &*it;
+  } else if (record->is_array()) {
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (error == std::errc() && end == name.data() + name.size() && index < record->size()) value = &(*record)[index];
+  }
+  // A value the file does not hold was never read from it: nothing of the file to report.
+  if (value != nullptr) Problem(*value, name, std::string(why));
+}
 
 void FieldReader::CheckBinding(const Frame& frame) {
   const Binding& b = frame.binding;

@@ -62,6 +62,8 @@ class FieldReader final : public FieldVisitor {
   void EndRecord() override;
   std::size_t BeginList(std::string_view name, std::size_t size) override;
   void EndList() override;
+  /// Reports `why` at the value of `name` in the record being read.
+  void Refuse(std::string_view name, std::string_view why) override;
 
  private:
   // What a method binding's record has read so far; it is checked when the record ends.

@@ -74,6 +74,12 @@ class FieldVisitor {
   /// are then visited in order, each named by its index.
   virtual std::size_t BeginList(std::string_view name, std::size_t size) = 0;
   virtual void EndList() = 0;
+  /// The value just visited as field `name` cannot be used, for the reason `why`: a
+  /// reader of files reports it where the value stands; other visitors need not care.
+  virtual void Refuse(std::string_view name, std::string_view why) {
+    static_cast<void>(name);
+    static_cast<void>(why);
+  }
 };
 
 /// Names of an enumeration's values, in order from 0, for scene files:

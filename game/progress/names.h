@@ -1,5 +1,5 @@
 // The names the game's code and its content must agree on: saved keys, tags, object
-// names and scene names, each spelled once. The game's code and the content generator
+// names, layers and scene names, each spelled once. The game's code and the content generator
 // (tools/citygen) use these constants; a typo in either is then a compile error rather
 // than a key, tag or look-up that silently matches nothing. Keys made from a number (a
 // race, a vehicle, a day) are made by the functions of coin_keys.h and level_selection.h.
@@ -118,6 +118,15 @@ inline constexpr std::string_view kEngineSound = "Engine Sound";
 /// All of the above, declared to the content check by names.cpp.
 inline constexpr std::string_view kAll[] = {kCollision, kFinalDestination, kLevelFinish, kBounds, kContainer, kEngineSound};
 }  // namespace objects
+
+/// Layers of objects that colliders tell apart by `contactLayers` (one bit per layer).
+/// The city's other layers (props, buildings) are the generator's own: the code never
+/// compares them.
+namespace layers {
+/// The player's limousine's collider: the only thing a pedestrian's wake-up trigger
+/// listens for, so that it never pairs with the traffic streaming past it.
+inline constexpr int kPlayerCar = 10;
+}  // namespace layers
 
 /// Sprites of content/images that the code draws with.
 namespace sprites {

@@ -381,4 +381,126 @@ TEST_F(PhysicsContacts, ReportsComeInTheOrderTheCollidersWereEnabled) {
                                             "Car exit Second"}));
 }
 
+// A walker's wake-up sphere that listens for the player's car alone (layer 10): a car
+// or a car's sensor on that layer enters and leaves it; one on any other layer is never
+// even paired with it, so the traffic driving through it costs the step nothing.
+TEST_F(PhysicsContacts, ATriggerMeetsOnlyCollidersOnTheLayersItListensTo) {
+  constexpr int kCarLayer = 10;
+  struct Case {
+    int mask;
+    int layer;
+    bool meets;
+  };
+  const Case cases[] = {
+      {engine::kAllLayers, 0, true},
+      {engine::kAllLayers, 31, true},
+      {1 << kCarLayer, kCarLayer, true},
+      {1 << kCarLayer, 0, false},
+      {1 << kCarLayer, kCarLayer + 1, false},
+      {(1 << 3) | (1 << kCarLayer), 3, true},
+      {1 << 31, 31, true},
+      {1 << kCarLayer, 40, false},
+  };
+  for (const Case& c : cases) {
+    for (bool sensor : {false, true}) {
+      SCOPED_TRACE("mask " + std::to_string(c.mask) + ", layer " + std::to_string(c.layer) +
+                   (sensor ? ", a sensor" : ", a solid car"));
+      limo::testing::TestWorld local;
+      std::vector<std::string> log;
+      GameObject* walker = local->CreateObject("Walker");
+      auto* near = walker->AddComponent<SphereCollider>();
+      near->radius = 3;
+      near->isTrigger = true;
+      near->contactLayers = engine::ContactLayers{c.mask};
+      walker->AddComponent<ContactLog>()->log = &log;
+      GameObject* car = local->CreateObject("Car");
+      car->layer = c.layer;
+      car->transform().SetPosition({0, 0, 20});
+      car->AddComponent<BoxCollider>()->isTrigger = sensor;
+      car->AddComponent<Rigidbody>()->isKinematic = true;
+      auto& physics = engine::PhysicsWorld::Of(local.world());
+
+      local.Frames(2, kStep);
+      car->transform().SetPosition({0, 0, 2});
+      local.Frames(2, kStep);
+      EXPECT_EQ(physics.pairCount(), c.meets ? 1 : 0);
+      car->transform().SetPosition({0, 0, 20});
+      local.Frames(2, kStep);
+      const std::vector<std::string> both{"Walker enter Car", "Walker exit Car"};
+      EXPECT_EQ(log, c.meets ? both : std::vector<std::string>{});
+    }
+  }
+}
+
+// A body's solid colliders make one shape for Bullet: a trigger that meets one of them
+// and not another still hears only the one on its layers, and balances its exits.
+TEST_F(PhysicsContacts, ATriggerOnlyHearsTheChildrenOfABodyOnItsLayers) {
+  GameObject* walker = world().CreateObject("Walker");
+  auto* near = walker->AddComponent<SphereCollider>();
+  near->radius = 3;
+  near->isTrigger = true;
+  near->contactLayers = engine::ContactLayers{1 << 10};
+  Listen(walker);
+  GameObject* car = world().CreateObject("Car");
+  car->transform().SetPosition({0, 0, 20});
+  auto* rb = car->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  GameObject* shell = world().CreateObject("Shell", car);
+  shell->layer = 10;
+  shell->AddComponent<BoxCollider>();
+  GameObject* rack = world().CreateObject("Rack", car);
+  rack->transform().SetLocalPosition({0, 1, 0});
+  rack->AddComponent<BoxCollider>();
+  Listen(car);
+  Steps(1);
+
+  car->transform().SetPosition({0, 0, 1});
+  Steps(2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Walker enter Shell", "Car enter Walker"}));
+  log_.clear();
+  shell->SetActive(false);
+  Steps(2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Walker exit Shell", "Car exit Walker"}));
+  log_.clear();
+  car->transform().SetPosition({0, 0, 20});
+  Steps(2);
+  EXPECT_TRUE(log_.empty()) << "the rack was never in";
+}
+
+// The layers a trigger listens to may change while something is inside it: what it no
+// longer meets leaves it at the next step, and comes back when it listens again.
+TEST_F(PhysicsContacts, ATriggerThatStopsListeningToALayerLetsWhatIsInsideLeave) {
+  GameObject* walker = world().CreateObject("Walker");
+  auto* near = walker->AddComponent<SphereCollider>();
+  near->radius = 3;
+  near->isTrigger = true;
+  Listen(walker);
+  GameObject* car = world().CreateObject("Car");
+  car->AddComponent<BoxCollider>();
+  car->AddComponent<Rigidbody>()->isKinematic = true;
+  Steps(2);
+  ASSERT_EQ(log_, std::vector<std::string>{"Walker enter Car"});
+
+  near->contactLayers = engine::ContactLayers{1 << 10};
+  Steps(2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Walker enter Car", "Walker exit Car"}));
+  near->contactLayers = engine::ContactLayers{};
+  Steps(2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Walker enter Car", "Walker exit Car", "Walker enter Car"}));
+}
+
+// Only a trigger can pass by layers: a solid collider given a mask says so and still
+// meets every layer (Bullet resolves a body's solid shapes as one).
+TEST_F(PhysicsContacts, ASolidColliderGivenLayersSaysItMeetsEveryLayer) {
+  GameObject* wall = world().CreateObject("Wall");
+  auto* box = wall->AddComponent<BoxCollider>();
+  box->size = {4, 4, 1};
+  box->contactLayers = engine::ContactLayers{1 << 10};
+  Listen(wall);
+  Mover("Ball", {0, 0, -2}, {0, 0, 10});
+  Steps(20);
+  EXPECT_EQ(Count("Wall collide Ball"), 1);
+  EXPECT_TRUE(test_.log().Contains("Collider on 'Wall': contactLayers is for triggers"));
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/curve.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/light.h"
 #include "engine/scene/scene_build.h"
 #include "engine/scene/template_library.h"
@@ -267,6 +269,17 @@ TEST(SceneFields, EveryKindOfFieldLandsInTheComponent) {
   ExpectEveryField(*built.roots[0]);
 }
 
+// A trigger's layers as the file writes them (the mask of layer 10 alone), or every
+// layer where it says nothing.
+TEST(SceneFields, AColliderReadsTheLayersItMeets) {
+  Built built = Build(R"({"objects": [{"name": "Walker", "components": [
+    {"type": "SphereCollider", "isTrigger": true, "contactLayers": 1024},
+    {"type": "BoxCollider"}]}]})");
+  ASSERT_EQ(built.problems, std::vector<std::string>{});
+  EXPECT_EQ(built.Find("Walker")->GetComponent<engine::SphereCollider>()->contactLayers.value().bits, 1 << 10);
+  EXPECT_EQ(built.Find("Walker")->GetComponent<engine::BoxCollider>()->contactLayers.value().bits, engine::kAllLayers);
+}
+
 TEST(SceneFields, ACopyOfALoadedObjectKeepsEveryValueAndPointsIntoItself) {
   Built built = Build(kEveryField);
   ASSERT_EQ(built.problems, std::vector<std::string>{});
@@ -474,6 +487,13 @@ const BadFile kBadFiles[] = {
       R"(test.json:3: A: components: a component needs its "type": "Name")",
       R"(test.json:4: A: components: expected a component {"type": "Name", ...its fields}, got "FieldProbe")",
       R"(test.json:5: A: components: component type "AbstractProbe" cannot be made from a file (it is abstract or needs arguments))"}},
+    {"contact layers",
+     "{\"objects\": [{\"name\": \"Walker\", \"components\": [\n"
+     "  {\"type\": \"SphereCollider\", \"isTrigger\": true, \"contactLayers\": 0},\n"
+     "  {\"type\": \"BoxCollider\", \"isTrigger\": true, \"contactLayers\": \"Player\"}\n]}]}",
+     {"test.json:2: Walker: SphereCollider.contactLayers: a mask of no layers meets nothing: leave the field out to "
+      "meet every layer (-1)",
+      R"(test.json:3: Walker: BoxCollider.contactLayers: expected a whole number (32-bit), got "Player")"}},
     {"every problem of the file",
      "{\"objects\": [\n  {\"name\": \"A\", \"components\": [{\"type\": \"FieldProbe\", \"count\": true}]},\n"
      "  {\"name\": \"B\", \"children\": [\n    {\"name\": \"C\", \"components\": [{\"type\": \"FieldProbe\", "

@@ -109,7 +109,12 @@ Piece PedestrianFigure(const std::string& name, const Outfit& outfit) {
                                                                           {"value", false}}})}}})}});
   root.Component("Pedestrian", Json{{"legLeft", Ref(name + "/Leg Left")}, {"legRight", Ref(name + "/Leg Right")}});
   root.Component("BoxCollider", BoxFields(kPedestrianBody, {0, kPedestrianBody.y / 2, 0}));
-  root.Component("SphereCollider", Json{{"isTrigger", true}, {"radius", kPedestrianNear}, {"center", ToJson({0, 1, 0})}});
+  // Only the player's car wakes a pedestrian: the trigger meets nothing else, however
+  // much traffic passes through it.
+  root.Component("SphereCollider", Json{{"isTrigger", true},
+                                        {"radius", kPedestrianNear},
+                                        {"center", ToJson({0, 1, 0})},
+                                        {"contactLayers", 1 << limo::layers::kPlayerCar}});
   root.Child(BareLeg("Leg Left", -0.11, outfit, true));
   root.Child(BareLeg("Leg Right", 0.11, outfit, true));
   root.Child(UpperBody(outfit, true));

@@ -303,9 +303,11 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                                           {"AntiRoll", kAntiRoll}});
   }
   // The contacts switch this child off while the car is frozen; its tag is what traffic
-  // sensors and triggers see of the car.
-  root.Child(SceneObject::Named(std::string(limo::objects::kCollision)).Tag(limo::tags::kPlayer).Component(
-      "BoxCollider", CollisionBox(s)));
+  // sensors and triggers see of the car, its layer what pedestrians wake for.
+  root.Child(SceneObject::Named(std::string(limo::objects::kCollision))
+                 .Tag(limo::tags::kPlayer)
+                 .Layer(limo::layers::kPlayerCar)
+                 .Component("BoxCollider", CollisionBox(s)));
   const LimoBody body = Body(s);
   root.Child(body.object);
   for (const WheelPlace& w : Wheels(s)) {

@@ -59,6 +59,7 @@
 #include "game/resources/refill_tank_manager.h"
 #include "game/progress/ui_controller.h"
 #include "game/resources/time_manage.h"
+#include "game/traffic/traffic_generator.h"
 #include "game/vehicle/display_settings.h"
 #include "game/vehicle/gamepad_driving.h"
 #include "game/vehicle/on_screen_controls.h"
@@ -321,11 +322,24 @@ INSTANTIATE_TEST_SUITE_P(Cars, ChosenVehicle, ::testing::Range(0, static_cast<in
                            return citygen::Limousines()[static_cast<std::size_t>(p.param)].name;
                          });
 
+/// The pedestrians' wake-up triggers that the object it is on enters.
+class WalkerTriggersHeard : public engine::Behaviour {
+ public:
+  std::vector<std::string> names;
+  void OnTriggerEnter(engine::Collider& other) override {
+    const std::string& name = other.gameObject().name;
+    const bool walker = name.find("Male") != std::string::npos || name.find("Female") != std::string::npos;
+    if (other.isTrigger && walker) names.push_back(name);
+  }
+};
+
 // The city's pedestrians: those the car comes near walk their pavement, those it leaves
-// stand again, and one run down wrecks the car.
+// stand again, and one run down wrecks the car. Their wake-up triggers listen for the
+// player's car alone: the traffic passing them is never even paired with them.
 TEST_F(GameplayScene, PedestriansWalkNearTheCarAndOneRunDownWrecksIt) {
   Load();
   GameObject* car = Root("Limo_Black");
+  auto* carHeard = car->AddComponent<WalkerTriggersHeard>();
   auto* body = car->GetComponent<engine::Rigidbody>();
   GameObject* walkers = Root("City")->Find("Pedestrians");
   ASSERT_NE(walkers, nullptr);
@@ -341,15 +355,25 @@ TEST_F(GameplayScene, PedestriansWalkNearTheCarAndOneRunDownWrecksIt) {
   };
   auto moved = [](GameObject* o, engine::Vec3 from) { return engine::Distance(o->transform().position(), from); };
 
-  // On the road beside the first pedestrian's pavement.
+  // On the road beside the first pedestrian's pavement, and a traffic car held on the
+  // road beside the far one.
   const engine::Vec3 pavement = near->transform().position();
   putCar({pavement.x, 0.3f, pavement.z - 8}, 0);
   const engine::Vec3 farFrom = far->transform().position();
+  const auto* traffic = w->FindObjectOfType<limo::TrafficGenerator>();
+  ASSERT_NE(traffic, nullptr);
+  ASSERT_FALSE(traffic->vehicleTemplates.empty());
+  GameObject* passing =
+      w->Instantiate(*traffic->vehicleTemplates.front(), {farFrom.x, 0, farFrom.z - 8}, engine::Quat::Identity());
+  ASSERT_TRUE(passing->CompareTag(limo::tags::kTrafficVehicle));
+  auto* passingHeard = passing->AddComponent<WalkerTriggersHeard>();
   w.Seconds(1);
   EXPECT_TRUE(near->GetComponent<engine::Animator>()->enabled());
   EXPECT_FALSE(far->GetComponent<engine::Animator>()->enabled());
   EXPECT_GT(moved(near, pavement), 0.5f);
   EXPECT_EQ(moved(far, farFrom), 0.0f);
+  EXPECT_NE(std::find(carHeard->names.begin(), carHeard->names.end(), "Male 0"), carHeard->names.end());
+  EXPECT_EQ(passingHeard->names, std::vector<std::string>{});
 
   // Away again: it stops where it is.
   putCar({0, 0.3f, -2.5f}, 0);
