@@ -121,8 +121,8 @@ SceneObject StickerButtons() {
   return panel;
 }
 
-SceneObject Arrow(const std::string& side, double x, const char* sprite, Json keys) {
-  SceneObject arrow = Button(side, Rect({x, -60}, {96, 100}), kButton, Json::array({Call("ArrowBtnClicked", side)}))
+SceneObject Arrow(const std::string& side, Json rect, const char* sprite, Json keys) {
+  SceneObject arrow = Button(side, std::move(rect), kButton, Json::array({Call("ArrowBtnClicked", side)}))
                           .Component("KeyShortcut", Json{{"keys", std::move(keys)}});
   arrow.Child(Picture("Arrow", Rect({}, {64, 64}), sprite, kWhite));
   return arrow;
@@ -237,8 +237,11 @@ SceneObject VehicleSelectionTemplate() {
   for (std::size_t k = 0; k < count; ++k) panels.Child(StatsPanel(k).Active(k == 0));
   screen.Child(std::move(panels));
   screen.Child(StickerButtons());
-  screen.Child(Arrow("Left", -560, "SteerLeft", Json::array({"Left", "A"})));
-  screen.Child(Arrow("Right", 330, "SteerRight", Json::array({"Right", "D"})));
+  // The screen is 1280 wide only in a 16:9 window: what stands at its sides is hung from
+  // its edges. The arrows hang 420 below the top, under the stickers and above BACK
+  // even in a 21:9 window; the right one keeps left of the colours.
+  screen.Child(Arrow("Left", Anchored({0, 1}, {0, 0.5}, {32, -420}, {96, 100}), "SteerLeft", Json::array({"Left", "A"})));
+  screen.Child(Arrow("Right", Anchored({1, 1}, {1, 0.5}, {-262, -420}, {96, 100}), "SteerRight", Json::array({"Right", "D"})));
   // Over a locked limousine: a lock badge above it, clear of the car however the
   // turntable turns it (a lock over the car reads as if it were inside it), and BUY
   // with its price below.
@@ -247,9 +250,9 @@ SceneObject VehicleSelectionTemplate() {
   lock.Child(Label("Caption", {22, 0}, {140, 50}, "LOCKED", 26, kGold));
   screen.Child(std::move(lock));
   // Over a locked limousine BUY is the main action: the focus goes to it, not to the
-  // nearest colour.
+  // nearest colour. It stands on the limousines' buttons, whatever the screen's height.
   SceneObject buy = SceneObject::Named("Buy")
-                        .Component("RectTransform", Rect({-110, -140}, {290, 72}))
+                        .Component("RectTransform", Anchored({0.5, 0}, {0.5, 0}, {-110, 184}, {290, 72}))
                         .Component("Image", Json{{"sprite", "Button"}, {"color", "#d98a1ce8"}})
                         .Component("Button", Json{{"defaultFocus", true}, {"onClick", Json::array({Call("vehicleBuyBtnClicked")})}});
   buy.Child(Label("Caption", {-76, 0}, {110, 60}, "BUY", 30));
@@ -260,14 +263,14 @@ SceneObject VehicleSelectionTemplate() {
   screen.Child(NameButtons());
   // The menu scene adds where BACK leads.
   SceneObject back = SceneObject::Named("Back")
-                         .Component("RectTransform", Rect({-530, -310}, {180, 64}))
+                         .Component("RectTransform", Anchored({0, 0}, {0, 0}, {20, 18}, {180, 64}))
                          .Component("Image", Json{{"sprite", "Button"}, {"color", "#2f4f6fe8"}})
                          .Component("Button", Json{{"cancel", true}, {"onClick", Json::array({Call("BackBtnClicked")})}})
                          .Component("KeyShortcut", Json{{"keys", Json::array({"Escape"})}});
   back.Child(Label("Label", {}, {170, 56}, "BACK", 24));
   screen.Child(std::move(back));
   SceneObject next = SceneObject::Named("Continue")
-                         .Component("RectTransform", Rect({510, -310}, {230, 72}))
+                         .Component("RectTransform", Anchored({1, 0}, {1, 0}, {-15, 14}, {230, 72}))
                          .Component("Image", Json{{"sprite", "Button"}, {"color", "#2e9e48e8"}})
                          .Component("Button", Json{{"defaultFocus", true}, {"onClick", Json::array({Call("ContinueBtnClicked")})}})
                          .Component("KeyShortcut", Json{{"keys", Json::array({"Enter"})}})
