@@ -637,6 +637,32 @@ TEST_F(LimoRunTest, TheMiniMapShowsTheCarTheRouteAndTheGoal) {
   EXPECT_EQ(countIn(240, 1280, 0, 720, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 0) << "route drawn outside the map";
 }
 
+// A race in a window: the speedometer's ring and ticks stand out white on its dark face
+// (tinted dark, they vanished into it and the needle turned over nothing), and the coin
+// counter's coin is gold as everywhere else, not a grey disc.
+TEST_F(LimoRunTest, TheRaceSpeedometerShowsItsScaleAndTheCoinIsGold) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const LimoRun run = Limo("--scene Level1 --size 1280x720 --frames 30 --screenshot '" + File("race.png") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const engine::RenderedImage image = ReadPng(File("race.png"));
+  ASSERT_EQ(image.width, 1280);
+  auto count = [&](int x0, int x1, int y0, int y1, auto&& wanted) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += wanted(image.PixelAt(x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  // The dial: 190 square, its centre 110 above the bottom middle, so pixels 545 … 735
+  // across, 515 … 705 down; its upper part, above the needle's hub and the unit, holds
+  // only the ring and the ticks.
+  EXPECT_GT(count(545, 735, 515, 570, [](engine::Color c) { return ColorDistance(c, {1, 1, 1}) <= 30; }), 300)
+      << "no white ring and ticks on the dial";
+  // The coin icon: 40 square, centred 260 from the right edge and 40 from the top.
+  EXPECT_GT(count(1000, 1040, 20, 60, [](engine::Color c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.45f; }), 300)
+      << "the coin counter's coin is not gold";
+}
+
 TEST_F(LimoRunTest, TheBenchmarkDrivesEveryLegAndEndsWithItsFiguresOnOneLine) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   const LimoRun run = Limo("--benchmark --frames 12 --size 640x360");

@@ -107,7 +107,8 @@ SceneObject WheelModel(const WheelPlace& w) {
 }
 
 /// The speedometer over the race overlay: a dial at the bottom middle and its needle,
-/// shown only while this car is the one driven.
+/// shown only while this car is the one driven. The dial keeps its own colours (a dark
+/// face, a white ring and ticks): a tint darker than white hides the ticks on the face.
 SceneObject Dashboard(const ArcadeModel& m) {
   const std::string& n = m.name;
   SceneObject dash = SceneObject::Named("Dashboard")
@@ -118,7 +119,7 @@ SceneObject Dashboard(const ArcadeModel& m) {
                                                           {"anchorMax", {0.5, 0}},
                                                           {"anchoredPosition", {0, 110}},
                                                           {"sizeDelta", {190, 190}}})
-                         .Component("Image", Json{{"sprite", "Dial"}, {"color", "#101820c0"}, {"raycastTarget", false}});
+                         .Component("Image", Json{{"sprite", "Dial"}, {"color", "#ffffff"}, {"raycastTarget", false}});
   dial.Child(SceneObject::Named("Scale").Component(
       "RectTransform", Json{{"anchoredPosition", {0, -52}}, {"sizeDelta", {180, 30}}}).Component(
       "Text", Json{{"text", "km/h"}, {"fontSize", 18}, {"alignment", "MiddleCenter"}, {"color", "#d8e0e8"}}));

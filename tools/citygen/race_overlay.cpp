@@ -12,6 +12,8 @@ constexpr const char* kMenuFrameColour = "#0d1620";
 constexpr const char* kButtonColour = "#2f4f6fe8";
 constexpr const char* kTextColour = "#ffffff";
 constexpr const char* kGold = "#ffd030";
+// The coin sprite is grey: tinted the gold of the menus' coins, as a coin reads everywhere.
+constexpr const char* kCoinColour = "#ffd23a";
 /// Seconds each opening hint of a race stays up.
 constexpr double kHintSeconds = 2.5;
 
@@ -110,7 +112,7 @@ SceneObject RaceOverlayTemplate() {
   hud.Child(Label("Chances", {0, 1}, {150, -72}, {270, 34}, "CHANCES 3", 22));
   hud.Child(Label("Gap", {0.5, 1}, {0, -120}, {360, 40}, "", 28, kGold));
   hud.Child(Panel("Coins Panel", {1, 1}, {-200, -40}, {180, 60}, kPanelColour));
-  hud.Child(Panel("Coin Icon", {1, 1}, {-260, -40}, {40, 40}, "#ffffff", "Coin"));
+  hud.Child(Panel("Coin Icon", {1, 1}, {-260, -40}, {40, 40}, kCoinColour, "Coin"));
   hud.Child(Label("Coins", {1, 1}, {-180, -40}, {120, 50}, "0", 30, kGold));
   SceneObject pause = SceneObject::Named("Pause")
                           .Component("RectTransform", Rect({1, 1}, {-60, -40}, {72, 60}))
@@ -202,7 +204,7 @@ SceneObject RaceOverlayTemplate() {
   finishMenu.push_back(Label("Time", {0.5, 0.5}, {90, 120}, {220, 40}, "0:00.00", 28, kTextColour, "MiddleRight"));
   finishMenu.push_back(Label("Best Caption", {0.5, 0.5}, {-110, 78}, {200, 40}, "BEST", 24, kGold, "MiddleLeft"));
   finishMenu.push_back(Label("Best", {0.5, 0.5}, {90, 78}, {220, 40}, "0:00.00", 28, kGold, "MiddleRight"));
-  finishMenu.push_back(Panel("Coin Icon", {0.5, 0.5}, {-60, 30}, {40, 40}, "#ffffff", "Coin"));
+  finishMenu.push_back(Panel("Coin Icon", {0.5, 0.5}, {-60, 30}, {40, 40}, kCoinColour, "Coin"));
   // A little apart from the coin icon, which ends at x = -40.
   finishMenu.push_back(Label("Reward", {0.5, 0.5}, {42, 30}, {140, 44}, "0", 34, kGold, "MiddleLeft"));
   finishMenu.push_back(MenuButton("Next", {0, -40}, "NEXT RACE", "NextRace", {"Enter"}));
