@@ -26,6 +26,9 @@ void BM_Level10PhysicsStep(benchmark::State& state) {
   for (int i = 0; i < kWarmUpFrames; ++i) world.Step(kFrame);
   auto& physics = engine::PhysicsWorld::Of(world);
   const float step = engine::Time::fixedDeltaTime();
+  // Pairs Bullet looked at closer, summed over the timed steps (reading the count is the
+  // size of an array: nothing beside a step).
+  double pairs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     world.Step(kFrame);
@@ -35,8 +38,10 @@ void BM_Level10PhysicsStep(benchmark::State& state) {
     } else {
       physics.StepBulletAlone(step);
     }
+    pairs += physics.pairCount();
   }
   state.counters["colliders"] = static_cast<double>(world.FindObjectsOfType<engine::Collider>().size());
+  state.counters["pairs"] = pairs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Level10PhysicsStep)->ArgName("engine")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

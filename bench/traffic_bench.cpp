@@ -101,15 +101,19 @@ void BM_TrafficPhysicsStep(benchmark::State& state) {
   auto& physics = engine::PhysicsWorld::Of(world);
   const float step = engine::Time::fixedDeltaTime();
   double withPhysics = 0;
+  // Pairs Bullet looked at closer after each timed step.
+  double pairs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     world.Step(kFrame);
     withPhysics += static_cast<double>(CarsWithPhysics(world));
     state.ResumeTiming();
     physics.FixedStep(world, step);
+    pairs += physics.pairCount();
   }
   state.counters["cars"] = static_cast<double>(TrafficCars(world));
   state.counters["near"] = withPhysics / static_cast<double>(state.iterations());
+  state.counters["pairs"] = pairs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TrafficPhysicsStep)->ArgName("traffic")->Arg(kNine)->Arg(kHeavy)->Arg(kHeavyAllColliders)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
