@@ -165,6 +165,44 @@ class MainMenuScene : public ::testing::Test {
     ASSERT_TRUE(Shown("Canvas/Vehicle Selection"));
   }
 
+  /// In windows from narrower than 4:3 to 21:9, whose canvases are wider or narrower than
+  /// 1280, every button shown under `path` stands whole on the screen and none over
+  /// another (a button inside another, as a colour's buy button in its row, aside).
+  void ButtonsStayWholeOnScreen(std::string_view path) {
+    const struct {
+      int width, height;
+    } windows[] = {{1280, 720}, {1024, 768}, {1280, 1024}, {1000, 720}, {2560, 1080}};
+    const auto within = [](const GameObject* inner, const GameObject* outer) {
+      for (const GameObject* o = inner; o != nullptr; o = o->parent()) {
+        if (o == outer) return true;
+      }
+      return false;
+    };
+    const std::vector<engine::Button*> buttons = Object(path)->GetComponentsInChildren<engine::Button>(true);
+    for (const auto& window : windows) {
+      SCOPED_TRACE(std::string(path) + " in " + std::to_string(window.width) + " x " + std::to_string(window.height));
+      engine::Input::Of(w.world()).Feed(engine::InputEvent::Resize(window.width, window.height));
+      w.Frames(1);
+      const engine::Rect screen = Object("Canvas")->GetComponent<engine::RectTransform>()->canvasRect();
+      std::vector<std::pair<const GameObject*, engine::Rect>> shown;
+      for (engine::Button* button : buttons) {
+        const GameObject* o = &button->gameObject();
+        if (!o->activeInHierarchy()) continue;
+        const engine::Rect r = o->GetComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max)) << o->name << " is cut off";
+        for (const auto& [other, b] : shown) {
+          if (within(o, other) || within(other, o)) continue;
+          EXPECT_FALSE(r.min.x < b.max.x && b.min.x < r.max.x && r.min.y < b.max.y && b.min.y < r.max.y)
+              << o->name << " lies over " << other->name;
+        }
+        shown.emplace_back(o, r);
+      }
+    }
+    engine::Input::Of(w.world()).Feed(
+        engine::InputEvent::Resize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight));
+    w.Frames(1);
+  }
+
   limo::testing::SelectionScope selection;
   TestWorld w;
 
@@ -422,55 +460,19 @@ TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
 
 // Left alone, the splash goes on to the menu by itself after two seconds; its back key
 // leaves the game.
-// The career's screens in windows from narrower than 4:3 to 21:9, whose canvases are
-// wider or narrower than 1280: every button shown stands whole on the screen and none
-// over another (a button inside another, as a colour's buy button in its row, aside).
-// Laid out from the middle, the vehicle selection's BACK, CONTINUE and left arrow were
-// cut off in a 4:3 window.
+// The career's screens in windows from narrower than 4:3 to 21:9. Laid out from the
+// middle, the vehicle selection's BACK, CONTINUE and left arrow were cut off in a 4:3
+// window.
 TEST_F(MainMenuScene, EveryButtonOfTheCareerScreensStaysWholeOnScreenInAWindowOfAnyShape) {
-  const struct {
-    int width, height;
-  } windows[] = {{1280, 720}, {1024, 768}, {1280, 1024}, {1000, 720}, {2560, 1080}};
-  const auto within = [](const GameObject* inner, const GameObject* outer) {
-    for (const GameObject* o = inner; o != nullptr; o = o->parent()) {
-      if (o == outer) return true;
-    }
-    return false;
-  };
-  const auto checkScreen = [&](std::string_view path) {
-    const std::vector<engine::Button*> buttons = Object(path)->GetComponentsInChildren<engine::Button>(true);
-    for (const auto& window : windows) {
-      SCOPED_TRACE(std::string(path) + " in " + std::to_string(window.width) + " x " + std::to_string(window.height));
-      engine::Input::Of(w.world()).Feed(engine::InputEvent::Resize(window.width, window.height));
-      w.Frames(1);
-      const engine::Rect screen = Object("Canvas")->GetComponent<engine::RectTransform>()->canvasRect();
-      std::vector<std::pair<const GameObject*, engine::Rect>> shown;
-      for (engine::Button* button : buttons) {
-        const GameObject* o = &button->gameObject();
-        if (!o->activeInHierarchy()) continue;
-        const engine::Rect r = o->GetComponent<engine::RectTransform>()->canvasRect();
-        EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max)) << o->name << " is cut off";
-        for (const auto& [other, b] : shown) {
-          if (within(o, other) || within(other, o)) continue;
-          EXPECT_FALSE(r.min.x < b.max.x && b.min.x < r.max.x && r.min.y < b.max.y && b.min.y < r.max.y)
-              << o->name << " lies over " << other->name;
-        }
-        shown.emplace_back(o, r);
-      }
-    }
-    engine::Input::Of(w.world()).Feed(
-        engine::InputEvent::Resize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight));
-    w.Frames(1);
-  };
   GiftNotDue();
   Load("MainMenu");
-  checkScreen("Canvas/Hub");
+  ButtonsStayWholeOnScreen("Canvas/Hub");
   ToVehicleSelection();
-  checkScreen("Canvas/Vehicle Selection");
+  ButtonsStayWholeOnScreen("Canvas/Vehicle Selection");
   // Over a locked limousine BUY shows too.
   Tap("Canvas/Vehicle Selection/Names/Stretch");
   ASSERT_TRUE(Shown("Canvas/Vehicle Selection/Buy"));
-  checkScreen("Canvas/Vehicle Selection");
+  ButtonsStayWholeOnScreen("Canvas/Vehicle Selection");
 }
 
 TEST_F(MainMenuScene, TheSplashGoesOnByItselfAndItsBackKeyLeavesTheGame) {
@@ -1015,6 +1017,22 @@ class RacesMenuScene : public MainMenuScene {
     ASSERT_TRUE(ShownIn("Levels"));
   }
 };
+
+// The races' screens in windows of every shape: the main screen, the shop, the race
+// list and the choice of controls.
+TEST_F(RacesMenuScene, EveryButtonOfTheRacesScreensStaysWholeOnScreenInAWindowOfAnyShape) {
+  RewardCollected();
+  Load("MainMenu");
+  Tap("Canvas/Hub/Races");
+  ButtonsStayWholeOnScreen(In("Main"));
+  TapIn("Main/Play");
+  ButtonsStayWholeOnScreen(In("Vehicle Shop"));
+  TapIn("Vehicle Shop/Select");
+  ASSERT_TRUE(ShownIn("Levels"));
+  ButtonsStayWholeOnScreen(In("Levels"));
+  TapIn("Levels/List/Race 1");
+  ButtonsStayWholeOnScreen(In("Controls"));
+}
 
 // Coins buy a vehicle and not one too dear; race 2 is locked on a first visit; the
 // control choice leads to the loading screen, which loads race 1 with the bought car.
