@@ -930,6 +930,34 @@ TEST_F(GameplayScene, TheMiniMapKeepsClearOfTheDrivingScreenInAWindowOfAnyShape)
   }
 }
 
+// The panels over the drive (pause, help, steering, the crash question, the result
+// screens) keep every button whole on the screen and apart in windows of every shape.
+TEST_F(GameplayScene, ThePanelsButtonsStayWholeOnScreenInAWindowOfAnyShape) {
+  Load();
+  for (const char* name : {"Pause", "Help", "Control Settings", "Crash PopUp", "Game Over", "Level Complete"}) {
+    GameObject* panel = Ui(name);
+    panel->SetActive(true);
+    const auto buttons = panel->GetComponentsInChildren<engine::Button>(true);
+    for (const auto& window : kWindowShapes) {
+      SCOPED_TRACE(std::string(name) + ", " + std::to_string(window.width) + " x " + std::to_string(window.height));
+      engine::Input::Of(w.world()).Feed(engine::InputEvent::Resize(window.width, window.height));
+      w.Frames(1);
+      const engine::Rect screen = Root("InGame_UI")->GetComponent<engine::RectTransform>()->canvasRect();
+      std::vector<std::pair<std::string, engine::Rect>> shown;
+      for (engine::Button* button : buttons) {
+        if (!button->gameObject().activeInHierarchy()) continue;
+        const engine::Rect r = button->gameObject().GetComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max)) << button->gameObject().name << " is cut off";
+        for (const auto& [other, o] : shown) EXPECT_FALSE(Overlap(r, o)) << button->gameObject().name << " lies over " << other;
+        shown.emplace_back(button->gameObject().name, r);
+      }
+    }
+    panel->SetActive(false);
+  }
+  engine::Input::Of(w.world()).Feed(
+      engine::InputEvent::Resize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight));
+}
+
 // The faces of the driving buttons show as the settings say: auto once the screen has
 // been touched, on always, off never. Hidden, they still drive from their keys, and
 // their key hints stay on a dim plate (white on a sunny pavement is unreadable); the
