@@ -47,6 +47,23 @@ class PhysicsPath : public ::testing::Test {
   }
   Vec3 At(const PathFollower* f) const { return f->transform().position(); }
 
+  struct Carried {
+    GameObject* carrier;
+    WaypointPath* path;
+    PathFollower* follower;
+  };
+  // A follower at 5 m/s on an object that carries it, 20 steps (2 m) into the one leg from
+  // (0, 0, 0) to (20, 0, 0).
+  Carried CarriedMidLeg() {
+    GameObject* carrier = world().CreateObject("Carrier");
+    WaypointPath* path = Path({{0, 0, 0}, {20, 0, 0}});
+    PathFollower* f = Follower(path, 5);
+    f->gameObject().SetParent(carrier);
+    f->loop = false;
+    Steps(20);
+    return {carrier, path, f};
+  }
+
   limo::testing::TestWorld test_;
 };
 
@@ -188,12 +205,7 @@ TEST_F(PhysicsPath, FacesItsWaypointAgainAfterAnythingElseTurnsOrMovesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject* carrier = world().CreateObject("Carrier");
-    WaypointPath* path = Path({{0, 0, 0}, {20, 0, 0}});
-    PathFollower* f = Follower(path, 5);
-    f->gameObject().SetParent(carrier);
-    f->loop = false;
-    Steps(20);
+    auto [carrier, path, f] = CarriedMidLeg();
     ASSERT_EQ(f->targetWaypoint(), 1);
     ASSERT_GT(f->transform().forward().x, 0.999f);
     c.disturb(f->gameObject(), *carrier, *path);
@@ -227,12 +239,7 @@ TEST_F(PhysicsPath, GoesOnFromWhereverAnythingElsePutsIt) {
   const Vec3 expected = aside + (Vec3{20, 0, 0} - aside).Normalized() * 0.1f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject* carrier = world().CreateObject("Carrier");
-    WaypointPath* path = Path({{0, 0, 0}, {20, 0, 0}});
-    PathFollower* f = Follower(path, 5);
-    f->gameObject().SetParent(carrier);
-    f->loop = false;
-    Steps(20);
+    auto [carrier, path, f] = CarriedMidLeg();
     ASSERT_NEAR(Distance(At(f), Vec3{2, 0, 0}), 0.0f, 1e-4f);
     c.disturb(f->gameObject(), *carrier);
     Steps(1);

@@ -91,6 +91,22 @@ class TrafficGeneratorTest : public ::testing::Test {
     trafficObject = w->Add(std::move(object));
     return generator;
   }
+  // Two cars at 1 m/s along the first path, which counts as far traffic while the player is
+  // more than `cullDistance` m from it.
+  void GenerateTwoSlowCarsCulledBeyond(float cullDistance) {
+    TrafficSettingPerLevel setting;
+    setting.vehicalSpeed = 1;
+    PathsSetting along{0, {0}, 0, 1.0f};
+    along.vehiclesAlongPath = 2;
+    setting.settingForDiffrentPath = {along};
+    auto object = GameObject::Create("Traffic");
+    auto* generator = object->AddComponent<TrafficGenerator>();
+    for (GameObject* p : paths) generator->path.emplace_back(p);
+    generator->vehicleTemplates.emplace_back(taxi.get());
+    generator->trafficSettingPerLevel = {setting};
+    generator->cullDistance = cullDistance;
+    trafficObject = w->Add(std::move(object));
+  }
   std::size_t Released() const { return trafficObject->childCount(); }
 
   SelectedLevel selected{1, 1};
@@ -214,18 +230,7 @@ TEST_F(TrafficGeneratorTest, FarTrafficDrivesWithoutPhysicsUntilThePlayerComesNe
   GameObject* player = w->CreateObject("Limo");
   player->tag = "Player";
   player->transform().SetPosition({0, 0, -200});
-  TrafficSettingPerLevel setting;
-  setting.vehicalSpeed = 1;
-  PathsSetting along{0, {0}, 0, 1.0f};
-  along.vehiclesAlongPath = 2;
-  setting.settingForDiffrentPath = {along};
-  auto object = GameObject::Create("Traffic");
-  auto* generator = object->AddComponent<TrafficGenerator>();
-  for (GameObject* p : paths) generator->path.emplace_back(p);
-  generator->vehicleTemplates.emplace_back(taxi.get());
-  generator->trafficSettingPerLevel = {setting};
-  generator->cullDistance = 50;
-  trafficObject = w->Add(std::move(object));
+  GenerateTwoSlowCarsCulledBeyond(50);
   ASSERT_EQ(Released(), 2u);
   auto physicsOn = [&](std::size_t k) {
     const GameObject* car = trafficObject->child(k);
@@ -280,18 +285,7 @@ TEST_F(TrafficGeneratorTest, FarTrafficNoCameraFacesMovesInCoarserSteps) {
   eye->AddComponent<engine::Camera>();
   eye->transform().SetPosition({0, 0, -210});
   eye->transform().SetRotation(engine::Quat::Euler({0, 180, 0}));  // away from the paths
-  TrafficSettingPerLevel setting;
-  setting.vehicalSpeed = 1;
-  PathsSetting along{0, {0}, 0, 1.0f};
-  along.vehiclesAlongPath = 2;
-  setting.settingForDiffrentPath = {along};
-  auto object = GameObject::Create("Traffic");
-  auto* generator = object->AddComponent<TrafficGenerator>();
-  for (GameObject* p : paths) generator->path.emplace_back(p);
-  generator->vehicleTemplates.emplace_back(taxi.get());
-  generator->trafficSettingPerLevel = {setting};
-  generator->cullDistance = 50;
-  trafficObject = w->Add(std::move(object));
+  GenerateTwoSlowCarsCulledBeyond(50);
   const auto stride = [&] { return trafficObject->child(0)->GetComponent<engine::PathFollower>()->stride(); };
   struct Step {
     const char* what;
