@@ -34,6 +34,7 @@ World::~World() {
     }
   }
   systems_.clear();
+  foundSystems_.clear();
   if (g_current == this) g_current = previousCurrent_;
 }
 

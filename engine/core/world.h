@@ -145,12 +145,23 @@ class World {
   void ResetSceneClock() { time_.sceneLoadTime = time_.time; }
 
   // --- Systems ---
+  /// The first system that is a `T`. Components ask every frame, so the answer is kept
+  /// per type until a system is added (systems are never taken out before the world goes).
   template <class T>
   T* GetSystem() const {
-    for (const auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    const std::size_t slot = SystemSlot<T>();
+    if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1);
+    FoundSystem& found = foundSystems_[slot];
+    if (!found.lookedUp) {
+      found = {true, nullptr};
+      for (const auto& s : systems_) {
+        if (dynamic_cast<T*>(s.get()) != nullptr) {
+          found.system = s.get();
+          break;
+        }
+      }
     }
-    return nullptr;
+    return static_cast<T*>(found.system);
   }
   /// Adds a system; one whose constructor takes a `World&` first is given this world.
   template <class T, class... Args>
@@ -163,6 +174,8 @@ class World {
     }
     T& ref = *system;
     systems_.push_back(std::move(system));
+    // A type that had no system may have one now.
+    foundSystems_.clear();
     return ref;
   }
   template <class T>
@@ -237,6 +250,21 @@ class World {
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  // GetSystem's answers by type slot, each good until the next system is added.
+  struct FoundSystem {
+    bool lookedUp = false;
+    WorldSystem* system = nullptr;
+  };
+  static std::size_t NextSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+  }
+  template <class T>
+  static std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+  }
+  mutable std::vector<FoundSystem> foundSystems_;
   bool quitRequested_ = false;
   bool unloadingScene_ = false;
   World* previousCurrent_;

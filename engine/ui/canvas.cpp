@@ -28,13 +28,8 @@ void Canvas::Awake() {
 
 Vec2 Canvas::screenSize() const {
   // Read without adding the system: the renderer asks while the world walks its systems.
-  // Found once for the world (which keeps its systems for its whole life), since every
-  // placement of a stretched rectangle asks.
-  if (inputOf_ != world() || input_ == nullptr) {
-    inputOf_ = world();
-    input_ = world() != nullptr ? world()->GetSystem<Input>() : nullptr;
-  }
-  return input_ != nullptr ? input_->screenSize() : Input::kDefaultScreen;
+  const Input* input = world() != nullptr ? world()->GetSystem<Input>() : nullptr;
+  return input != nullptr ? input->screenSize() : Input::kDefaultScreen;
 }
 
 float Canvas::scale() const { return CanvasSpace::Scale(screenSize(), matchWidthOrHeight); }

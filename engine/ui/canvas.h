@@ -16,8 +16,6 @@
 
 namespace engine {
 
-class Input;
-
 class Canvas final : public Behaviour {
   LIMO_COMPONENT(Canvas, Behaviour);
 
@@ -51,12 +49,6 @@ class Canvas final : public Behaviour {
   void ForEachInDrawOrder(const std::function<void(GameObject&)>& visit) const;
 
   void Awake() override;
-
- private:
-  // The Input of world `inputOf_`, once found (keyed by the world, since a copy of the
-  // canvas carries it).
-  mutable const World* inputOf_ = nullptr;
-  mutable const Input* input_ = nullptr;
 };
 
 }  // namespace engine

@@ -16,13 +16,7 @@ void InputHint::Reflect(TypeBuilder<InputHint>& t) {
 void InputHint::Update() {
   Text* label = gameObject().GetComponent<Text>();
   if (label == nullptr || world() == nullptr) return;
-  // A world keeps its systems for its whole life: found once, not every frame (keyed by
-  // the world, since a copy carries it).
-  if (inputOf_ != world()) {
-    inputOf_ = world();
-    input_ = &Input::Of(*world());
-  }
-  const std::string& wanted = input_->controllerInUse() && !controller.empty() ? controller : keys;
+  const std::string& wanted = Input::Of(*world()).controllerInUse() && !controller.empty() ? controller : keys;
   if (label->text != wanted) label->text = wanted;
 }
 

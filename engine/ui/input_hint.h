@@ -9,9 +9,6 @@
 
 namespace engine {
 
-class Input;
-class World;
-
 class InputHint final : public Behaviour {
   LIMO_COMPONENT(InputHint, Behaviour);
 
@@ -20,10 +17,6 @@ class InputHint final : public Behaviour {
   std::string controller;
 
   void Update() override;
-
- private:
-  const World* inputOf_ = nullptr;
-  const Input* input_ = nullptr;
 };
 
 }  // namespace engine

@@ -23,14 +23,8 @@ void KeyShortcut::Update() {
   Button* button = gameObject().GetComponent<Button>();
   World* w = world();
   if (button == nullptr || w == nullptr) return;
-  if (systemsOf_ != w) {
-    systemsOf_ = w;
-    input_ = &Input::Of(*w);
-    events_ = nullptr;
-  }
-  if (events_ == nullptr) events_ = w->GetSystem<EventSystem>();
-  const Input& input = *input_;
-  const EventSystem* events = events_;
+  const Input& input = Input::Of(*w);
+  const EventSystem* events = w->GetSystem<EventSystem>();
   bool anyHeld = false;
   bool anyDown = false;
   for (Key k : keys) {

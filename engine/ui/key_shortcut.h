@@ -13,10 +13,6 @@
 
 namespace engine {
 
-class EventSystem;
-class Input;
-class World;
-
 class KeyShortcut final : public Behaviour {
   LIMO_COMPONENT(KeyShortcut, Behaviour);
 
@@ -43,12 +39,6 @@ class KeyShortcut final : public Behaviour {
 
  private:
   bool holding_ = false;
-  // The input and event systems of world `systemsOf_`, taken once found: a world keeps
-  // its systems for its whole life, and a look-up tries each of them in turn, every frame
-  // for each of a screen's shortcuts. Keyed by the world, since a copy carries them.
-  const World* systemsOf_ = nullptr;
-  const Input* input_ = nullptr;
-  const EventSystem* events_ = nullptr;
 };
 
 }  // namespace engine

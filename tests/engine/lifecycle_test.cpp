@@ -330,5 +330,26 @@ TEST_F(LifecycleTest, SurvivingObjectsOutliveSceneUnload) {
   EXPECT_EQ(w->Find("keeper"), keeper);
 }
 
+TEST(WorldSystems, AnAnswerFoundOnceStillFollowsTheSystemsAdded) {
+  // Systems are looked up by type every frame, so the answers are kept; a type asked for
+  // before its system exists must find it once it is added, and a base type finds the
+  // first system of it, whichever was asked for first.
+  struct Counter : engine::WorldSystem {};
+  struct Loud : Counter {};
+  struct Other : engine::WorldSystem {};
+  engine::World world;
+  EXPECT_EQ(world.GetSystem<Counter>(), nullptr);
+  Other& other = world.AddSystem<Other>();
+  EXPECT_EQ(world.GetSystem<Counter>(), nullptr);
+  EXPECT_EQ(world.GetSystem<Other>(), &other);
+  Loud& loud = world.AddSystem<Loud>();
+  EXPECT_EQ(world.GetSystem<Loud>(), &loud);
+  EXPECT_EQ(world.GetSystem<Counter>(), &loud);
+  world.AddSystem<Counter>();
+  EXPECT_EQ(world.GetSystem<Counter>(), &loud);
+  EXPECT_EQ(world.GetSystem<engine::WorldSystem>(), &other);
+  EXPECT_EQ(world.GetSystem<Other>(), &other);
+}
+
 }  // namespace
 }  // namespace lifecycle_test
