@@ -247,6 +247,38 @@ struct RunKey {
   std::uint32_t order;
 };
 
+/// Bullet's dynamics world, whose per-step walks over all collision objects (bounds,
+/// kinematic state, islands) go over the moving ones only. A static collider sleeps, is no
+/// rigid body and joins no island: those walks never changed it, so leaving it out keeps
+/// every step's result as it was. Its bounds are set by hand (SyncStaticBounds).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* configuration);
+  ~DynamicsWorld() override;
+  DynamicsWorld(const DynamicsWorld&) = delete;
+  DynamicsWorld& operator=(const DynamicsWorld&) = delete;
+
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void updateAabbs() override;
+
+  /// The collision objects that are not static, in the order of the world's array.
+  const std::vector<btCollisionObject*>& Moving();
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  class Islands;
+  void Forget(const btCollisionObject& object);
+
+  std::unique_ptr<Islands> islands_;
+  std::vector<btCollisionObject*> moving_;
+  bool sorted_ = true;
+};
+
 /// How a sphere and a box stand apart, as Bullet's collision shapes: the box is its core
 /// (half extents without margin) inflated by its margin.
 struct SphereBoxSeparation {
@@ -287,7 +319,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::TriggerOverlapCreate sphereBoxTriggers{
       configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
   physics_detail::TriggerOverlapCreate boxSphereTriggers{

@@ -249,6 +249,66 @@ TEST_F(PhysicsBodies, StaticCollidersFollowTheirTransformAndActivity) {
   EXPECT_LT(ball->transform().position().y, -5.0f);
 }
 
+TEST_F(PhysicsBodies, ABallLandsOnTheGroundWhateverJoinedOrLeftTheWorldBeforeIt) {
+  // Bullet's per-step walks (bounds, kinematic state, islands) go over moving objects
+  // only, in the order of Bullet's array, which a removal reshuffles. A ball left out of
+  // those walks, or found at another's place in them, would fall through the ground or
+  // hang in the air.
+  struct Case {
+    const char* name;
+    std::function<void(engine::World&, GameObject& ball, GameObject& first)> before;
+  };
+  const Case cases[] = {
+      {"nothing", [](engine::World&, GameObject&, GameObject&) {}},
+      {"the first body left", [](engine::World& w, GameObject&, GameObject& first) { w.DestroyImmediate(&first); }},
+      {"a static collider left",
+       [](engine::World& w, GameObject&, GameObject&) { w.DestroyImmediate(w.Find("Ledge")); }},
+      {"its collider was switched off and on",
+       [](engine::World&, GameObject& ball, GameObject&) {
+         ball.GetComponent<SphereCollider>()->SetEnabled(false);
+         ball.GetComponent<SphereCollider>()->SetEnabled(true);
+       }},
+      {"its body was made again heavier", [](engine::World&, GameObject& ball,
+                                            GameObject&) { ball.GetComponent<Rigidbody>()->mass = 5; }},
+      {"it was kinematic for a step",
+       [](engine::World&, GameObject& ball, GameObject&) { ball.GetComponent<Rigidbody>()->isKinematic = true; }},
+  };
+  for (const Case& c : cases) {
+    limo::testing::TestWorld local;
+    GameObject* ground = local->CreateObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {50, 1, 50};
+    GameObject* first = local->CreateObject("First");
+    first->transform().SetPosition({10, 0.5f, 0});
+    first->AddComponent<BoxCollider>();
+    first->AddComponent<Rigidbody>();
+    GameObject* ledge = local->CreateObject("Ledge");
+    ledge->transform().SetPosition({-10, 1, 0});
+    ledge->AddComponent<BoxCollider>();
+    GameObject* pusher = local->CreateObject("Pusher");
+    pusher->transform().SetPosition({0, 1, -5});
+    pusher->AddComponent<BoxCollider>()->size = {2, 2, 1};
+    pusher->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* ball = local->CreateObject("Ball");
+    ball->transform().SetPosition({0, 3, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->AddComponent<Rigidbody>();
+    local.Frames(1, kStep);
+    c.before(local.world(), *ball, *first);
+    local.Frames(1, kStep);
+    ball->GetComponent<Rigidbody>()->isKinematic = false;
+    local.Frames(100, kStep);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f) << c.name;
+    // The kinematic pusher still hands its moves to Bullet as a velocity that shoves.
+    for (int i = 0; i < 100; ++i) {
+      pusher->transform().Translate({0, 0, 0.05f});
+      local.Frames(1, kStep);
+    }
+    EXPECT_GT(ball->transform().position().z, 0.9f) << c.name;
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f) << c.name;
+  }
+}
+
 TEST_F(PhysicsBodies, AColliderBelongsToTheBodyOfItsNearestParent) {
   Ground(0);
   GameObject* car = world().CreateObject("Car");
