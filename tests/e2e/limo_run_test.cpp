@@ -114,9 +114,11 @@ TEST_F(LimoRunTest, AutopilotCompletesLevelOneAndIsPaidTheBonusItShows) {
   EXPECT_EQ(Pref("MissionMode_1"), "2") << "level 2 is unlocked";
   EXPECT_EQ(end["unlocked"], 2);
 
-  // The same binary and seed drive the same run, to the centimetre.
+  // The same binary and seed drive the same run, to the centimetre; started with no
+  // mission or level named (the first of the first), the finish unlocks level 2 all the
+  // same, although no level list ever opened level 1 of this fresh store.
   FreshStore();
-  EXPECT_EQ(Limo(std::string(kCareer) + " --level 1").LastLine(), run.LastLine());
+  EXPECT_EQ(Limo("--headless --scene GamePlaynew --autopilot --until-end --frames 60000").LastLine(), run.LastLine());
 }
 
 TEST_F(LimoRunTest, CashNearTheTopPlusALevelsBonusStaysAtTheLargestBalance) {
