@@ -39,6 +39,9 @@ struct StaticPartDraw {
   std::size_t part = 0;
   /// Metres from the eye to the part's box (0 inside it).
   float distance = 0;
+  /// The part's box lies wholly below the eye: ground cover (roads, pavements, the
+  /// meadow), which can hide only what lies lower still.
+  bool belowEye = false;
 };
 
 class DrawList {
@@ -51,7 +54,11 @@ class DrawList {
   /// Opaque groups first, then the transparent ones.
   const std::vector<InstanceGroup>& groups() const { return groups_; }
   std::size_t transparentBegin() const { return transparentBegin_; }
-  /// Nearest first, so that hidden surfaces behind them are rejected before shading.
+  /// The parts that rise above the eye nearest first, then those wholly below it nearest
+  /// first, so that hidden surfaces are rejected by the depth test before they are
+  /// shaded: the ground under the buildings and behind them is drawn last. (The ground
+  /// spans the city, so by distance alone it came first from everywhere and every pixel
+  /// of it was shaded, then covered.)
   const std::vector<StaticPartDraw>& staticParts() const { return staticParts_; }
   /// Renderers drawn from groups (static parts not counted).
   std::size_t instanceCount() const;

@@ -69,9 +69,12 @@ void StaticMeshBatch::Rebuild() {
   std::map<Key, std::size_t> partOf;
   parts_.clear();
   changed_ = false;
-  // The drawn members with their world boxes, the tallest first: within a part they hide
-  // what stands behind them, and the flat ground drawn after the buildings on it is
-  // mostly turned away by the depth test before it is shaded.
+  // The drawn members with their world boxes, the highest top first: within a part a
+  // building hides what stands behind it, and a surface laid on another (a pavement on
+  // its kerb, a lawn on the pavement, a roof on its walls) hides the one beneath, so
+  // the lower surfaces drawn after them are mostly turned away by the depth test before
+  // they are shaded. (By height alone the thick kerb came before its pavement and every
+  // pavement pixel was shaded twice.)
   struct Drawn {
     Member* member;
     Vec3 low, high;
@@ -92,7 +95,7 @@ void StaticMeshBatch::Rebuild() {
     drawn.push_back(d);
   }
   std::stable_sort(drawn.begin(), drawn.end(),
-                   [](const Drawn& a, const Drawn& b) { return a.high.y - a.low.y > b.high.y - b.low.y; });
+                   [](const Drawn& a, const Drawn& b) { return a.high.y > b.high.y; });
   for (const Drawn& d : drawn) {
     Member& m = *d.member;
     MeshRenderer& r = *m.renderer;
