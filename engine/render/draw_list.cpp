@@ -73,6 +73,9 @@ void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frust
       return a.belowEye != b.belowEye ? b.belowEye : a.distance < b.distance;
     });
   }
+  groundBegin_ = static_cast<std::size_t>(
+      std::partition_point(staticParts_.begin(), staticParts_.end(), [](const StaticPartDraw& d) { return !d.belowEye; }) -
+      staticParts_.begin());
   // Batched renderers are not listed; without batching their batches' members are drawn
   // one by one.
   auto addLoose = [&](MeshRenderer& r) {

@@ -60,6 +60,8 @@ class DrawList {
   /// spans the city, so by distance alone it came first from everywhere and every pixel
   /// of it was shaded, then covered.)
   const std::vector<StaticPartDraw>& staticParts() const { return staticParts_; }
+  /// The index of the first static part below the eye (the size when there is none).
+  std::size_t groundBegin() const { return groundBegin_; }
   /// Renderers drawn from groups (static parts not counted).
   std::size_t instanceCount() const;
 
@@ -70,6 +72,7 @@ class DrawList {
   std::vector<InstanceGroup> groups_;
   std::size_t transparentBegin_ = 0;
   std::vector<StaticPartDraw> staticParts_;
+  std::size_t groundBegin_ = 0;
 };
 
 /// The radius of a sphere around a mesh's bounds placed by `model` (metres), and its

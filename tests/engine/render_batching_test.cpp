@@ -196,28 +196,30 @@ TEST_F(BatchingTest, SeeThroughMaterialsKeepPartsOfTheirOwn) {
   EXPECT_EQ(batch.parts().size(), 1u);
 }
 
-// Within a part the member whose top is highest is drawn first: a building hides the
-// ground behind it, and a surface laid on another hides the one beneath, so that the
-// lower surface drawn after it is turned away by the depth test instead of being shaded
-// and then covered. A pavement on its kerb is the case that height alone got wrong.
-TEST_F(BatchingTest, APartDrawsTheMembersWithTheHighestTopFirst) {
+// Within a part a face without thickness (a window pane) comes first, then the member
+// whose top is highest: a building hides the ground behind it, and a surface laid on
+// another hides the one beneath, so that the surface drawn after it is turned away by
+// the depth test instead of being shaded and then covered. A pavement on its kerb and a
+// pane on its wall are the cases that height alone got wrong.
+TEST_F(BatchingTest, APartDrawsWhatHidesTheOthersFirst) {
   struct Case {
     const char* what;
-    Vec3 lowAt, lowScale;    // the member beneath, drawn second (red)
-    Vec3 highAt, highScale;  // the member on it or standing up, drawn first (blue)
+    Vec3 secondAt, secondScale;  // the member beneath or behind, drawn second (red)
+    Vec3 firstAt, firstScale;    // the member on it or standing up, drawn first (blue)
+    PrimitiveShape firstShape = PrimitiveShape::Cube;
   };
   const Case cases[] = {
       {"a building on the ground", {0, 0, 30}, {20, 0.1f, 20}, {3, 5, 30}, {2, 10, 2}},
       {"a pavement on its thicker kerb", {0, 0.15f, 30}, {20, 0.3f, 20}, {0, 0.32f, 30}, {19.4f, 0.04f, 19.4f}},
+      {"a pane on its wall", {0, 5, 30}, {10, 10, 10}, {0, 5, 24.99f}, {4, 4, 1}, PrimitiveShape::Quad},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameObject* city = world->CreateObject("City");
-    Box(c.lowAt, red_, city)->transform().SetLocalScale(c.lowScale);
-    Box(c.highAt, blue_, city)->transform().SetLocalScale(c.highScale);
+    Box(c.secondAt, red_, city)->transform().SetLocalScale(c.secondScale);
+    Box(c.firstAt, blue_, city, c.firstShape)->transform().SetLocalScale(c.firstScale);
     CombineStaticMeshes(*city);
     const StaticMeshBatch::Part& part = RenderRegistry::Of(world.world()).batches().back()->parts().front();
-    ASSERT_EQ(part.vertices.size(), 2 * kCubeVertices);
     EXPECT_EQ(part.materials[static_cast<std::size_t>(part.vertices.front().material)], blue_);
     EXPECT_EQ(part.materials[static_cast<std::size_t>(part.vertices.back().material)], red_);
     world->Destroy(city);
@@ -324,6 +326,7 @@ TEST_F(BatchingTest, GroundBelowTheEyeIsDrawnAfterWhatRisesAboveIt) {
   Build();
   const std::vector<StaticPartDraw>& parts = list_.staticParts();
   ASSERT_EQ(parts.size(), 4u);
+  EXPECT_EQ(list_.groundBegin(), 2u);
   const bool belowEye[] = {false, false, true, true};
   const float distance[] = {135, 297.1f, 2.9f, 10.4f};
   for (std::size_t i = 0; i < parts.size(); ++i) {
