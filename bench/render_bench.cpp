@@ -5,7 +5,8 @@
 //   - GameplayFrame: the real gameplay scene at 1280 × 720 and full resolution, career
 //     level 1 and level 10 of a mission mode (1 day, 2 night, 3 rain), the autopilot
 //     driving its first ten seconds; the median and 99th-percentile frame (drawn to
-//     the end with glFinish) and the draws per frame, median and most.
+//     the end with glFinish), the draws per frame, median and most, and the median
+//     triangles per frame.
 // Runs on whatever OpenGL the machine has: under Xvfb or without a display that is
 // Mesa's software renderer (llvmpipe); for two cores, LP_NUM_THREADS=2 taskset -c A,B.
 //
@@ -157,16 +158,18 @@ void BM_GameplayFrame(benchmark::State& state) {
     return;
   }
   std::vector<double> milliseconds;
-  std::vector<int> draws;
+  std::vector<int> draws, triangles;
   window.TimeFrames(state, run.world(), renderer, [&](double ms) {
     milliseconds.push_back(ms);
     draws.push_back(renderer.stats().drawCalls);
+    triangles.push_back(renderer.stats().triangles);
   });
   engine::Screen::SetAutoRenderScale(autoScale);
   state.counters["median_ms"] = Percentile(milliseconds, 0.5);
   state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
   state.counters["draws_median"] = Percentile(draws, 0.5);
   state.counters["draws_max"] = draws.empty() ? 0 : *std::max_element(draws.begin(), draws.end());
+  state.counters["triangles_median"] = Percentile(triangles, 0.5);
 }
 // A fixed number of frames, so that every run times the same drive.
 BENCHMARK(BM_GameplayFrame)
