@@ -666,7 +666,10 @@ void Renderer::Impl::DrawFrame(World& world, GLuint target, int width, int heigh
   // (this is its render step) is not allowed.
   if (RenderRegistry* registry = world.GetSystem<RenderRegistry>()) {
     for (const auto& batch : registry->batches()) {
-      if (batch->Stale()) batch->Rebuild();
+      if (batch->Stale()) {
+        batch->Rebuild();
+        ++stats.batchesRebuilt;
+      }
     }
     for (Camera* camera : Camera::AllCameras(world)) DrawCamera(world, *registry, *camera, sceneW, sceneH);
   }
@@ -678,7 +681,10 @@ void Renderer::Impl::DrawFrame(World& world, GLuint target, int width, int heigh
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
   }
+  const auto canvasStart = std::chrono::steady_clock::now();
   canvas.Draw(world, width, height, stats);
+  stats.canvasMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - canvasStart).count();
 }
 
 void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& camera, int width, int height) {
