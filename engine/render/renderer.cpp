@@ -30,6 +30,9 @@
 namespace engine {
 namespace {
 
+// Static parts drawn between two hand-overs of the frame to the rasteriser.
+constexpr int kStaticPartsPerFlush = 8;
+
 // --- Shaders -------------------------------------------------------------------------
 
 // STATIC_WORLD picks the variant for static batches: the software renderer shades
@@ -884,9 +887,18 @@ void Renderer::Impl::DrawStaticParts(bool transparent) {
   // Static vertices are already in world space.
   meshProgram = staticProgram;
   meshProgram->Use();
+  int sinceFlush = 0;
   for (const StaticPartDraw& draw : drawList.staticParts()) {
     const StaticMeshBatch::Part& part = draw.batch->parts()[draw.part];
     if (part.transparent != transparent) continue;
+    // The city handed to the rasteriser's threads in pieces: they start shading the first
+    // while this thread sorts the rest into tiles, and no piece grows so large that the
+    // software driver stops this thread mid-frame to wait for the piece before it (on two
+    // cores that wait cost 2-7 ms in one frame of four to seven).
+    if (++sinceFlush > kStaticPartsPerFlush) {
+      glFlush();
+      sinceFlush = 1;
+    }
     BatchBuffers& buffers = BuffersFor(*draw.batch);
     const PartBuffers& p = buffers.parts[draw.part];
     SetPalette(part.materials);
