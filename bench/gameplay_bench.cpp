@@ -44,7 +44,7 @@ void BM_CareerLevelAutopilot(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto store = engine::MakeMemoryStore();
-    limo::bench::GameplayRun run(level, *store);
+    limo::bench::GameplayRun run(level, *store, 1, limo::GameMode::Career, false);
     if (!run.LoadOrSkip(state)) return;
     // As limo --until-end does: the UI manager found once, not every frame.
     const limo::UIManager* ui = run.world().FindObjectOfType<limo::UIManager>();
@@ -73,7 +73,7 @@ void BM_FreeModeAutopilot(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto store = engine::MakeMemoryStore();
-    limo::bench::GameplayRun run(1, *store, 1, limo::GameMode::Free);
+    limo::bench::GameplayRun run(1, *store, 1, limo::GameMode::Free, false);
     if (!run.LoadOrSkip(state)) return;
     state.ResumeTiming();
     for (int frame = 0; frame < kFrames; ++frame) run.world().Step(kFrame);

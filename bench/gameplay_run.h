@@ -22,17 +22,19 @@ namespace limo::bench {
 
 /// A fresh store, the selection of `level` of `mission`, the gameplay scene loaded and
 /// the autopilot on the player's vehicle; false with `error` when the scene or the
-/// vehicle is missing.
+/// vehicle is missing. `shown` false plays it as a headless run that takes no
+/// screenshot does (World::shown).
 class GameplayRun {
  public:
-  GameplayRun(int level, engine::Store& store, int mission = 1, limo::GameMode mode = limo::GameMode::Career) {
+  GameplayRun(int level, engine::Store& store, int mission = 1, limo::GameMode mode = limo::GameMode::Career,
+              bool shown = true) {
     limo::Constants::gameMode = mode;
     limo::UIController::SelectedMissionMode = mission;
     limo::UIController::SelectedLevel = level;
     engine::AssetLibrary::Get().SetContentRoot(LIMO_CONTENT_DIR);
     engine::Prefs::Use(&store);
     limo::LevelSelection::Initialize();
-    world_ = std::make_unique<engine::World>(engine::WorldOptions{.seed = 1, .store = &store});
+    world_ = std::make_unique<engine::World>(engine::WorldOptions{.seed = 1, .store = &store, .shown = shown});
   }
   ~GameplayRun() {
     world_.reset();

@@ -71,7 +71,8 @@ int RunHeadless(const AppOptions& options) {
   if (wantShot && !offscreen) exitCode = 1;
   if (wantShot) std::filesystem::remove(options.screenshotPath);
   {
-    World world({.seed = options.seed, .store = options.store});
+    // Without a screenshot nothing of the run is ever drawn.
+    World world({.seed = options.seed, .store = options.store, .shown = offscreen != nullptr});
     Renderer* renderer = nullptr;
     if (offscreen) {
       renderer = &world.AddSystem<Renderer>(RendererOptions{.drawToScreen = false});

@@ -19,7 +19,8 @@ constexpr double kClockSlack = 1e-9;
 }
 }  // namespace
 
-World::World(WorldOptions options) : random_(options.seed), store_(options.store), previousCurrent_(g_current) {
+World::World(WorldOptions options)
+    : random_(options.seed), store_(options.store), shown_(options.shown), previousCurrent_(g_current) {
   g_current = this;
 }
 

@@ -54,6 +54,11 @@ struct WorldOptions {
   std::uint64_t seed = 1;
   /// The saved-settings store; owned by the caller, may be null.
   Store* store = nullptr;
+  /// False when no frame of this world is ever drawn (a headless run that takes no
+  /// screenshot): work whose only effect is on the screen (the mini-map's drawing,
+  /// static draw batches) may then be left undone. Nothing the game decides may depend
+  /// on it.
+  bool shown = true;
 };
 
 class World {
@@ -127,6 +132,8 @@ class World {
   /// Withdraws a quit request (the soak mode plays on past the game's quit buttons).
   void CancelQuit() { quitRequested_ = false; }
   bool quitRequested() const { return quitRequested_; }
+  /// Whether frames of this world are drawn (WorldOptions::shown).
+  bool shown() const { return shown_; }
   /// Runs OnApplicationQuit on every live behaviour (the host calls it once, at exit).
   void DispatchApplicationQuit();
 
@@ -267,6 +274,7 @@ class World {
   mutable std::vector<FoundSystem> foundSystems_;
   bool quitRequested_ = false;
   bool unloadingScene_ = false;
+  bool shown_ = true;
   World* previousCurrent_;
 };
 

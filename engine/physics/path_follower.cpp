@@ -62,9 +62,11 @@ void PathFollower::FixedUpdate() {
   // up the budget, so the passes are bounded.
   for (int pass = 0; pass <= n && budget > 0; ++pass) {
     Vec3 goal = Goal(*p, pathStamp);
-    float gap = Distance(position, goal);
+    const Vec3 toGoal = goal - position;
+    const float gap = toGoal.Length();
     if (gap > budget) {
-      position = MoveTowards(position, goal, budget);
+      // MoveTowards(position, goal, budget), its length not worked out a second time.
+      position = position + toGoal * (budget / gap);
       break;
     }
     position = goal;

@@ -123,20 +123,118 @@ struct ColliderRecord {
   /// cost the broadphase nothing. Empty until its first move.
   bool slackBounds = false;
   btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+  /// Its place in the StaticGrid, or -1.
+  int gridEntry = -1;
 };
+
+/// Bullet's dynamics world, whose per-step walks over all collision objects (bounds,
+/// kinematic state, islands) go over the moving ones only. A static collider sleeps, is no
+/// rigid body and joins no island: those walks never changed it, so leaving it out keeps
+/// every step's result as it was. Its bounds are set by hand (SyncStaticBounds).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* configuration);
+  ~DynamicsWorld() override;
+  DynamicsWorld(const DynamicsWorld&) = delete;
+  DynamicsWorld& operator=(const DynamicsWorld&) = delete;
+
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void updateAabbs() override;
+
+  /// The collision objects that are not static, in the order of the world's array.
+  const std::vector<btCollisionObject*>& Moving();
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  class Islands;
+  void Forget(const btCollisionObject& object);
+
+  std::unique_ptr<Islands> islands_;
+  std::vector<btCollisionObject*> moving_;
+  bool sorted_ = true;
+};
+
+/// The static colliders, filed in the cells of a flat grid over the ground (X and Z) by
+/// their bounds, for ray casts: a ray visits the cells it crosses from its origin on and
+/// stops once its nearest hit so far lies before the next cell, instead of walking
+/// Bullet's bounds tree over the whole city. Kept current as static colliders come, go and
+/// move (by the bounds given to the broadphase). Colliders reaching outside the grid are
+/// kept aside and met by every ray, until so many are that the grid is laid out anew.
+class StaticGrid {
+ public:
+  /// Files `c` (a static collider) under its bounds, in world space; again after a move.
+  void Place(ColliderRecord& c, const btVector3& low, const btVector3& high);
+  void Remove(ColliderRecord& c);
+  /// Offers every collider whose bounds the segment `from` → `from + along` crosses to
+  /// `visit(ColliderRecord&)`, once each, cell by cell from `from`; `visit` returns the
+  /// fraction of the segment of the nearest hit so far (above 1 while there is none),
+  /// which ends the walk once the cells left lie beyond it.
+  template <class Visit>
+  void Walk(const btVector3& from, const btVector3& along, Visit&& visit);
+
+ private:
+  struct Entry {
+    ColliderRecord* collider = nullptr;
+    btVector3 low{0, 0, 0}, high{0, 0, 0};
+    /// Cells filed in, inclusive; none while `aside`.
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    bool aside = false;
+    /// The walk that last offered it.
+    std::uint32_t seen = 0;
+  };
+  void Layout();
+  void File(int index);
+  void Unfile(int index);
+  /// The walk counter moved on, all `seen` marks cleared when it wraps.
+  std::uint32_t NextWalk();
+
+  std::vector<Entry> entries_;
+  std::vector<int> free_;
+  int live_ = 0;
+  std::vector<int> aside_;
+  /// Entry indices of each cell, row by row along X.
+  std::vector<std::vector<int>> cells_;
+  bool laidOut_ = false;
+  float originX_ = 0, originZ_ = 0;
+  /// Metres on a side.
+  float cell_ = 1;
+  int columns_ = 0, rows_ = 0;
+  std::uint32_t walk_ = 0;
+};
+
+/// The nearest hit of a ray on our colliders (see PhysicsWorld::Raycast), from `from` to
+/// `to`: the moving collision objects, then the static ones along `statics`; triggers only
+/// when `hitTriggers`, and never a collider of `exclude`. Of boxes and spheres hit at the
+/// same distance, the one enabled first wins, in whatever order they were met; Bullet,
+/// which tests the other shapes, keeps the first it met.
+struct RayResult {
+  ColliderRecord* hit = nullptr;
+  float fraction = 1;
+  /// Unit world normal.
+  btVector3 normal{0, 1, 0};
+};
+bool CastRay(DynamicsWorld& world, StaticGrid& statics, const btVector3& from, const btVector3& to, int layerMask,
+             bool hitTriggers, const BodyRecord* exclude, RayResult& out);
 
 /// Converts a wheel ray into a hit on one of our colliders, skipping its own body and
 /// triggers; remembers which collider each wheel landed on during the step.
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, const BodyRecord& own) : world_(world), own_(own) {}
+  WheelRaycaster(DynamicsWorld& world, StaticGrid& statics, const BodyRecord& own)
+      : world_(world), statics_(statics), own_(own) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
   /// The collider under each wheel, in the order the wheels were cast since BeginStep.
   const std::vector<ColliderRecord*>& hits() const { return hits_; }
   void BeginStep() { hits_.clear(); }
 
  private:
-  btCollisionWorld& world_;
+  DynamicsWorld& world_;
+  StaticGrid& statics_;
   const BodyRecord& own_;
   std::vector<ColliderRecord*> hits_;
 };
@@ -287,7 +385,8 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::StaticGrid statics;
   physics_detail::TriggerOverlapCreate sphereBoxTriggers{
       configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
   physics_detail::TriggerOverlapCreate boxSphereTriggers{

@@ -202,6 +202,7 @@ void PhysicsWorld::Impl::SyncStaticBounds(ColliderRecord& c) {
   c.boundsMax = high + slack;
   c.slackBounds = true;
   broadphase.setAabb(c.object->getBroadphaseHandle(), c.boundsMin, c.boundsMax, &dispatcher);
+  statics.Place(c, c.boundsMin, c.boundsMax);
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {

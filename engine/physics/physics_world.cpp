@@ -123,6 +123,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c, BodyRecord* body) {
 }
 
 void PhysicsWorld::Impl::RemoveObject(ColliderRecord& c) {
+  statics.Remove(c);
   if (c.object) {
     dynamics.removeCollisionObject(c.object.get());
     c.object.reset();
@@ -177,6 +178,10 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& c) {
   c.slackBounds = false;
   c.object->setWorldTransform(ToBt(world.Apply(s.center), world.rotation));
   dynamics.addCollisionObject(c.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  if (c.body == nullptr) {
+    const btBroadphaseProxy& proxy = *c.object->getBroadphaseHandle();
+    statics.Place(c, proxy.m_aabbMin, proxy.m_aabbMax);
+  }
 }
 
 void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
@@ -251,7 +256,7 @@ void PhysicsWorld::Impl::BuildVehicle(BodyRecord& b) {
   b.vehicle.reset();
   b.raycaster.reset();
   if (b.wheels.empty()) return;
-  b.raycaster = std::make_unique<physics_detail::WheelRaycaster>(dynamics, b);
+  b.raycaster = std::make_unique<physics_detail::WheelRaycaster>(dynamics, statics, b);
   btRaycastVehicle::btVehicleTuning tuning;
   b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), b.raycaster.get());
   b.vehicle->setCoordinateSystem(0, 1, 2);

@@ -1,5 +1,6 @@
 #include "engine/render/static_batch.h"
 
+#include "engine/core/world.h"
 #include "engine/render/static_mesh_batch.h"
 
 namespace engine {
@@ -8,6 +9,9 @@ LIMO_REGISTER(StaticBatch)
 
 void StaticBatch::Reflect(TypeBuilder<StaticBatch>&) {}
 
-void StaticBatch::Start() { CombineStaticMeshes(gameObject()); }
+void StaticBatch::Start() {
+  // A batch only serves drawing.
+  if (world()->shown()) CombineStaticMeshes(gameObject());
+}
 
 }  // namespace engine

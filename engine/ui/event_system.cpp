@@ -69,8 +69,7 @@ GameObject* PressTargets::ObjectAt(Vec2 pixels) const {
       p = canvas->ScreenToCanvas(pixels);
     }
     if (!t->placed) {
-      t->fromCanvas = t->rect->localToCanvas().Inverse(&t->invertible);
-      t->local = t->rect->rect();
+      t->fromCanvas = t->rect->localToCanvas(t->local).Inverse(&t->invertible);
       t->placed = true;
     }
     if (t->invertible && t->local.Contains(t->fromCanvas.Apply(p))) return t->object;

@@ -19,11 +19,29 @@ void KeyShortcut::Reflect(TypeBuilder<KeyShortcut>& t) {
       .Field("pressWhileHeld", &KeyShortcut::pressWhileHeld);
 }
 
+namespace {
+
+// Whether any of the keys or buttons is held or went down this frame.
+bool AnyTouched(const Input& input, const std::vector<Key>& keys, const std::vector<ControllerButton>& buttons) {
+  for (Key k : keys) {
+    if (input.GetKey(k) || input.GetKeyDown(k)) return true;
+  }
+  for (ControllerButton b : buttons) {
+    if (input.GetButton(b) || input.GetButtonDown(b)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void KeyShortcut::Update() {
-  Button* button = gameObject().GetComponent<Button>();
   World* w = world();
-  if (button == nullptr || w == nullptr) return;
+  if (w == nullptr) return;
   const Input& input = Input::Of(*w);
+  // Most frames none of its keys is touched: nothing to press and nothing to let go.
+  if (!holding_ && !AnyTouched(input, keys, buttons)) return;
+  Button* button = gameObject().GetComponent<Button>();
+  if (button == nullptr) return;
   const EventSystem* events = w->GetSystem<EventSystem>();
   bool anyHeld = false;
   bool anyDown = false;

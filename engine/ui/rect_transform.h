@@ -52,6 +52,8 @@ class RectTransform final : public Component {
 
   /// Placement from this rectangle's units (pivot at 0, 0) to canvas units.
   Affine2 localToCanvas() const;
+  /// localToCanvas(), with rect() in `own`: the parents laid out once for both.
+  Affine2 localToCanvas(Rect& own) const { return LayOut(&own); }
   /// The corners in canvas units, counter-clockwise from the lower left.
   std::array<Vec2, 4> canvasCorners() const;
   /// The smallest axis-aligned rectangle around the corners, in canvas units.

@@ -299,6 +299,8 @@ void MiniMap::DrawGoalAndVehicle(engine::GameObject* goal) {
 }
 
 void MiniMap::LateUpdate() {
+  // Nothing here is read back by the game: a world that is never drawn needs no map.
+  if (!world()->shown()) return;
   if (!player_ || !player_->isActiveAndEnabled()) player_ = world()->FindObjectOfType<PlayerController>();
   if (!levels_) levels_ = world()->FindObjectOfType<LevelManager>();
   if (!roads_) roads_ = RoadNetwork::instance;

@@ -14,7 +14,8 @@
 // The component sits on the panel (a square RectTransform) and makes the images it
 // draws with as children of it: the roads (on a layer of their own, "Roads", which the
 // view moves and turns, so that a road wholly on the panel is placed once), the route,
-// the icons, the goal, then the vehicle's arrow on top.
+// the icons, the goal, then the vehicle's arrow on top. In a world that is never drawn
+// (World::shown) the map draws nothing.
 #pragma once
 
 #include <optional>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_mesh_batch.h"
 #include "engine/store/store.h"
@@ -31,7 +32,10 @@ void OrthographicMultiRes::OnEnable() {
 LIMO_REGISTER(MeshCombiner)
 void MeshCombiner::Reflect(engine::TypeBuilder<MeshCombiner>&) {}
 
-void MeshCombiner::Start() { engine::CombineStaticMeshes(gameObject()); }
+void MeshCombiner::Start() {
+  // A batch only serves drawing.
+  if (world()->shown()) engine::CombineStaticMeshes(gameObject());
+}
 
 LIMO_REGISTER(Stickers)
 void Stickers::Reflect(engine::TypeBuilder<Stickers>& t) {

@@ -27,7 +27,7 @@ class OrthographicMultiRes : public engine::Behaviour {
 };
 
 /// Before the first frame, combines every mesh renderer below its object into static
-/// batches. Those objects must not move afterwards.
+/// batches (none in a world that is never drawn). Those objects must not move afterwards.
 class MeshCombiner : public engine::Behaviour {
   LIMO_COMPONENT(MeshCombiner, engine::Behaviour);
 

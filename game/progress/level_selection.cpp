@@ -34,6 +34,9 @@ int LevelSelection::GetTotalUnlockLevels() {
 }
 
 void LevelSelection::SetTotalUnlockLevels() {
+  // Level 1 is open whether or not the level list was ever shown: a level started
+  // straight from the command line (or any way round the list) counts the same.
+  Initialize();
   int level = UIController::SelectedLevel;
   if (level < kLevelCount && level == GetTotalUnlockLevels()) {
     Prefs::SetInt(UnlockKey(UIController::SelectedMissionMode), level + 1);

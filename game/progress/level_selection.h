@@ -59,7 +59,8 @@ class LevelSelection : public engine::Behaviour {
   /// "MissionMode_" + mode: how many levels of the selected mode are playable.
   static int GetTotalUnlockLevels();
   /// Unlocks the next level when the selected level is the last unlocked one and not
-  /// level 10; replaying an earlier level changes nothing.
+  /// level 10; replaying an earlier level changes nothing. A mode whose count was never
+  /// saved has level 1 open, as its level list would have made it.
   static void SetTotalUnlockLevels();
   /// Stars stored for `levelno` of the selected mission mode (0 to 3).
   static int GetTotalStarsInEachLevel(int levelno);

@@ -144,7 +144,7 @@ engine::Task TrafficGenerator::CullFarTraffic() {
       c.maxZ = k == 0 ? w.z : std::max(c.maxZ, w.z);
     }
   }
-  std::vector<std::vector<engine::GameObject*>> byPath(path.size());
+  std::vector<std::vector<Driven>> byPath(path.size());
   // Each path's container, looked up once a look rather than once for each vehicle.
   std::vector<const engine::WaypointPath*> containers(path.size());
   // The search of the scene is costly in a city: the vehicle is kept while it is driven.
@@ -162,22 +162,21 @@ engine::Task TrafficGenerator::CullFarTraffic() {
       for (auto& list : byPath) list.clear();
       for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
         engine::GameObject* vehicle = gameObject().child(i);
-        const auto* follower = vehicle->GetComponent<engine::PathFollower>();
+        auto* follower = vehicle->GetComponent<engine::PathFollower>();
         if (follower == nullptr || !vehicle->alive() || follower->path.get() == nullptr) continue;
         const auto on = std::find(containers.begin(), containers.end(), follower->path.get());
-        if (on != containers.end()) byPath[static_cast<std::size_t>(on - containers.begin())].push_back(vehicle);
+        if (on != containers.end()) byPath[static_cast<std::size_t>(on - containers.begin())].push_back({vehicle, follower});
       }
       for (std::size_t p = 0; p < path.size(); ++p) {
         CullPath(static_cast<int>(p), player->transform().position(), byPath[p]);
       }
       far_.clear();
       for (std::size_t p = 0; p < path.size(); ++p) {
-        for (engine::GameObject* vehicle : byPath[p]) {
-          auto* follower = vehicle->GetComponent<engine::PathFollower>();
+        for (const Driven& driven : byPath[p]) {
           if (cull_[p].culled) {
-            far_.emplace_back(follower);
+            far_.emplace_back(driven.follower);
           } else {
-            follower->SetStride(1);
+            driven.follower->SetStride(1);
           }
         }
       }
@@ -236,7 +235,7 @@ void TrafficGenerator::LateUpdate() {
   }
 }
 
-void TrafficGenerator::CullPath(int pathIndex, engine::Vec3 player, const std::vector<engine::GameObject*>& vehicles) {
+void TrafficGenerator::CullPath(int pathIndex, engine::Vec3 player, const std::vector<Driven>& vehicles) {
   PathCull& c = cull_[static_cast<std::size_t>(pathIndex)];
   const float dx = std::max({c.minX - player.x, 0.0f, player.x - c.maxX});
   const float dz = std::max({c.minZ - player.z, 0.0f, player.z - c.maxZ});
@@ -245,15 +244,14 @@ void TrafficGenerator::CullPath(int pathIndex, engine::Vec3 player, const std::v
   if (distance < cullDistance) {
     culled = false;
   } else if (distance > cullDistance + kCullHysteresis) {
-    culled = std::none_of(vehicles.begin(), vehicles.end(), [](const engine::GameObject* v) {
-      return v->GetComponent<engine::PathFollower>()->paused();
-    });
+    culled = std::none_of(vehicles.begin(), vehicles.end(), [](const Driven& v) { return v.follower->paused(); });
   }
   if (culled == c.culled) return;
   c.culled = culled;
   // The body goes last and comes back first: a collider switched on without its body
   // would be built as a static one.
-  for (engine::GameObject* vehicle : vehicles) {
+  for (const Driven& driven : vehicles) {
+    engine::GameObject* vehicle = driven.vehicle;
     if (!culled) {
       for (engine::Rigidbody* body : vehicle->GetComponentsInChildren<engine::Rigidbody>(true)) body->SetEnabled(true);
     }

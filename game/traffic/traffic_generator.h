@@ -165,9 +165,14 @@ class TrafficGenerator : public engine::Behaviour {
   engine::Task ReleaseVehicles(PathsSetting pathSetting, float vehicalSpeed);
   void PlaceAlongPath(const PathsSetting& pathSetting, float vehicalSpeed);
   engine::Task CullFarTraffic();
+  /// A vehicle of the traffic and its follower.
+  struct Driven {
+    engine::GameObject* vehicle;
+    engine::PathFollower* follower;
+  };
   /// Switches the physics of path `pathIndex`'s traffic on or off, as the player's
   /// distance and the halts on it ask.
-  void CullPath(int pathIndex, engine::Vec3 player, const std::vector<engine::GameObject*>& vehicles);
+  void CullPath(int pathIndex, engine::Vec3 player, const std::vector<Driven>& vehicles);
   /// A vehicle drawn from the setting's choices at `at`, facing `facing`, driving on to
   /// waypoint `towards` of the path.
   void Spawn(const PathsSetting& pathSetting, float vehicalSpeed, engine::Vec3 at, engine::Quat facing, int towards);

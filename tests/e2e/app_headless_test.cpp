@@ -40,13 +40,13 @@ TEST(HeadlessRun, RunsTheFramesAskedForEachASixtiethOfASecond) {
   options.afterFrame = [&](engine::World& world) {
     updates = counter->updates;
     seconds = counter->seconds;
-    drawing = world.GetSystem<engine::Renderer>() != nullptr;
+    drawing = world.GetSystem<engine::Renderer>() != nullptr || world.shown();
     return true;
   };
   EXPECT_EQ(engine::RunGame(options), 0);
   EXPECT_EQ(updates, 90);
   EXPECT_NEAR(seconds, 1.5, 1e-4);
-  EXPECT_FALSE(drawing) << "a headless run without a screenshot has no renderer";
+  EXPECT_FALSE(drawing) << "a headless run without a screenshot has no renderer, and its world is never shown";
 }
 
 TEST(HeadlessRun, EndsWhenTheGameQuits) {

@@ -114,9 +114,11 @@ TEST_F(LimoRunTest, AutopilotCompletesLevelOneAndIsPaidTheBonusItShows) {
   EXPECT_EQ(Pref("MissionMode_1"), "2") << "level 2 is unlocked";
   EXPECT_EQ(end["unlocked"], 2);
 
-  // The same binary and seed drive the same run, to the centimetre.
+  // The same binary and seed drive the same run, to the centimetre; started with no
+  // mission or level named (the first of the first), the finish unlocks level 2 all the
+  // same, although no level list ever opened level 1 of this fresh store.
   FreshStore();
-  EXPECT_EQ(Limo(std::string(kCareer) + " --level 1").LastLine(), run.LastLine());
+  EXPECT_EQ(Limo("--headless --scene GamePlaynew --autopilot --until-end --frames 60000").LastLine(), run.LastLine());
 }
 
 TEST_F(LimoRunTest, CashNearTheTopPlusALevelsBonusStaysAtTheLargestBalance) {
@@ -609,32 +611,36 @@ TEST_F(LimoRunTest, TheWindowDrawsAContentFoldersScene) {
   EXPECT_EQ(magentaIn(240, 620, 17, 92), 0) << "sky beside the label";
 }
 
-// The mini-map of level 5 in a window: the car's white arrow in the middle, and the
-// route in blue along the roads to the pick-up round the first corner, where the
-// pick-up's yellow mark stands.
+// The mini-map of level 5, drawn in a window and in a headless run's screenshot (a
+// headless run that takes none leaves the map undrawn): the car's white arrow in the
+// middle, and the route in blue along the roads to the pick-up round the first corner,
+// where the pick-up's yellow mark stands.
 TEST_F(LimoRunTest, TheMiniMapShowsTheCarTheRouteAndTheGoal) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   // A returning player: the steering question does not dim the screen.
   const std::string prefs = std::string(LIMO_BINARY) + " prefs --save '" + Save() + "' set ControlsPopUpOnceShow int 1";
   ASSERT_EQ(std::system(prefs.c_str()), 0);
-  const LimoRun run = Limo("--scene GamePlaynew --mission 1 --level 5 --size 1280x720 --frames 30 --screenshot '" +
-                           File("map.png") + "'");
-  ASSERT_EQ(run.status, 0) << run.err;
-  const engine::RenderedImage image = ReadPng(File("map.png"));
-  ASSERT_EQ(image.width, 1280);
-  // The map: 210 canvas units square inside a frame hung 12 from the left edge and 216
-  // from the top, so pixels x 16 … 226, y 220 … 430.
-  auto countIn = [&](int x0, int x1, int y0, int y1, engine::Color colour) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) n += ColorDistance(image.PixelAt(x, y), colour) <= 10;
-    }
-    return n;
-  };
-  EXPECT_GT(countIn(111, 131, 315, 335, {1, 1, 1}), 20) << "no arrow in the middle of the map";
-  EXPECT_GT(countIn(16, 226, 220, 430, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 150) << "no route line";
-  EXPECT_GT(countIn(16, 226, 220, 430, {1, 0xd1 / 255.0f, 0x3b / 255.0f}), 150) << "no goal";
-  EXPECT_EQ(countIn(240, 1280, 0, 720, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 0) << "route drawn outside the map";
+  for (const char* how : {"", "--headless "}) {
+    SCOPED_TRACE(*how != 0 ? "headless" : "window");
+    const LimoRun run = Limo(std::string(how) + "--scene GamePlaynew --mission 1 --level 5 --size 1280x720 --frames 30 --screenshot '" +
+                             File("map.png") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const engine::RenderedImage image = ReadPng(File("map.png"));
+    ASSERT_EQ(image.width, 1280);
+    // The map: 210 canvas units square inside a frame hung 12 from the left edge and 216
+    // from the top, so pixels x 16 … 226, y 220 … 430.
+    auto countIn = [&](int x0, int x1, int y0, int y1, engine::Color colour) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) n += ColorDistance(image.PixelAt(x, y), colour) <= 10;
+      }
+      return n;
+    };
+    EXPECT_GT(countIn(111, 131, 315, 335, {1, 1, 1}), 20) << "no arrow in the middle of the map";
+    EXPECT_GT(countIn(16, 226, 220, 430, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 150) << "no route line";
+    EXPECT_GT(countIn(16, 226, 220, 430, {1, 0xd1 / 255.0f, 0x3b / 255.0f}), 150) << "no goal";
+    EXPECT_EQ(countIn(240, 1280, 0, 720, {0x38 / 255.0f, 0x9e / 255.0f, 1}), 0) << "route drawn outside the map";
+  }
 }
 
 // A race in a window: the speedometer's ring and ticks stand out white on its dark face

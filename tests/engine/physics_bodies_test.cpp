@@ -249,6 +249,66 @@ TEST_F(PhysicsBodies, StaticCollidersFollowTheirTransformAndActivity) {
   EXPECT_LT(ball->transform().position().y, -5.0f);
 }
 
+TEST_F(PhysicsBodies, ABallLandsOnTheGroundWhateverJoinedOrLeftTheWorldBeforeIt) {
+  // Bullet's per-step walks (bounds, kinematic state, islands) go over moving objects
+  // only, in the order of Bullet's array, which a removal reshuffles. A ball left out of
+  // those walks, or found at another's place in them, would fall through the ground or
+  // hang in the air.
+  struct Case {
+    const char* name;
+    std::function<void(engine::World&, GameObject& ball, GameObject& first)> before;
+  };
+  const Case cases[] = {
+      {"nothing", [](engine::World&, GameObject&, GameObject&) {}},
+      {"the first body left", [](engine::World& w, GameObject&, GameObject& first) { w.DestroyImmediate(&first); }},
+      {"a static collider left",
+       [](engine::World& w, GameObject&, GameObject&) { w.DestroyImmediate(w.Find("Ledge")); }},
+      {"its collider was switched off and on",
+       [](engine::World&, GameObject& ball, GameObject&) {
+         ball.GetComponent<SphereCollider>()->SetEnabled(false);
+         ball.GetComponent<SphereCollider>()->SetEnabled(true);
+       }},
+      {"its body was made again heavier", [](engine::World&, GameObject& ball,
+                                            GameObject&) { ball.GetComponent<Rigidbody>()->mass = 5; }},
+      {"it was kinematic for a step",
+       [](engine::World&, GameObject& ball, GameObject&) { ball.GetComponent<Rigidbody>()->isKinematic = true; }},
+  };
+  for (const Case& c : cases) {
+    limo::testing::TestWorld local;
+    GameObject* ground = local->CreateObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {50, 1, 50};
+    GameObject* first = local->CreateObject("First");
+    first->transform().SetPosition({10, 0.5f, 0});
+    first->AddComponent<BoxCollider>();
+    first->AddComponent<Rigidbody>();
+    GameObject* ledge = local->CreateObject("Ledge");
+    ledge->transform().SetPosition({-10, 1, 0});
+    ledge->AddComponent<BoxCollider>();
+    GameObject* pusher = local->CreateObject("Pusher");
+    pusher->transform().SetPosition({0, 1, -5});
+    pusher->AddComponent<BoxCollider>()->size = {2, 2, 1};
+    pusher->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* ball = local->CreateObject("Ball");
+    ball->transform().SetPosition({0, 3, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->AddComponent<Rigidbody>();
+    local.Frames(1, kStep);
+    c.before(local.world(), *ball, *first);
+    local.Frames(1, kStep);
+    ball->GetComponent<Rigidbody>()->isKinematic = false;
+    local.Frames(100, kStep);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f) << c.name;
+    // The kinematic pusher still hands its moves to Bullet as a velocity that shoves.
+    for (int i = 0; i < 100; ++i) {
+      pusher->transform().Translate({0, 0, 0.05f});
+      local.Frames(1, kStep);
+    }
+    EXPECT_GT(ball->transform().position().z, 0.9f) << c.name;
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f) << c.name;
+  }
+}
+
 TEST_F(PhysicsBodies, AColliderBelongsToTheBodyOfItsNearestParent) {
   Ground(0);
   GameObject* car = world().CreateObject("Car");
@@ -506,6 +566,169 @@ TEST_F(PhysicsRaycast, HitsTheTrianglesOfAMesh) {
   EXPECT_EQ(hit.collider->gameObject().name, "Ramp");
   EXPECT_NEAR(hit.point.y, -10.0f, 1e-4f);
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+}
+
+/// A scatter of upright boxes and spheres over a city-sized ground, and the nearest hit
+/// of a ray on them found by trying every one.
+class PhysicsRayScatter : public PhysicsBodies {
+ protected:
+  struct Shape {
+    GameObject* object;
+    bool sphere;
+    Vec3 size;  // the box's, or the sphere's diameter on X
+  };
+
+  /// A repeatable draw in [low, high).
+  float Draw(float low, float high) {
+    seed_ = seed_ * 6364136223846793005ull + 1442695040888963407ull;
+    return low + (high - low) * static_cast<float>(seed_ >> 40) / static_cast<float>(1ull << 24);
+  }
+  Vec3 DrawPoint(float reach) { return {Draw(-reach, reach), Draw(0, 12), Draw(-reach, reach)}; }
+
+  void Scatter(int count) {
+    for (int i = 0; i < count; ++i) {
+      GameObject* o = world().CreateObject("Shape" + std::to_string(i));
+      o->transform().SetPosition(DrawPoint(400));
+      bool sphere = i % 5 == 0;
+      Vec3 size = sphere ? Vec3::One() * Draw(1, 8) : Vec3{Draw(0.5f, 30), Draw(0.5f, 10), Draw(0.5f, 30)};
+      if (sphere) {
+        o->AddComponent<SphereCollider>()->radius = size.x / 2;
+      } else {
+        o->AddComponent<BoxCollider>()->size = size;
+      }
+      shapes_.push_back({o, sphere, size});
+    }
+  }
+
+  /// Metres to the nearest active shape along the ray, or a negative number; rays that
+  /// start inside a shape do not see it.
+  float Nearest(Vec3 origin, Vec3 dir, float maxDistance, std::string& name) const {
+    float best = -1;
+    for (const Shape& s : shapes_) {
+      if (!s.object->activeInHierarchy()) continue;
+      Vec3 c = s.object->transform().position();
+      float t = -1;
+      if (s.sphere) {
+        float r = s.size.x / 2;
+        Vec3 o = origin - c;
+        float b = engine::Dot(o, dir), q = engine::Dot(o, o) - r * r, disc = b * b - q;
+        if (q > 0 && disc >= 0) t = -b - std::sqrt(disc);
+      } else {
+        float enter = -1e30f, leave = 1e30f;
+        for (int axis = 0; axis < 3; ++axis) {
+          float o = axis == 0 ? origin.x : axis == 1 ? origin.y : origin.z;
+          float d = axis == 0 ? dir.x : axis == 1 ? dir.y : dir.z;
+          float lo = (axis == 0 ? c.x : axis == 1 ? c.y : c.z) - (axis == 0 ? s.size.x : axis == 1 ? s.size.y : s.size.z) / 2;
+          float hi = lo + (axis == 0 ? s.size.x : axis == 1 ? s.size.y : s.size.z);
+          if (d == 0) {
+            if (o < lo || o > hi) enter = 1e30f;
+            continue;
+          }
+          float t1 = (lo - o) / d, t2 = (hi - o) / d;
+          enter = std::max(enter, std::min(t1, t2));
+          leave = std::min(leave, std::max(t1, t2));
+        }
+        if (enter >= 0 && enter <= leave) t = enter;
+      }
+      if (t >= 0 && t <= maxDistance && (best < 0 || t < best)) {
+        best = t;
+        name = s.object->name;
+      }
+    }
+    return best;
+  }
+
+  /// Casts rays from all over (some from outside the scatter, some straight down or
+  /// level) and checks each against the search over every shape.
+  void ExpectNearestHits(const char* when) {
+    for (int i = 0; i < 400; ++i) {
+      Vec3 origin = DrawPoint(i % 3 == 0 ? 700 : 420);
+      Vec3 dir = i % 7 == 0   ? Vec3{0, -1, 0}
+                 : i % 7 == 1 ? Vec3{Draw(-1, 1), 0, Draw(-1, 1)}
+                              : Vec3{Draw(-1, 1), Draw(-0.3f, 0.1f), Draw(-1, 1)};
+      if (i >= 300) {
+        // Aimed at a shape, wherever it is, from 60 m off.
+        Vec3 at = shapes_[static_cast<std::size_t>(i - 300) * shapes_.size() / 100].object->transform().position();
+        origin = at + Vec3{Draw(-60, 60), Draw(-2, 2), Draw(-60, 60)};
+        dir = at - origin;
+      }
+      dir = dir.Normalized();
+      float maxDistance = i % 4 == 0 ? 60.0f : 2000.0f;
+      std::string expected;
+      float distance = Nearest(origin, dir, maxDistance, expected);
+      RaycastHit hit;
+      bool found = physics().Raycast(origin, dir, maxDistance, engine::kAllLayers, hit);
+      ASSERT_EQ(found, distance >= 0) << when << ": ray " << i << " expected " << expected;
+      if (!found) continue;
+      EXPECT_EQ(hit.collider->gameObject().name, expected) << when << ": ray " << i;
+      EXPECT_NEAR(hit.distance, distance, 1e-3f + distance * 2e-5f) << when << ": ray " << i;
+    }
+  }
+
+  std::uint64_t seed_ = 7;
+  std::vector<Shape> shapes_;
+};
+
+TEST_F(PhysicsRayScatter, TheNearestHitOfEveryRayIsTheOneASearchOverAllCollidersFinds) {
+  Scatter(400);
+  Steps(1);
+  ExpectNearestHits("placed");
+
+  // Moved by hand: some a little, some across the city, a few far beyond it.
+  for (std::size_t i = 0; i < shapes_.size(); i += 3) {
+    Vec3 to = i % 30 == 0 ? DrawPoint(3000) : shapes_[i].object->transform().position() + Vec3{Draw(-40, 40), 0, 0};
+    shapes_[i].object->transform().SetPosition(to);
+  }
+  Steps(1);
+  ExpectNearestHits("moved");
+
+  // Many far beyond it.
+  for (std::size_t i = 1; i < shapes_.size(); i += 5) shapes_[i].object->transform().SetPosition(DrawPoint(3000));
+  Steps(1);
+  ExpectNearestHits("moved far");
+
+  // Switched off, and others off and on again.
+  for (std::size_t i = 1; i < shapes_.size(); i += 4) shapes_[i].object->SetActive(false);
+  for (std::size_t i = 2; i < shapes_.size(); i += 6) {
+    shapes_[i].object->SetActive(false);
+    shapes_[i].object->SetActive(true);
+  }
+  Steps(1);
+  ExpectNearestHits("switched");
+}
+
+TEST_F(PhysicsRayScatter, OfTwoHitsAsNearTheColliderEnabledFirstWins) {
+  // Two boxes with the same face towards the ray, one spanning far more cells.
+  auto box = [this](const char* name, Vec3 size) {
+    GameObject* o = world().CreateObject(name);
+    o->transform().SetPosition({0, 0, 50 + size.z / 2});
+    o->AddComponent<BoxCollider>()->size = size;
+    return o;
+  };
+  GameObject* wide = box("Wide", {400, 4, 1});
+  box("Narrow", {1, 1, 1});
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Wide");
+  // Enabled again, it counts as enabled last.
+  wide->SetActive(false);
+  wide->SetActive(true);
+  Steps(1);
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Narrow");
+}
+
+TEST_F(PhysicsRayScatter, AStaticColliderAnswersToTheLayerItIsOnNow) {
+  GameObject* wall = world().CreateObject("Wall");
+  wall->transform().SetPosition({0, 0, 10});
+  wall->AddComponent<BoxCollider>()->size = {4, 4, 1};
+  Steps(1);
+  RaycastHit hit;
+  EXPECT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kDefaultRaycastLayers, hit));
+  wall->layer = engine::kIgnoreRaycastLayer;
+  EXPECT_FALSE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kDefaultRaycastLayers, hit));
+  EXPECT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit));
 }
 
 }  // namespace

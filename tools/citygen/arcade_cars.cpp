@@ -31,11 +31,16 @@ constexpr double kDownforce = 1.1;
 /// Degrees the wing turns up as an air brake, and how fast (share of the way per second).
 constexpr double kWingLift = 28;
 constexpr double kWingSpeed = 4;
-/// Degrees of speedometer needle per m/s: the scale's top (62 m/s) at 250 degrees.
 /// Metres above the car's origin (which rests about 0.1 m below the road) of the roof
 /// sensor's centre.
 constexpr double kRoofSensorHeight = 1.75;
-constexpr double kNeedleDegreesPerMs = 250.0 / 62.0;
+/// The speedometer's scale: the dial's sweep (degrees, clockwise from straight down)
+/// reads 0 to kDialTopKmh, figured every kDialFigureStepKmh at its long ticks.
+constexpr double kDialSweepDegrees = 270;
+constexpr int kDialTopKmh = 250;
+constexpr int kDialFigureStepKmh = 50;
+/// Degrees of speedometer needle per m/s, so that it points at the scale's figures.
+constexpr double kNeedleDegreesPerMs = kDialSweepDegrees / (kDialTopKmh / 3.6);
 
 double WheelBase(const ArcadeModel& m) { return m.length * kWheelBaseShare; }
 
@@ -106,9 +111,12 @@ SceneObject WheelModel(const WheelPlace& w) {
   return model;
 }
 
-/// The speedometer over the race overlay: a dial at the bottom middle and its needle,
-/// shown only while this car is the one driven. The dial keeps its own colours (a dark
-/// face, a white ring and ticks): a tint darker than white hides the ticks on the face.
+/// The speedometer over the race overlay: a dial at the bottom middle, its needle, the
+/// scale's figures and the speed in whole km/h, shown only while this car is the one
+/// driven. The needle hangs down from its pivot, so that standing still it points at the
+/// scale's 0 straight down; the speed's figure sits in the quarter the sweep leaves
+/// free, at the bottom right. The dial keeps its own colours (a dark face, a white ring
+/// and ticks): a tint darker than white hides the ticks on the face.
 SceneObject Dashboard(const ArcadeModel& m) {
   const std::string& n = m.name;
   SceneObject dash = SceneObject::Named("Dashboard")
@@ -117,19 +125,33 @@ SceneObject Dashboard(const ArcadeModel& m) {
   SceneObject dial = SceneObject::Named("Dial")
                          .Component("RectTransform", Json{{"anchorMin", {0.5, 0}},
                                                           {"anchorMax", {0.5, 0}},
-                                                          {"anchoredPosition", {0, 110}},
-                                                          {"sizeDelta", {190, 190}}})
+                                                          {"anchoredPosition", {0, 112}},
+                                                          {"sizeDelta", {200, 200}}})
                          .Component("Image", Json{{"sprite", "Dial"}, {"color", "#ffffff"}, {"raycastTarget", false}});
-  dial.Child(SceneObject::Named("Scale").Component(
-      "RectTransform", Json{{"anchoredPosition", {0, -52}}, {"sizeDelta", {180, 30}}}).Component(
-      "Text", Json{{"text", "km/h"}, {"fontSize", 18}, {"alignment", "MiddleCenter"}, {"color", "#d8e0e8"}}));
+  const auto label = [](const std::string& name, V3 at, double width, double height, const Json& text) {
+    return SceneObject::Named(name)
+        .Component("RectTransform", Json{{"anchoredPosition", {at.x, at.y}}, {"sizeDelta", {width, height}}})
+        .Component("Text", text);
+  };
+  // Inside the long ticks (which start 58 from the middle), clear of the hub.
+  constexpr double kFigureRadius = 42;
+  for (int kmh = 0; kmh <= kDialTopKmh; kmh += kDialFigureStepKmh) {
+    const double turn = kDialSweepDegrees * kmh / kDialTopKmh * std::numbers::pi / 180;
+    dial.Child(label("Scale " + std::to_string(kmh), {-kFigureRadius * std::sin(turn), -kFigureRadius * std::cos(turn), 0}, 26,
+                     16, Json{{"text", std::to_string(kmh)}, {"fontSize", 13}, {"alignment", "MiddleCenter"}, {"color", "#d8e0e8"}}));
+  }
   dial.Child(SceneObject::Named("Needle").Component(
-      "RectTransform", Json{{"pivot", {0.5, 0.06}}, {"sizeDelta", {8, 80}}}).Component(
+      "RectTransform", Json{{"pivot", {0.5, 0.94}}, {"sizeDelta", {8, 84}}}).Component(
       "Image", Json{{"color", "#ff5a36"}, {"raycastTarget", false}}));
+  dial.Child(label("Speed", {42, -38, 0}, 56, 26,
+                   Json{{"text", "0"}, {"fontSize", 24}, {"bold", true}, {"alignment", "MiddleCenter"}, {"color", "#ffffff"}}));
+  dial.Child(label("Unit", {42, -62, 0}, 44, 16,
+                   Json{{"text", "km/h"}, {"fontSize", 13}, {"alignment", "MiddleCenter"}, {"color", "#d8e0e8"}}));
   dash.Child(std::move(dial));
   dash.Component("SpeedoMeter", Json{{"needle", Ref(n + "/Dashboard/Dial/Needle")},
                                      {"speedMutlipler", kNeedleDegreesPerMs},
-                                     {"carRigidBody", ComponentRef(n, "Rigidbody")}});
+                                     {"carRigidBody", ComponentRef(n, "Rigidbody")},
+                                     {"speedText", ComponentRef(n + "/Dashboard/Dial/Speed", "Text")}});
   return dash;
 }
 

@@ -130,7 +130,9 @@ SceneObject Arrow(const std::string& side, Json rect, const char* sprite, Json k
 
 SceneObject Colours() {
   SceneObject panel = SceneObject::Named("Colours")
-                          .Component("RectTransform", Anchored({1, 0.5}, {1, 0.5}, {-20, 30}, {230, 430}))
+                          // Hung from the top, under the title bar: a window wider than 16:9 has
+                          // a lower screen, where a panel held at the middle reached the bar.
+                          .Component("RectTransform", Anchored({1, 1}, {1, 1}, {-20, -115}, {230, 430}))
                           // Each colour shows whole in a light-rimmed swatch at the left of its
                           // row, clear of the row's buy button, so that the black one stands out too.
                           .Component("Image", Json{{"sprite", "Button"}, {"color", "#4a5a6ce0"}, {"raycastTarget", false}});

@@ -852,6 +852,41 @@ TEST_F(GameplayScene, TheLastLevelOffersNoNextLevel) {
   EXPECT_FALSE(Ui("Level Complete/Window/Next Level")->activeSelf());
 }
 
+// The arrows walk the result panels' buttons as they stand: across a row, not up out of
+// it. From REPLAY a right arrow went up to NEXT LEVEL, so that Down, Right and Enter
+// started the next level instead of going to the menu.
+TEST_F(GameplayScene, TheArrowsWalkTheResultPanelsButtonsAsTheyStand) {
+  const struct {
+    const char* panel;
+    void (limo::UIManager::*open)();
+    const char* first;
+    std::vector<std::pair<engine::Key, const char*>> moves;
+  } cases[] = {
+      {"Level Complete", &limo::UIManager::LevelComplete, "Next Level",
+       {{engine::Key::Down, "Replay"},
+        {engine::Key::Right, "Main Menu"},
+        {engine::Key::Left, "Replay"},
+        {engine::Key::Right, "Main Menu"},
+        {engine::Key::Up, "Next Level"}}},
+      {"Game Over", &limo::UIManager::GameOver, "Retry", {{engine::Key::Right, "Main Menu"}, {engine::Key::Left, "Retry"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panel);
+    Load();
+    (w->FindObjectOfType<limo::UIManager>()->*c.open)();
+    w.Seconds(1);
+    const engine::FocusNavigator& focus = engine::EventSystem::Of(w.world()).focus();
+    auto focused = [&] { return focus.focused() != nullptr ? &focus.focused()->gameObject() : nullptr; };
+    const std::string window = std::string(c.panel) + "/Window/";
+    ASSERT_EQ(focused(), Ui(window + c.first));
+    for (const auto& [key, to] : c.moves) {
+      Key(key, true);
+      Key(key, false);
+      EXPECT_EQ(focused(), Ui(window + to)) << "an arrow missed " << to;
+    }
+  }
+}
+
 // Window shapes from narrower than 4:3 to 21:9: each shows a canvas of another width
 // and, past 16:9, a lower one.
 struct WindowShape {

@@ -167,8 +167,9 @@ class MainMenuScene : public ::testing::Test {
 
   /// In windows from narrower than 4:3 to 21:9, whose canvases are wider or narrower than
   /// 1280, every button shown under `path` stands whole on the screen and none over
-  /// another (a button inside another, as a colour's buy button in its row, aside).
-  void ButtonsStayWholeOnScreen(std::string_view path) {
+  /// another (a button inside another, as a colour's buy button in its row, aside); so do
+  /// the `panels` named (under `path`), apart from one another.
+  void ButtonsStayWholeOnScreen(std::string_view path, std::initializer_list<std::string_view> panels = {}) {
     const struct {
       int width, height;
     } windows[] = {{1280, 720}, {1024, 768}, {1280, 1024}, {1000, 720}, {2560, 1080}};
@@ -196,6 +197,16 @@ class MainMenuScene : public ::testing::Test {
               << o->name << " lies over " << other->name;
         }
         shown.emplace_back(o, r);
+      }
+      std::vector<std::pair<std::string_view, engine::Rect>> placed;
+      for (std::string_view panel : panels) {
+        const engine::Rect r = Object(std::string(path) + "/" + std::string(panel))->GetComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max)) << panel << " is cut off";
+        for (const auto& [other, b] : placed) {
+          EXPECT_FALSE(r.min.x < b.max.x && b.min.x < r.max.x && r.min.y < b.max.y && b.min.y < r.max.y)
+              << panel << " touches " << other;
+        }
+        placed.emplace_back(panel, r);
       }
     }
     engine::Input::Of(w.world()).Feed(
@@ -462,13 +473,14 @@ TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
 // leaves the game.
 // The career's screens in windows from narrower than 4:3 to 21:9. Laid out from the
 // middle, the vehicle selection's BACK, CONTINUE and left arrow were cut off in a 4:3
-// window.
+// window; hung from the middle of the right edge, its colours ran into the title bar in
+// a 21:9 one.
 TEST_F(MainMenuScene, EveryButtonOfTheCareerScreensStaysWholeOnScreenInAWindowOfAnyShape) {
   GiftNotDue();
   Load("MainMenu");
   ButtonsStayWholeOnScreen("Canvas/Hub");
   ToVehicleSelection();
-  ButtonsStayWholeOnScreen("Canvas/Vehicle Selection");
+  ButtonsStayWholeOnScreen("Canvas/Vehicle Selection", {"Top Bar", "Stats", "Stickers", "Colours", "Names"});
   // Over a locked limousine BUY shows too.
   Tap("Canvas/Vehicle Selection/Names/Stretch");
   ASSERT_TRUE(Shown("Canvas/Vehicle Selection/Buy"));

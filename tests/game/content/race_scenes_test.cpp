@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
@@ -221,6 +222,55 @@ TEST_F(RaceScene, AFinishWithANewBestShowsItUnderTheClockToo) {
   EXPECT_EQ(Screen(), "RaceFinished");
   EXPECT_NE(text("Finish Menu/Best"), "0:00.00");
   EXPECT_EQ(text("HUD/Best"), "BEST " + text("Finish Menu/Best"));
+}
+
+// The dial reads in figures: the speed in whole km/h, and a needle that points at the
+// scale's figure for that speed (at 0 the figure straight down where the sweep starts),
+// every figure on the dial's face and none over another.
+TEST_F(RaceScene, TheSpeedometerReadsTheSpeedInKmhAndPointsAtItsFigure) {
+  Load();
+  GameObject* dial = car->Find("Dashboard/Dial");
+  ASSERT_NE(dial, nullptr);
+  ASSERT_TRUE(dial->activeInHierarchy());
+  auto rectOf = [&](std::string_view path) { return dial->Find(path)->GetComponent<engine::RectTransform>(); };
+  const engine::Rect face = dial->GetComponent<engine::RectTransform>()->canvasRect();
+  const engine::Vec2 middle = face.center();
+  std::vector<engine::Rect> figures;
+  for (const char* name : {"Scale 0", "Scale 50", "Scale 100", "Scale 150", "Scale 200", "Scale 250", "Speed", "Unit"}) {
+    ASSERT_NE(dial->Find(name), nullptr) << name;
+    const engine::Rect r = rectOf(name)->canvasRect();
+    for (engine::Vec2 corner : {r.min, r.max, engine::Vec2{r.min.x, r.max.y}, engine::Vec2{r.max.x, r.min.y}}) {
+      EXPECT_LT((corner - middle).Length(), face.width() * 0.49f) << name << " runs off the dial's face";
+    }
+    for (const engine::Rect& other : figures) {
+      const bool apart = r.max.x <= other.min.x || other.max.x <= r.min.x || r.max.y <= other.min.y || other.max.y <= r.min.y;
+      EXPECT_TRUE(apart) << name << " lies over another figure";
+    }
+    figures.push_back(r);
+  }
+
+  // Frozen time: the velocity set is the one read, with no physics step between.
+  w->time().timeScale = 0;
+  auto* body = car->GetComponent<engine::Rigidbody>();
+  const struct {
+    float kmh;
+    const char* shown;
+    const char* pointsAt;
+  } cases[] = {{0, "0", "Scale 0"}, {100, "100", "Scale 100"}, {150, "150", "Scale 150"}, {200, "200", "Scale 200"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    body->velocity = car->transform().forward() * (c.kmh / 3.6f);
+    w.Frames(1);
+    EXPECT_EQ(dial->Find("Speed")->GetComponent<engine::Text>()->text, c.shown);
+    const auto corners = rectOf("Needle")->canvasCorners();
+    const engine::Vec2 tip = (corners[0] + corners[1]) * 0.5f - middle;
+    const engine::Vec2 figure = rectOf(c.pointsAt)->canvasRect().center() - middle;
+    const float cosine = (tip.x * figure.x + tip.y * figure.y) / (tip.Length() * figure.Length());
+    EXPECT_GT(cosine, std::cos(3.0f * 3.14159265f / 180.0f)) << "the needle points off its figure";
+  }
+  body->velocity = car->transform().forward() * -5.0f;
+  w.Frames(1);
+  EXPECT_EQ(dial->Find("Speed")->GetComponent<engine::Text>()->text, "0") << "rolling backwards";
 }
 
 TEST_F(RaceScene, LeavingTheCourseEndsTheRaceWithTheEndMenu) {

@@ -126,14 +126,22 @@ TEST_F(ProgressTest, InitializeOpensLevelOneOnlyOnce) {
 
 struct UnlockCase {
   int level;
-  int unlocked;
+  int unlocked;  // kNeverSaved: the mode's count was never written
   int expected;
 };
+constexpr int kNeverSaved = -1;
 
 TEST_F(ProgressTest, UnlockingRaisesOnlyFromTheLastUnlockedLevel) {
-  const UnlockCase cases[] = {{3, 3, 4}, {2, 5, 5}, {10, 10, 10}, {1, 1, 2}, {9, 9, 10}};
+  // A count never written is a save whose level list was never shown (a level started
+  // from the command line): level 1 is open all the same.
+  const UnlockCase cases[] = {{3, 3, 4},           {2, 5, 5},           {10, 10, 10}, {1, 1, 2},
+                              {9, 9, 10},          {1, kNeverSaved, 2}, {2, kNeverSaved, 1}};
   for (const UnlockCase& c : cases) {
-    w.store().SetInt("MissionMode_1", c.unlocked);
+    if (c.unlocked == kNeverSaved) {
+      w.store().Delete("MissionMode_1");
+    } else {
+      w.store().SetInt("MissionMode_1", c.unlocked);
+    }
     UIController::SelectedLevel = c.level;
     LevelSelection::SetTotalUnlockLevels();
     EXPECT_EQ(LevelSelection::GetTotalUnlockLevels(), c.expected) << "level " << c.level;
