@@ -97,12 +97,16 @@ BenchmarkSummary Summarise(const std::vector<BenchmarkFrame>& frames, std::vecto
   s.loadsMs = std::move(loadsMs);
   s.peakMemoryMb = peakMemoryMb;
   for (std::size_t leg = 0; leg < legs.size(); ++leg) {
-    std::vector<double> legTimes;
+    std::vector<double> legTimes, threadCpu, processCpu;
     for (const BenchmarkFrame& f : frames) {
-      if (!f.loading && f.leg == leg) legTimes.push_back(f.milliseconds);
+      if (f.loading || f.leg != leg) continue;
+      legTimes.push_back(f.milliseconds);
+      threadCpu.push_back(f.threadCpuMilliseconds);
+      processCpu.push_back(f.processCpuMilliseconds);
     }
     if (legTimes.empty()) continue;
-    s.legs.push_back({legs[leg].look, legTimes.size(), Percentile(legTimes, 0.5), Percentile(legTimes, 0.99)});
+    s.legs.push_back({legs[leg].look, legTimes.size(), Percentile(legTimes, 0.5), Percentile(legTimes, 0.99),
+                      Percentile(threadCpu, 0.5), Percentile(processCpu, 0.5)});
   }
   return s;
 }
@@ -128,7 +132,9 @@ std::string BenchmarkSummary::ToJson() const {
       << ",\"median\":" << renderScaleMedian << "},\"legs\":[";
   for (std::size_t i = 0; i < legs.size(); ++i) {
     out << (i > 0 ? "," : "") << "{\"look\":\"" << legs[i].look << "\",\"frames\":" << legs[i].frames
-        << ",\"frame_ms\":{\"median\":" << legs[i].medianMs << ",\"p99\":" << legs[i].p99Ms << "}}";
+        << ",\"frame_ms\":{\"median\":" << legs[i].medianMs << ",\"p99\":" << legs[i].p99Ms
+        << "},\"cpu_ms_median\":{\"thread\":" << legs[i].threadCpuMedianMs
+        << ",\"process\":" << legs[i].processCpuMedianMs << "}}";
   }
   out << "]}";
   return out.str();

@@ -63,6 +63,10 @@ struct BenchmarkSummary {
     std::size_t frames = 0;
     double medianMs = 0;
     double p99Ms = 0;
+    /// CPU time of its median frame, the game's thread and the whole process, to set a
+    /// slow frame's beside.
+    double threadCpuMedianMs = 0;
+    double processCpuMedianMs = 0;
   };
 
   /// A frame over twice the median, and what it did, to tell a slow draw (submission)

@@ -122,6 +122,8 @@ TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian
   EXPECT_EQ(s.legs[1].look, limo::BenchmarkLegs()[2].look);
   EXPECT_DOUBLE_EQ(s.legs[1].medianMs, 15);
   EXPECT_DOUBLE_EQ(s.legs[1].p99Ms, 19);
+  EXPECT_DOUBLE_EQ(s.legs[0].threadCpuMedianMs, 5.5) << "half the median frame's 11 ms";
+  EXPECT_DOUBLE_EQ(s.legs[1].processCpuMedianMs, 30);
   const std::string json = s.ToJson();
   EXPECT_NE(json.find("\"frames_over_twice_median\":2"), std::string::npos) << json;
   EXPECT_NE(json.find("\"loads_ms\":[390.00]"), std::string::npos) << json;
@@ -131,7 +133,10 @@ TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian
                       "\"process_cpu_ms\":46.00,\"preempted\":5},{"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"frames\":2,\"frame_ms\":{\"median\":15.00,\"p99\":19.00}"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"frames\":2,\"frame_ms\":{\"median\":15.00,\"p99\":19.00},"
+                      "\"cpu_ms_median\":{\"thread\":7.50,\"process\":30.00}}"),
+            std::string::npos)
+      << json;
   EXPECT_EQ(json.find('\n'), std::string::npos) << "one line";
 }
 
