@@ -64,12 +64,18 @@ void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frust
         Vec3 nearest{Clamp(eye.x, part.boundsMin.x, part.boundsMax.x), Clamp(eye.y, part.boundsMin.y, part.boundsMax.y),
                      Clamp(eye.z, part.boundsMin.z, part.boundsMax.z)};
         float distance = Distance(eye, nearest);
-        if (!beyondReach(part.layer, distance)) staticParts_.push_back({batch.get(), i, distance});
+        if (!beyondReach(part.layer, distance)) {
+          staticParts_.push_back({batch.get(), i, distance, part.boundsMax.y < eye.y});
+        }
       }
     }
-    std::stable_sort(staticParts_.begin(), staticParts_.end(),
-                     [](const StaticPartDraw& a, const StaticPartDraw& b) { return a.distance < b.distance; });
+    std::stable_sort(staticParts_.begin(), staticParts_.end(), [](const StaticPartDraw& a, const StaticPartDraw& b) {
+      return a.belowEye != b.belowEye ? b.belowEye : a.distance < b.distance;
+    });
   }
+  groundBegin_ = static_cast<std::size_t>(
+      std::partition_point(staticParts_.begin(), staticParts_.end(), [](const StaticPartDraw& d) { return !d.belowEye; }) -
+      staticParts_.begin());
   // Batched renderers are not listed; without batching their batches' members are drawn
   // one by one.
   auto addLoose = [&](MeshRenderer& r) {

@@ -39,6 +39,9 @@ struct StaticPartDraw {
   std::size_t part = 0;
   /// Metres from the eye to the part's box (0 inside it).
   float distance = 0;
+  /// The part's box lies wholly below the eye: ground cover (roads, pavements, the
+  /// meadow), which can hide only what lies lower still.
+  bool belowEye = false;
 };
 
 class DrawList {
@@ -51,8 +54,14 @@ class DrawList {
   /// Opaque groups first, then the transparent ones.
   const std::vector<InstanceGroup>& groups() const { return groups_; }
   std::size_t transparentBegin() const { return transparentBegin_; }
-  /// Nearest first, so that hidden surfaces behind them are rejected before shading.
+  /// The parts that rise above the eye nearest first, then those wholly below it nearest
+  /// first, so that hidden surfaces are rejected by the depth test before they are
+  /// shaded: the ground under the buildings and behind them is drawn last. (The ground
+  /// spans the city, so by distance alone it came first from everywhere and every pixel
+  /// of it was shaded, then covered.)
   const std::vector<StaticPartDraw>& staticParts() const { return staticParts_; }
+  /// The index of the first static part below the eye (the size when there is none).
+  std::size_t groundBegin() const { return groundBegin_; }
   /// Renderers drawn from groups (static parts not counted).
   std::size_t instanceCount() const;
 
@@ -63,6 +72,7 @@ class DrawList {
   std::vector<InstanceGroup> groups_;
   std::size_t transparentBegin_ = 0;
   std::vector<StaticPartDraw> staticParts_;
+  std::size_t groundBegin_ = 0;
 };
 
 /// The radius of a sphere around a mesh's bounds placed by `model` (metres), and its

@@ -384,7 +384,8 @@ struct Renderer::Impl {
   void SetLights(GlProgram& program);
   // Sets the colours of `materials` as the palette of the mesh program in use.
   void SetPalette(const std::vector<std::shared_ptr<Material>>& materials);
-  void DrawStaticParts(bool transparent);
+  // Draws the opaque or the see-through parts among staticParts()[first, last).
+  void DrawStaticParts(bool transparent, std::size_t first, std::size_t last);
   void DrawGroups(std::size_t first, std::size_t last, std::size_t instanceBase);
   void DrawParticles(World& world, RenderRegistry& registry, const Camera& camera, const Mat4& viewProjection);
 };
@@ -760,19 +761,23 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
     SetLights(*program);
   }
 
-  DrawStaticParts(false);
+  const std::size_t groundBegin = drawList.groundBegin();
+  DrawStaticParts(false, 0, groundBegin);
   // The static city is most of the frame's triangles: handed to the rasteriser's threads
   // now, they shade it while this thread works out the rest of the frame, instead of
   // waiting idle for it until the frame is shown.
   glFlush();
   DrawGroups(0, drawList.transparentBegin(), 0);
+  // The ground after the cars on it: the road under them is turned away by the depth
+  // test instead of being shaded and then covered.
+  DrawStaticParts(false, groundBegin, drawList.staticParts().size());
   if (drawSky) {
     DrawSky(camera, *sky, aspect);
   }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawStaticParts(true);
+  DrawStaticParts(true, 0, drawList.staticParts().size());
   std::size_t base = 0;
   for (std::size_t i = 0; i < drawList.transparentBegin(); ++i) base += drawList.groups()[i].instances.size();
   DrawGroups(drawList.transparentBegin(), drawList.groups().size(), base);
@@ -883,12 +888,13 @@ void Renderer::Impl::SetPalette(const std::vector<std::shared_ptr<Material>>& ma
   glUniform4fv(meshProgram->Location("uPaletteEmission"), count, emissions);
 }
 
-void Renderer::Impl::DrawStaticParts(bool transparent) {
+void Renderer::Impl::DrawStaticParts(bool transparent, std::size_t first, std::size_t last) {
   // Static vertices are already in world space.
   meshProgram = staticProgram;
   meshProgram->Use();
   int sinceFlush = 0;
-  for (const StaticPartDraw& draw : drawList.staticParts()) {
+  for (std::size_t i = first; i < last; ++i) {
+    const StaticPartDraw& draw = drawList.staticParts()[i];
     const StaticMeshBatch::Part& part = draw.batch->parts()[draw.part];
     if (part.transparent != transparent) continue;
     // The city handed to the rasteriser's threads in pieces: they start shading the first

@@ -69,18 +69,23 @@ void StaticMeshBatch::Rebuild() {
   std::map<Key, std::size_t> partOf;
   parts_.clear();
   changed_ = false;
-  // The drawn members with their world boxes, the tallest first: within a part they hide
-  // what stands behind them, and the flat ground drawn after the buildings on it is
-  // mostly turned away by the depth test before it is shaded.
+  // The drawn members with their world boxes, in the order that lets them hide the most
+  // before it is shaded: first the faces without thickness (window panes just off their
+  // walls, marks on the ground), then the highest top first. A building hides what
+  // stands behind it, and a surface laid on another (a pavement on its kerb, a lawn on
+  // the pavement, a roof on its walls) hides the one beneath, so the surfaces drawn after
+  // them are mostly turned away by the depth test. (By height alone the thick kerb came
+  // before its pavement and every pavement pixel was shaded twice.)
   struct Drawn {
     Member* member;
     Vec3 low, high;
+    bool flat;  // thinner than kFlatMember on some side
   };
   std::vector<Drawn> drawn;
   for (Member& m : members_) {
     if (!m.renderer->isActiveAndEnabled()) continue;
     const Mesh& mesh = *m.renderer->drawnMesh();
-    Drawn d{&m, {}, {}};
+    Drawn d{&m, {}, {}, false};
     for (int corner = 0; corner < 8; ++corner) {
       Vec3 local{(corner & 1) != 0 ? mesh.boundsMax.x : mesh.boundsMin.x,
                  (corner & 2) != 0 ? mesh.boundsMax.y : mesh.boundsMin.y,
@@ -89,10 +94,14 @@ void StaticMeshBatch::Rebuild() {
       d.low = corner == 0 ? w : Min(d.low, w);
       d.high = corner == 0 ? w : Max(d.high, w);
     }
+    const Vec3 size = d.high - d.low;
+    d.flat = std::min({size.x, size.y, size.z}) < kFlatMember;
     drawn.push_back(d);
   }
   std::stable_sort(drawn.begin(), drawn.end(),
-                   [](const Drawn& a, const Drawn& b) { return a.high.y - a.low.y > b.high.y - b.low.y; });
+                   [](const Drawn& a, const Drawn& b) {
+                     return a.flat != b.flat ? a.flat : a.high.y > b.high.y;
+                   });
   for (const Drawn& d : drawn) {
     Member& m = *d.member;
     MeshRenderer& r = *m.renderer;

@@ -37,6 +37,10 @@ class StaticMeshBatch {
   /// metres on every side.
   static constexpr float kSmallCellSize = 64.0f;
   static constexpr float kSmallMember = 4.0f;
+  /// A member whose world box is thinner than this (metres) on some side is a face laid
+  /// on another surface (a pane, a mark): drawn first in its part, it hides what is
+  /// under it.
+  static constexpr float kFlatMember = 0.01f;
 
   /// Materials one opaque part draws at most (the shader's palette).
   static constexpr std::size_t kPaletteSize = 32;

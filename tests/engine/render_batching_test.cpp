@@ -158,7 +158,7 @@ TEST_F(BatchingTest, StaticHierarchiesAreCombinedInWorldSpaceWithTheirMaterialsI
   EXPECT_EQ(RenderRegistry::Of(world.world()).meshRenderers().held(), 1u) << "batched renderers are not walked";
   ASSERT_EQ(list.staticParts().size(), 1u);
   const StaticMeshBatch::Part& part = list.staticParts()[0].batch->parts()[list.staticParts()[0].part];
-  EXPECT_EQ(part.materials, (std::vector<std::shared_ptr<Material>>{red_, blue_}));
+  EXPECT_EQ(part.materials, (std::vector<std::shared_ptr<Material>>{blue_, red_})) << "the higher box first";
   EXPECT_EQ(part.vertices.size(), 11 * kCubeVertices);
   EXPECT_EQ(part.indices.size(), 11 * Mesh::Primitive(PrimitiveShape::Cube)->indices.size());
   EXPECT_EQ(part.vertices.front().material, 0);
@@ -196,17 +196,35 @@ TEST_F(BatchingTest, SeeThroughMaterialsKeepPartsOfTheirOwn) {
   EXPECT_EQ(batch.parts().size(), 1u);
 }
 
-// Tall members are drawn first in their part: flat ground drawn after the buildings on it
-// is turned away by the depth test instead of being shaded and then covered.
-TEST_F(BatchingTest, APartDrawsItsTallestMembersFirst) {
-  GameObject* city = world->CreateObject("City");
-  Box({0, 0, 30}, red_, city)->transform().SetLocalScale({20, 0.1f, 20});
-  Box({3, 5, 30}, blue_, city)->transform().SetLocalScale({2, 10, 2});
-  CombineStaticMeshes(*city);
-  const StaticMeshBatch::Part& part = RenderRegistry::Of(world.world()).batches().front()->parts().front();
-  ASSERT_EQ(part.vertices.size(), 2 * kCubeVertices);
-  EXPECT_EQ(part.materials[static_cast<std::size_t>(part.vertices.front().material)], blue_);
-  EXPECT_EQ(part.materials[static_cast<std::size_t>(part.vertices.back().material)], red_);
+// Within a part a face without thickness (a window pane) comes first, then the member
+// whose top is highest: a building hides the ground behind it, and a surface laid on
+// another hides the one beneath, so that the surface drawn after it is turned away by
+// the depth test instead of being shaded and then covered. A pavement on its kerb and a
+// pane on its wall are the cases that height alone got wrong.
+TEST_F(BatchingTest, APartDrawsWhatHidesTheOthersFirst) {
+  struct Case {
+    const char* what;
+    Vec3 secondAt, secondScale;  // the member beneath or behind, drawn second (red)
+    Vec3 firstAt, firstScale;    // the member on it or standing up, drawn first (blue)
+    PrimitiveShape firstShape = PrimitiveShape::Cube;
+  };
+  const Case cases[] = {
+      {"a building on the ground", {0, 0, 30}, {20, 0.1f, 20}, {3, 5, 30}, {2, 10, 2}},
+      {"a pavement on its thicker kerb", {0, 0.15f, 30}, {20, 0.3f, 20}, {0, 0.32f, 30}, {19.4f, 0.04f, 19.4f}},
+      {"a pane on its wall", {0, 5, 30}, {10, 10, 10}, {0, 5, 24.99f}, {4, 4, 1}, PrimitiveShape::Quad},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* city = world->CreateObject("City");
+    Box(c.secondAt, red_, city)->transform().SetLocalScale(c.secondScale);
+    Box(c.firstAt, blue_, city, c.firstShape)->transform().SetLocalScale(c.firstScale);
+    CombineStaticMeshes(*city);
+    const StaticMeshBatch::Part& part = RenderRegistry::Of(world.world()).batches().back()->parts().front();
+    EXPECT_EQ(part.materials[static_cast<std::size_t>(part.vertices.front().material)], blue_);
+    EXPECT_EQ(part.materials[static_cast<std::size_t>(part.vertices.back().material)], red_);
+    world->Destroy(city);
+    world.Frames(1);
+  }
 }
 
 TEST_F(BatchingTest, BatchesAreCutIntoCellsSoThatFarCellsAreSkipped) {
@@ -292,6 +310,30 @@ TEST_F(BatchingTest, StaticPartsInViewComeNearestFirst) {
     previous = d.distance;
   }
   EXPECT_NEAR(list_.staticParts()[0].distance, 19.5f, 1e-3f);
+}
+
+// From a street-level eye, the ground cover wholly below it (the meadow under the city,
+// a kerb) is drawn after every part that rises above the eye, however near it is: drawn
+// first, the ground under and behind the buildings would be shaded and then covered.
+TEST_F(BatchingTest, GroundBelowTheEyeIsDrawnAfterWhatRisesAboveIt) {
+  camera_->transform().SetPosition({0, 3, 0});
+  GameObject* city = world->CreateObject("City");
+  Box({0, 0, 0}, red_, city)->transform().SetLocalScale({1000, 0.2f, 1000});  // meadow, 2.9 m below
+  Box({0, 0.15f, 20}, red_, city)->transform().SetLocalScale({20, 0.3f, 20});  // kerb, 10 m off
+  Box({0, 10, 140}, blue_, city)->transform().SetLocalScale({10, 20, 10});    // building, 135 m off
+  Box({-40, 10, 300}, blue_, city)->transform().SetLocalScale({10, 20, 10});  // building, farther
+  CombineStaticMeshes(*city);
+  Build();
+  const std::vector<StaticPartDraw>& parts = list_.staticParts();
+  ASSERT_EQ(parts.size(), 4u);
+  EXPECT_EQ(list_.groundBegin(), 2u);
+  const bool belowEye[] = {false, false, true, true};
+  const float distance[] = {135, 297.1f, 2.9f, 10.4f};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(parts[i].belowEye, belowEye[i]);
+    EXPECT_NEAR(parts[i].distance, distance[i], 0.5f);
+  }
 }
 
 struct StaleCase {
