@@ -25,11 +25,13 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "game/gameplay/autopilot.h"
+#include "game/gameplay/kov_ingame_ui_control.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/race_autopilot.h"
 #include "game/gameplay/race_course.h"
 #include "game/gameplay/race_ghost.h"
+#include "game/gameplay/race_report.h"
 #include "game/gameplay/run_report.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/coin_keys.h"
@@ -240,6 +242,9 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
   };
   bool endShot = false;
   engine::Ref<limo::UIManager> ui;
+  // A race's scene has no UI manager; its overlay is kept instead, so that each frame
+  // does not search the whole scene for a UI manager again.
+  engine::Ref<limo::Kov_IngameUiControl> race;
   std::unique_ptr<limo::Soak> soak;  // made once the starting scene is known
   app.afterFrame = [&](engine::World& world) {
     if (!started) return false;
@@ -247,8 +252,12 @@ int Run(limo::Options options, const std::filesystem::path& content, engine::Sto
     if (soak) soak->AfterFrame(world);
     if (options.autopilot) driveWithAutopilot(world);
     if (!options.untilEnd) return true;
-    if (!ui) ui = world.FindObjectOfType<limo::UIManager>();
-    if (!limo::RunHasEnded(world, ui.get())) return true;
+    if (race && !race->gameObject().activeInHierarchy()) race = nullptr;
+    if (!ui && !race) {
+      ui = world.FindObjectOfType<limo::UIManager>();
+      if (!ui) race = limo::RaceOverlay(world);
+    }
+    if (race ? !limo::RaceHasEnded(*race) : !limo::RunHasEnded(world, ui.get())) return true;
     // A run stopped at its end screen draws its screenshot in one more frame.
     if (!options.screenshotPath.empty() && !endShot) {
       engine::Screenshot::Capture(options.screenshotPath);

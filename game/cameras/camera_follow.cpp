@@ -20,7 +20,12 @@ void CameraFollow::Start() {
 }
 
 void CameraFollow::LateUpdate() {
-  targetTrans = world()->FindWithTag(tags::kPlayer);
+  // The player's vehicle is looked for again only once it is gone, put away or no longer
+  // the player's: a search walks the whole scene, which at every frame was half the time
+  // of a race.
+  if (!targetTrans || !targetTrans->activeInHierarchy() || targetTrans->tag != tags::kPlayer) {
+    targetTrans = world()->FindWithTag(tags::kPlayer);
+  }
   if (!targetTrans) return;
   engine::Transform& target = targetTrans->transform();
   const engine::Input& input = engine::Input::Of(*world());

@@ -44,7 +44,9 @@ void RaceCoin::Update() {
     world()->Destroy(&gameObject());
     return;
   }
-  if (!flying_ && distance <= MagnetReach()) flying_ = true;
+  // The saved magnet level is read only within the top level's reach: a read of the
+  // settings file by every coin at every frame was a fifth of a race's time.
+  if (!flying_ && distance <= kMagnetReach[kTopLevel] && distance <= MagnetReach()) flying_ = true;
   if (flying_) {
     // Faster than the car, however fast it goes.
     const auto* body = car->GetComponent<engine::Rigidbody>();

@@ -49,7 +49,10 @@ void Loading::Update() {
 }
 
 void Loading::LevelNoHeadingUpdateUI() {
-  if (levelNo) levelNo->SetText(UIController::LevelTitle(UIController::SelectedMissionMode, UIController::SelectedLevel));
+  if (!levelNo) return;
+  levelNo->SetText(Constants::gameMode == GameMode::Free
+                       ? std::string(kFreeRoamHeading)
+                       : UIController::LevelTitle(UIController::SelectedMissionMode, UIController::SelectedLevel));
 }
 
 void Loading::ContinueBtnClicked() {

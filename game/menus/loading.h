@@ -24,6 +24,9 @@ class Loading : public engine::Behaviour {
   static constexpr float kFillPerFrame = 0.01f;
   /// Scaled seconds between the continue press and the load.
   static constexpr float kContinueDelay = 0.1f;
+  /// The heading in free mode, which plays no level and draws day, night or rain at
+  /// random: a level's title there would name the wrong thing.
+  static constexpr const char* kFreeRoamHeading = "Roam the city";
 
   engine::Ref<engine::Image> ProgressBarSlider;
   /// Around the bar; hidden when the bar is full.
@@ -40,7 +43,7 @@ class Loading : public engine::Behaviour {
   void Start() override;
   void Update() override;
 
-  /// "Day · Level 7" for level 7 of mission mode 1.
+  /// "Day · Level 7" for level 7 of mission mode 1; kFreeRoamHeading in free mode.
   void LevelNoHeadingUpdateUI();
   /// Loads "GamePlaynew" a moment later.
   void ContinueBtnClicked();

@@ -19,9 +19,9 @@ namespace {
 /// Seconds taken off the clock at each tick of the countdown.
 constexpr float kTick = 1.0f;
 /// A continue tops the clock up only below this many seconds left...
-constexpr float kResumeThreshold = 10.0f;
+constexpr float kClockResumeThreshold = 10.0f;
 /// ...and then to the limit minus this many.
-constexpr float kResumePenalty = 20.0f;
+constexpr float kClockResumePenalty = 20.0f;
 /// Scaled seconds "GO!" stays up once the clock has started.
 constexpr float kGoShown = 0.8f;
 
@@ -111,7 +111,7 @@ void TimeManage::ResumeTime() {
 }
 
 float TimeManage::resumedTime() const {
-  return remainingTime < kResumeThreshold ? totalTime - kResumePenalty : remainingTime;
+  return remainingTime < kClockResumeThreshold ? totalTime - kClockResumePenalty : remainingTime;
 }
 
 void TimeManage::RestTime(float newTime) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace citygen {
 namespace {
@@ -18,34 +19,46 @@ std::string Scalar(const Json& v) {
   return NumberText(v.get<double>());
 }
 
-/// The value on one line.
-std::string Inline(const Json& v) {
-  if (v.is_object()) {
-    if (v.empty()) return "{}";
-    std::string out = "{";
+/// Appends the value on one line to `out`. False, with `out` cut short, as soon as `out`
+/// is longer than `limit`: a tree too wide for its line is not written out whole at each
+/// level it is tried at, which made writing a large scene quadratic in its depth.
+bool AppendInline(const Json& v, long limit, std::string& out) {
+  if (v.is_object() && !v.empty()) {
+    out += '{';
     bool first = true;
     for (const auto& [key, member] : v.items()) {
       if (!first) out += ", ";
       first = false;
-      out += StringText(key) + ": " + Inline(member);
+      out += StringText(key) + ": ";
+      if (!AppendInline(member, limit, out)) return false;
     }
-    return out + "}";
-  }
-  if (v.is_array()) {
-    if (v.empty()) return "[]";
-    std::string out = "[";
+    out += '}';
+  } else if (v.is_array() && !v.empty()) {
+    out += '[';
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (i > 0) out += ", ";
-      out += Inline(v[i]);
+      if (!AppendInline(v[i], limit, out)) return false;
     }
-    return out + "]";
+    out += ']';
+  } else if (v.is_object()) {
+    out += "{}";
+  } else if (v.is_array()) {
+    out += "[]";
+  } else {
+    out += Scalar(v);
   }
-  return Scalar(v);
+  return static_cast<long>(out.size()) <= limit;
 }
 
+/// A value goes on one line when it fits in the `width - used` columns left of it (a
+/// scalar or an empty container always does).
 void Write(const Json& v, int indent, int used, int width, std::string& out) {
-  std::string line = Inline(v);
-  if (static_cast<int>(line.size()) + used <= width || !(v.is_object() || v.is_array()) || v.empty()) {
+  if (!(v.is_object() || v.is_array()) || v.empty()) {
+    AppendInline(v, std::numeric_limits<long>::max(), out);
+    return;
+  }
+  std::string line;
+  if (AppendInline(v, width - used, line)) {
     out += line;
     return;
   }

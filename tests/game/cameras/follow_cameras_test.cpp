@@ -105,6 +105,30 @@ TEST_F(CameraFollowTest, FollowsWhicheverObjectIsTaggedPlayerEachFrame) {
   ExpectNear(camera->transform().position(), Vec3{-20, 0, 0} - kOffset);
 }
 
+// The camera keeps its vehicle between frames; it hands over to the next player object
+// only once that vehicle is put away or destroyed.
+TEST_F(CameraFollowTest, AVehiclePutAwayOrDestroyedHandsTheCameraToTheNextPlayer) {
+  engine::GameObject* other = w->CreateObject("Other Limo");
+  other->tag = "Player";
+  other->transform().SetPosition({-20, 0, 0});
+  w.Frames(1);
+  EXPECT_EQ(rig->targetTrans.get(), vehicle);
+
+  vehicle->SetActive(false);
+  w.Frames(1);
+  EXPECT_EQ(rig->targetTrans.get(), other);
+  ExpectNear(camera->transform().position(), Vec3{-20, 0, 0} - kOffset);
+
+  vehicle->SetActive(true);
+  w.Frames(1);
+  EXPECT_EQ(rig->targetTrans.get(), other) << "the camera stays on the vehicle it follows";
+
+  w->DestroyImmediate(other);
+  w.Frames(1);
+  EXPECT_EQ(rig->targetTrans.get(), vehicle);
+  ExpectNear(camera->transform().position(), Vec3{0, 0, 10} - kOffset);
+}
+
 TEST(CameraFollow, WithoutATargetInTheSceneTheOffsetIsMeasuredFromThePlayer) {
   TestWorld w;
   engine::GameObject* vehicle = w->CreateObject("Limo");

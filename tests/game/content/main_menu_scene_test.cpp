@@ -41,6 +41,7 @@
 #include "game/menus/control_selection.h"
 #include "game/menus/daily_bonus.h"
 #include "game/menus/level_selection_screen.h"
+#include "game/menus/loading.h"
 #include "game/menus/main_menu_screens.h"
 #include "game/menus/player_selection.h"
 #include "game/menus/main_menu_pop_up.h"
@@ -418,6 +419,10 @@ TEST_F(MainMenuScene, FreeRideGoesFromTheHubToFreeModeInTheChosenLimousine) {
   ASSERT_TRUE(Shown("Showroom/Limo_Police_Display"));
   Tap("Canvas/Vehicle Selection/Continue");
   ASSERT_TRUE(Shown("Canvas/Loading"));
+  // No level to name: the city is drawn by day, at night or in the rain at random.
+  EXPECT_TRUE(Shown("Canvas/Loading/Free Roam"));
+  EXPECT_FALSE(Shown("Canvas/Loading/Career"));
+  EXPECT_EQ(TextOf("Canvas/Loading/Level"), limo::Loading::kFreeRoamHeading);
   w.Frames(110);
   Tap("Canvas/Loading/Continue");
   w.Seconds(0.5f);

@@ -104,6 +104,7 @@ class LoadingPanelTest : public SceneFlowTest {
   engine::Image* bar = nullptr;
 };
 
+// Free mode plays no level: its heading names none.
 TEST_F(LoadingPanelTest, ShowsTheModesDecorationAndTheLevelNumber) {
   for (limo::GameMode mode : {limo::GameMode::Free, limo::GameMode::Career}) {
     Show(mode);
@@ -111,7 +112,7 @@ TEST_F(LoadingPanelTest, ShowsTheModesDecorationAndTheLevelNumber) {
     const bool free = mode == limo::GameMode::Free;
     EXPECT_EQ(panel->freemode->activeSelf(), free);
     EXPECT_EQ(panel->careerMode->activeSelf(), !free);
-    EXPECT_EQ(panel->levelNo->text, "Day \u00b7 Level 7");
+    EXPECT_EQ(panel->levelNo->text, free ? limo::Loading::kFreeRoamHeading : "Day \u00b7 Level 7");
   }
 }
 
