@@ -5,7 +5,8 @@
 //   - GameplayFrame: the real gameplay scene at 1280 × 720 and full resolution, career
 //     level 1 and level 10 of a mission mode (1 day, 2 night, 3 rain), the autopilot
 //     driving its first ten seconds; the median and 99th-percentile frame (drawn to
-//     the end with glFinish) and the draws per frame, median and most;
+//     the end with glFinish), the draws per frame, median and most, and the median
+//     triangles per frame;
 //   - HudFrame: the same scene's level 1 with its cameras off, so that the frame is the
 //     driving screen's canvas alone over a cleared target.
 // Each reports `cpu_ms`: CPU time of the whole process (the rasteriser's threads with
@@ -173,11 +174,12 @@ void TimeGameplayFrames(benchmark::State& state, int level, int mission, bool ca
     for (engine::Camera* camera : engine::Camera::AllCameras(run.world())) camera->SetEnabled(false);
   }
   std::vector<double> milliseconds;
-  std::vector<int> draws;
+  std::vector<int> draws, triangles;
   const double cpuStart = ProcessCpuMilliseconds();
   window.TimeFrames(state, run.world(), renderer, [&](double ms) {
     milliseconds.push_back(ms);
     draws.push_back(renderer.stats().drawCalls);
+    triangles.push_back(renderer.stats().triangles);
   });
   const double cpu = ProcessCpuMilliseconds() - cpuStart;
   engine::Screen::SetAutoRenderScale(autoScale);
@@ -186,6 +188,7 @@ void TimeGameplayFrames(benchmark::State& state, int level, int mission, bool ca
   state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
   state.counters["draws_median"] = Percentile(draws, 0.5);
   state.counters["draws_max"] = draws.empty() ? 0 : *std::max_element(draws.begin(), draws.end());
+  state.counters["triangles_median"] = Percentile(triangles, 0.5);
 }
 void BM_GameplayFrame(benchmark::State& state) {
   TimeGameplayFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);

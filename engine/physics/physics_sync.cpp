@@ -370,7 +370,9 @@ void PhysicsWorld::Impl::WriteWheels(BodyRecord& b, float dt) {
     wc.compression = Clamp01(1.0f - ray.m_suspensionLength / info.m_suspensionRestLength1);
     wc.skid = ray.m_isInContact ? Clamp01(1.0f - info.m_skidInfo) : 0.0f;
     if (GameObject* model = wc.visual.get()) {
-      Quat mount = wc.transform().rotation();
+      // The mount's world rotation from the chassis' pose and the mount read before the
+      // step: asking the wheel's transform would work out its whole world placement again.
+      Quat mount = b.pose.rotation * b.wheels[i]->mount.rotation;
       model->transform().SetPosition(wc.wheelPosition);
       model->transform().SetRotation(mount * Quat::AngleAxis(wc.steerAngle, Vec3::Up()) *
                                      Quat::AngleAxis(wc.spinAngle, Vec3::Right()));

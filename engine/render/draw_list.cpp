@@ -65,7 +65,8 @@ void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frust
                      Clamp(eye.z, part.boundsMin.z, part.boundsMax.z)};
         float distance = Distance(eye, nearest);
         if (!beyondReach(part.layer, distance)) {
-          staticParts_.push_back({batch.get(), i, distance, part.boundsMax.y < eye.y});
+          const bool far = !part.farIndices.empty() && distance > StaticMeshBatch::kFarDistance;
+          staticParts_.push_back({batch.get(), i, distance, part.boundsMax.y < eye.y, far});
         }
       }
     }

@@ -42,6 +42,9 @@ struct StaticPartDraw {
   /// The part's box lies wholly below the eye: ground cover (roads, pavements, the
   /// meadow), which can hide only what lies lower still.
   bool belowEye = false;
+  /// Drawn with the part's far triangles (Part::farIndices): it has some and it is
+  /// farther than StaticMeshBatch::kFarDistance.
+  bool far = false;
 };
 
 class DrawList {

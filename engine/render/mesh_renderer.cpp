@@ -8,7 +8,10 @@ namespace engine {
 LIMO_REGISTER(MeshRenderer)
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
-  t.Field("shape", &MeshRenderer::shape).Field("mesh", &MeshRenderer::mesh).Field("material", &MeshRenderer::material);
+  t.Field("shape", &MeshRenderer::shape)
+      .Field("mesh", &MeshRenderer::mesh)
+      .Field("farMesh", &MeshRenderer::farMesh)
+      .Field("material", &MeshRenderer::material);
 }
 
 // A renderer combined before it awoke is drawn by its batch and never listed.

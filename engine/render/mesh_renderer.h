@@ -21,12 +21,17 @@ class MeshRenderer : public Behaviour {
   MeshRenderer() = default;
   /// A copy draws the same mesh and material but belongs to no static batch.
   MeshRenderer(const MeshRenderer& other)
-      : Behaviour(other), shape(other.shape), mesh(other.mesh), material(other.material) {}
+      : Behaviour(other), shape(other.shape), mesh(other.mesh), farMesh(other.farMesh), material(other.material) {}
 
   /// The built-in shape drawn while `mesh` is null.
   PrimitiveShape shape = PrimitiveShape::Cube;
   /// A mesh asset; when set it is drawn instead of `shape`.
   std::shared_ptr<Mesh> mesh;
+  /// A simpler mesh of the same shape, drawn instead by a static batch whose part is
+  /// farther from the camera than StaticMeshBatch::kFarDistance (a tree crown far off
+  /// needs a fraction of the triangles of one beside the road). Null draws the same mesh
+  /// at every distance. Read when the batch is built.
+  std::shared_ptr<Mesh> farMesh;
   /// Null draws the built-in default material.
   std::shared_ptr<Material> material;
 

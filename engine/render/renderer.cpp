@@ -253,7 +253,8 @@ struct MeshBuffers {
 
 struct PartBuffers {
   GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei indexCount = 0;
+  // The index buffer holds the part's triangles, then its far triangles.
+  GLsizei indexCount = 0, farIndexCount = 0;
 };
 
 struct BatchBuffers {
@@ -577,7 +578,14 @@ BatchBuffers& Renderer::Impl::BuffersFor(const StaticMeshBatch& batch) {
   for (const StaticMeshBatch::Part& part : batch.parts()) {
     PartBuffers p;
     p.indexCount = static_cast<GLsizei>(part.indices.size());
-    UploadGeometry(part.vertices, part.indices, p.vao, p.vbo, p.ibo);
+    p.farIndexCount = static_cast<GLsizei>(part.farIndices.size());
+    if (part.farIndices.empty()) {
+      UploadGeometry(part.vertices, part.indices, p.vao, p.vbo, p.ibo);
+    } else {
+      std::vector<std::uint32_t> both = part.indices;
+      both.insert(both.end(), part.farIndices.begin(), part.farIndices.end());
+      UploadGeometry(part.vertices, both, p.vao, p.vbo, p.ibo);
+    }
     glBindVertexArray(0);
     b.parts.push_back(p);
   }
@@ -909,10 +917,12 @@ void Renderer::Impl::DrawStaticParts(bool transparent, std::size_t first, std::s
     const PartBuffers& p = buffers.parts[draw.part];
     SetPalette(part.materials);
     glBindVertexArray(p.vao);
-    glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr);
+    const GLsizei count = draw.far ? p.farIndexCount : p.indexCount;
+    const std::size_t first = draw.far ? static_cast<std::size_t>(p.indexCount) : 0;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
     ++stats.drawCalls;
     ++stats.staticParts;
-    stats.triangles += p.indexCount / 3;
+    stats.triangles += count / 3;
   }
   glBindVertexArray(0);
 }

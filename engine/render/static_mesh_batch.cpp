@@ -68,6 +68,7 @@ void StaticMeshBatch::Rebuild() {
   using Key = std::tuple<const Material*, int, Size, int, int>;
   std::map<Key, std::size_t> partOf;
   parts_.clear();
+  std::vector<bool> hasFar;  // by part: a member has a far mesh
   changed_ = false;
   // The drawn members with their world boxes, in the order that lets them hide the most
   // before it is shaded: first the faces without thickness (window panes just off their
@@ -130,6 +131,7 @@ void StaticMeshBatch::Rebuild() {
       }
     }
     if (added) {
+      hasFar.push_back(false);
       parts_.emplace_back();
       parts_.back().transparent = transparent;
       parts_.back().layer = m.layer;
@@ -138,15 +140,31 @@ void StaticMeshBatch::Rebuild() {
     auto slot = std::find(part.materials.begin(), part.materials.end(), material);
     if (slot == part.materials.end()) slot = part.materials.insert(slot, material);
     const auto index = static_cast<float>(slot - part.materials.begin());
-    auto base = static_cast<std::uint32_t>(part.vertices.size());
-    for (const MeshVertex& v : mesh->vertices) {
-      Vertex w{m.localToWorld.TransformPoint(v.position), TransformNormal(m.localToWorld, v.normal), index};
-      if (part.vertices.empty()) part.boundsMin = part.boundsMax = w.position;
-      part.boundsMin = Min(part.boundsMin, w.position);
-      part.boundsMax = Max(part.boundsMax, w.position);
-      part.vertices.push_back(w);
-    }
+    // Appends `from`'s vertices placed in the world; returns the index of the first.
+    auto place = [&](const Mesh& from) {
+      auto base = static_cast<std::uint32_t>(part.vertices.size());
+      for (const MeshVertex& v : from.vertices) {
+        Vertex w{m.localToWorld.TransformPoint(v.position), TransformNormal(m.localToWorld, v.normal), index};
+        if (part.vertices.empty()) part.boundsMin = part.boundsMax = w.position;
+        part.boundsMin = Min(part.boundsMin, w.position);
+        part.boundsMax = Max(part.boundsMax, w.position);
+        part.vertices.push_back(w);
+      }
+      return base;
+    };
+    const std::uint32_t base = place(*mesh);
     for (std::uint32_t i : mesh->indices) part.indices.push_back(base + i);
+    const Mesh* far = r.farMesh != nullptr && r.farMesh != mesh ? r.farMesh.get() : nullptr;
+    if (far != nullptr) {
+      hasFar[it->second] = true;
+      const std::uint32_t farBase = place(*far);
+      for (std::uint32_t i : far->indices) part.farIndices.push_back(farBase + i);
+    } else {
+      for (std::uint32_t i : mesh->indices) part.farIndices.push_back(base + i);
+    }
+  }
+  for (std::size_t p = 0; p < parts_.size(); ++p) {
+    if (!hasFar[p]) parts_[p].farIndices.clear();
   }
   // Unique across all batches: the renderer keys its buffers by batch address, which a
   // new batch may reuse after an old one is gone.

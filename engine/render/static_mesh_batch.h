@@ -42,6 +42,11 @@ class StaticMeshBatch {
   /// under it.
   static constexpr float kFlatMember = 0.01f;
 
+  /// Metres from the camera to a part's box beyond which the part draws its members'
+  /// far meshes (MeshRenderer::farMesh). At this distance a tree's crown is about 20
+  /// pixels tall in a 720-pixel view, where the far mesh's outline looks the same.
+  static constexpr float kFarDistance = 100.0f;
+
   /// Materials one opaque part draws at most (the shader's palette).
   static constexpr std::size_t kPaletteSize = 32;
 
@@ -62,6 +67,10 @@ class StaticMeshBatch {
     /// World-space vertices and their triangles.
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    /// The triangles drawn beyond kFarDistance: each member's far mesh where it has one,
+    /// else its own triangles. Empty when no member has a far mesh (`indices` serve at
+    /// every distance).
+    std::vector<std::uint32_t> farIndices;
     Vec3 boundsMin{};
     Vec3 boundsMax{};
   };

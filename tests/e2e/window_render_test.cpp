@@ -659,6 +659,39 @@ TEST_F(WindowRenderTest, BatchingDrawsTheSamePictureWithFarFewerDraws) {
   EXPECT_EQ(batched.instances, 50);
 }
 
+// A static crown far off is drawn with its far mesh, a cube here so that the picture
+// tells them apart: the corners of the crown's square are filled, which a sphere leaves
+// to the sky. Near, it is the sphere.
+TEST_F(WindowRenderTest, AStaticMeshFarOffIsDrawnWithItsFarMesh) {
+  const Color leaves{0.1f, 0.5f, 0.1f};
+  struct Case {
+    float distance;
+    bool cornerFilled;
+  };
+  for (const Case c : {Case{60, false}, Case{2.5f * engine::StaticMeshBatch::kFarDistance, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.distance << " m off");
+    const float side = c.distance / 4;  // a quarter of the distance: 78 pixels across
+    engine::RenderedImage image = Shoot([&](engine::World& world) {
+      AddCamera(world, TestSky());
+      engine::GameObject* tree = world.CreateObject("Tree");
+      engine::GameObject* crown = world.CreateObject("Crown", tree);
+      crown->transform().SetPosition({0, 1.5f, c.distance});
+      crown->transform().SetLocalScale({side, side, side});
+      auto* r = crown->AddComponent<engine::MeshRenderer>();
+      r->mesh = engine::Mesh::Primitive(engine::PrimitiveShape::Sphere);
+      r->farMesh = engine::Mesh::Primitive(engine::PrimitiveShape::Cube);
+      r->material = engine::Material::Solid(leaves, "Leaves");
+      r->material->unlit = true;
+      engine::CombineStaticMeshes(*tree);
+    });
+    ASSERT_FALSE(image.pixels.empty());
+    const int half = static_cast<int>(0.5f * side / c.distance * (kRenderHeight / 2) / std::tan(30.0f * engine::kDegToRad));
+    const int x = kRenderWidth / 2, y = kRenderHeight / 2, corner = half * 4 / 5;
+    EXPECT_LE(ColorDistance(image.PixelAt(x, y), leaves), 2) << "the middle of the crown";
+    EXPECT_EQ(ColorDistance(image.PixelAt(x + corner, y - corner), leaves) <= 2, c.cornerFilled) << "a corner";
+  }
+}
+
 // Asks for a screenshot from game code, as the developer screenshot key does.
 class ShotKey : public engine::Behaviour {
   LIMO_COMPONENT(ShotKey, engine::Behaviour);

@@ -237,6 +237,8 @@ TEST_F(PhysicsVehicle, AFrozenVehicleStillFeelsTheGround) {
 }
 
 TEST_F(PhysicsVehicle, WheelModelsFollowTheWheelsAndSpinWhenRolling) {
+  // Turned to face +X: a model must turn with the chassis it hangs from.
+  road_.car->transform().SetRotation(engine::Quat::AngleAxis(90, Vec3::Up()));
   std::vector<GameObject*> models;
   for (WheelCollider* w : road_.wheels) {
     GameObject* model = road_.world.CreateObject("Tyre", &w->gameObject());
@@ -256,7 +258,9 @@ TEST_F(PhysicsVehicle, WheelModelsFollowTheWheelsAndSpinWhenRolling) {
   EXPECT_GT(front->rpm, 10.0f);
   // The model's axle turns with the steered wheel: a wheel turned left has its right
   // side swung forwards.
-  EXPECT_GT(road_.car->transform().InverseTransformDirection(models[0]->transform().right()).z, 0.1f);
+  Vec3 axle = road_.car->transform().InverseTransformDirection(models[0]->transform().right());
+  EXPECT_GT(axle.z, 0.1f);
+  EXPECT_LT((axle - engine::Quat::AngleAxis(front->steerAngle, Vec3::Up()) * Vec3::Right()).Length(), 0.02f);
 }
 
 /// Drives a limousine, a traffic car on a loop and a loose crate for `steps` steps with

@@ -336,6 +336,45 @@ TEST_F(BatchingTest, GroundBelowTheEyeIsDrawnAfterWhatRisesAboveIt) {
   }
 }
 
+// A member with a far mesh puts both in its part: a part farther than kFarDistance draws
+// the far triangles, its other members' own triangles with them; a part of members
+// without far meshes has none and draws its triangles at every distance.
+TEST_F(BatchingTest, PartsFarOffDrawTheirMembersFarMeshes) {
+  const std::shared_ptr<Mesh> sphere = Mesh::Primitive(PrimitiveShape::Sphere);
+  const std::shared_ptr<Mesh> cube = Mesh::Primitive(PrimitiveShape::Cube);
+  struct Case {
+    float z;
+    bool withFarMesh, drawnFar;
+  };
+  const Case cases[] = {{30, true, false}, {30 + 2 * StaticMeshBatch::kCellSize, true, true},
+                        {30 + 4 * StaticMeshBatch::kCellSize, false, false}};
+  GameObject* city = world->CreateObject("City");
+  for (const Case& c : cases) {
+    MeshRenderer* crown = Box({0, 0, c.z}, red_, city);
+    crown->transform().SetLocalScale({6, 6, 6});
+    crown->mesh = sphere;
+    if (c.withFarMesh) crown->farMesh = cube;
+    Box({0, 0, c.z + 8}, blue_, city)->transform().SetLocalScale({6, 6, 6});
+  }
+  CombineStaticMeshes(*city);
+  Build();
+  ASSERT_EQ(list_.staticParts().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(::testing::Message() << "a part " << c.z << " m off");
+    const StaticPartDraw& draw = list_.staticParts()[i];
+    const StaticMeshBatch::Part& part = draw.batch->parts()[draw.part];
+    EXPECT_EQ(draw.far, c.drawnFar);
+    EXPECT_EQ(part.indices.size(), sphere->indices.size() + cube->indices.size());
+    EXPECT_EQ(part.farIndices.size(), c.withFarMesh ? 2 * cube->indices.size() : 0u);
+    // The far triangles are the crown's cube (placed like the crown) and the other box.
+    for (std::uint32_t v : part.farIndices) {
+      EXPECT_LT(std::abs(part.vertices[v].position.x), 3.01f);
+      EXPECT_NEAR(std::abs(part.vertices[v].position.y), 3, 0.01f);
+    }
+  }
+}
+
 struct StaleCase {
   friend void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.what; }
   const char* what;

@@ -5,6 +5,7 @@
 
 #include "game/progress/names.h"
 #include "tools/citygen/city_plan.h"
+#include "tools/citygen/low_poly_meshes.h"
 
 namespace citygen {
 namespace {
@@ -122,9 +123,9 @@ Piece BuildingLow() {
 
 Piece Tree() {
   SceneObject root = Collider(SceneObject::Named("Tree"), {0.5, 3, 0.5}, {0, 1.5, 0});
-  root.Child(MeshShape("Trunk", "Cylinder_Low", "TreeBark", {0, 1.25, 0}, {0.35, 1.25, 0.35}));
-  root.Child(MeshShape("Crown", "Sphere_Low", "TreeLeaves", {0, 3.6, 0}, {3.2, 3.0, 3.2}));
-  root.Child(MeshShape("Crown Top", "Sphere_Low", "TreeLeavesLight", {0.3, 4.7, -0.2}, {2.0, 1.8, 2.0}));
+  root.Child(MeshShape("Trunk", kCylinderLow, kCylinderFar, "TreeBark", {0, 1.25, 0}, {0.35, 1.25, 0.35}));
+  root.Child(MeshShape("Crown", kSphereLow, kSphereFar, "TreeLeaves", {0, 3.6, 0}, {3.2, 3.0, 3.2}));
+  root.Child(MeshShape("Crown Top", kSphereLow, kSphereFar, "TreeLeavesLight", {0.3, 4.7, -0.2}, {2.0, 1.8, 2.0}));
   return {"Tree", "A park tree, 5.6 m tall; its trunk stops cars.", root};
 }
 
@@ -139,15 +140,15 @@ Piece Bench() {
 
 Piece Bin() {
   SceneObject root = Collider(SceneObject::Named("Bin"), {0.55, 1, 0.55}, {0, 0.5, 0});
-  root.Child(Prop(MeshShape("Can", "Cylinder_Low", "BinGreen", {0, 0.45, 0}, {0.5, 0.45, 0.5})));
-  root.Child(Prop(MeshShape("Lid", "Cylinder_Low", "MetalDark", {0, 0.92, 0}, {0.56, 0.03, 0.56})));
+  root.Child(Prop(MeshShape("Can", kCylinderLow, kCylinderFar, "BinGreen", {0, 0.45, 0}, {0.5, 0.45, 0.5})));
+  root.Child(Prop(MeshShape("Lid", kCylinderLow, kCylinderFar, "MetalDark", {0, 0.92, 0}, {0.56, 0.03, 0.56})));
   return {"Bin", "A litter bin.", root};
 }
 
 Piece Hydrant() {
   SceneObject root = Collider(SceneObject::Named("Hydrant"), {0.4, 0.85, 0.4}, {0, 0.425, 0});
-  root.Child(Prop(MeshShape("Barrel", "Cylinder_Low", "HydrantRed", {0, 0.35, 0}, {0.3, 0.35, 0.3})));
-  root.Child(Prop(MeshShape("Cap", "Sphere_Low", "HydrantRed", {0, 0.72, 0}, {0.32, 0.3, 0.32})));
+  root.Child(Prop(MeshShape("Barrel", kCylinderLow, kCylinderFar, "HydrantRed", {0, 0.35, 0}, {0.3, 0.35, 0.3})));
+  root.Child(Prop(MeshShape("Cap", kSphereLow, kSphereFar, "HydrantRed", {0, 0.72, 0}, {0.32, 0.3, 0.32})));
   root.Child(Prop(Shape("Outlets", "Cube", "HydrantRed", {0, 0.5, 0}, {0.5, 0.1, 0.12})));
   return {"Hydrant", "A fire hydrant.", root};
 }
@@ -165,7 +166,7 @@ Piece BusStop() {
 
 Piece StreetLight() {
   SceneObject root = Collider(SceneObject::Named("Street_Light"), {0.3, 7, 0.3}, {0, 3.5, 0});
-  root.Child(MeshShape("Pole", "Cylinder_Low", "MetalDark", {0, 3.5, 0}, {0.18, 3.5, 0.18}));
+  root.Child(MeshShape("Pole", kCylinderLow, kCylinderFar, "MetalDark", {0, 3.5, 0}, {0.18, 3.5, 0.18}));
   root.Child(Shape("Arm", "Cube", "MetalDark", {0, 6.95, 0.85}, {0.12, 0.12, 1.8}));
   root.Child(Shape("Lamp", "Cube", "LampGlow", {0, 6.82, 1.6}, {0.45, 0.14, 0.8}));
   // The pool of light on the road below the lamp: two discs just above the road (the

@@ -13,6 +13,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kSegments = 12;
 // From pole to pole of the sphere: even, so that one ring runs round the equator.
 constexpr int kRings = 6;
+// The far meshes, drawn where a static batch is seen from 100 m and more: there a tree's
+// crown is some 20 pixels tall and 8 segments look as round as 12.
+constexpr int kFarSegments = 8;
+constexpr int kFarRings = 4;
 
 using P3 = std::array<double, 3>;
 
@@ -58,64 +62,67 @@ class ObjWriter {
   std::string text_, faces_;
 };
 
-P3 OnCircle(int segment, double radius, double y) {
-  double angle = 2 * kPi * segment / kSegments;
+P3 OnCircle(int segment, int segments, double radius, double y) {
+  double angle = 2 * kPi * segment / segments;
   return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
-MeshFile Sphere() {
-  const std::string description = "A sphere 1 m across with " + std::to_string(kSegments) + " segments and " +
-                                  std::to_string(kRings) + " rings.";
+MeshFile Sphere(const std::string& name, int segments, int ringCount) {
+  const std::string description = "A sphere 1 m across with " + std::to_string(segments) + " segments and " +
+                                  std::to_string(ringCount) + " rings.";
   ObjWriter obj("Written by limo_citygen (tools/citygen): change the generator, not this file. " + description);
   std::vector<std::vector<int>> rings;
-  for (int i = 0; i <= kRings; ++i) {
-    double latitude = kPi / 2 - kPi * i / kRings;
+  for (int i = 0; i <= ringCount; ++i) {
+    double latitude = kPi / 2 - kPi * i / ringCount;
     std::vector<int> ring;
-    for (int s = 0; s <= kSegments; ++s) {
-      P3 n = OnCircle(s, std::cos(latitude), std::sin(latitude));
+    for (int s = 0; s <= segments; ++s) {
+      P3 n = OnCircle(s, segments, std::cos(latitude), std::sin(latitude));
       ring.push_back(obj.Vertex({n[0] * 0.5, n[1] * 0.5, n[2] * 0.5}, n));
     }
     rings.push_back(ring);
   }
-  for (int i = 0; i < kRings; ++i) {
-    for (int s = 0; s < kSegments; ++s) {
+  for (int i = 0; i < ringCount; ++i) {
+    for (int s = 0; s < segments; ++s) {
       int a = rings[i][s], b = rings[i][s + 1], d = rings[i + 1][s], e = rings[i + 1][s + 1];
       obj.Triangle(a, b, e);
       obj.Triangle(a, e, d);
     }
   }
-  return {"Sphere_Low", description, obj.Finish()};
+  return {name, description, obj.Finish()};
 }
 
-MeshFile Cylinder() {
+MeshFile Cylinder(const std::string& name, int segments) {
   const std::string description =
-      "A cylinder 1 m across and 2 m tall along Y with " + std::to_string(kSegments) + " segments and flat ends.";
+      "A cylinder 1 m across and 2 m tall along Y with " + std::to_string(segments) + " segments and flat ends.";
   ObjWriter obj("Written by limo_citygen (tools/citygen): change the generator, not this file. " + description);
   std::vector<int> top, bottom;
-  for (int s = 0; s <= kSegments; ++s) {
-    P3 side = OnCircle(s, 1, 0);
-    top.push_back(obj.Vertex(OnCircle(s, 0.5, 1), side));
-    bottom.push_back(obj.Vertex(OnCircle(s, 0.5, -1), side));
+  for (int s = 0; s <= segments; ++s) {
+    P3 side = OnCircle(s, segments, 1, 0);
+    top.push_back(obj.Vertex(OnCircle(s, segments, 0.5, 1), side));
+    bottom.push_back(obj.Vertex(OnCircle(s, segments, 0.5, -1), side));
   }
-  for (int s = 0; s < kSegments; ++s) {
+  for (int s = 0; s < segments; ++s) {
     obj.Triangle(top[s], top[s + 1], bottom[s + 1]);
     obj.Triangle(top[s], bottom[s + 1], bottom[s]);
   }
   for (double y : {1.0, -1.0}) {
     P3 up{0, y, 0};
     int centre = obj.Vertex({0, y, 0}, up);
-    int first = obj.Vertex(OnCircle(0, 0.5, y), up);
-    for (int s = 1; s <= kSegments; ++s) {
-      int next = obj.Vertex(OnCircle(s, 0.5, y), up);
+    int first = obj.Vertex(OnCircle(0, segments, 0.5, y), up);
+    for (int s = 1; s <= segments; ++s) {
+      int next = obj.Vertex(OnCircle(s, segments, 0.5, y), up);
       obj.Triangle(centre, first, next);
       first = next;
     }
   }
-  return {"Cylinder_Low", description, obj.Finish()};
+  return {name, description, obj.Finish()};
 }
 
 }  // namespace
 
-std::vector<MeshFile> LowPolyMeshes() { return {Sphere(), Cylinder()}; }
+std::vector<MeshFile> LowPolyMeshes() {
+  return {Sphere(kSphereLow, kSegments, kRings), Cylinder(kCylinderLow, kSegments),
+          Sphere(kSphereFar, kFarSegments, kFarRings), Cylinder(kCylinderFar, kFarSegments)};
+}
 
 }  // namespace citygen

@@ -16,8 +16,15 @@ struct MeshFile {
   std::string text;
 };
 
-/// "Sphere_Low" (1 m across, like the built-in Sphere) and "Cylinder_Low" (1 m across and
-/// 2 m tall along Y, like the built-in Cylinder).
+/// Mesh names: a sphere 1 m across (like the built-in Sphere) and a cylinder 1 m across and
+/// 2 m tall along Y (like the built-in Cylinder), and their far meshes with fewer
+/// segments, for the static batch to draw from far off (MeshRenderer::farMesh).
+inline constexpr const char* kSphereLow = "Sphere_Low";
+inline constexpr const char* kCylinderLow = "Cylinder_Low";
+inline constexpr const char* kSphereFar = "Sphere_Far";
+inline constexpr const char* kCylinderFar = "Cylinder_Far";
+
+/// The four meshes named above.
 std::vector<MeshFile> LowPolyMeshes();
 
 }  // namespace citygen

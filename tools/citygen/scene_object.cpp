@@ -137,6 +137,13 @@ SceneObject MeshShape(std::string name, std::string_view mesh, std::string_view 
                scale, rotation);
 }
 
+SceneObject MeshShape(std::string name, std::string_view mesh, std::string_view farMesh, std::string_view material,
+                      V3 position, V3 scale) {
+  return Drawn(std::move(name),
+               Json{{"mesh", std::string(mesh)}, {"farMesh", std::string(farMesh)}, {"material", std::string(material)}},
+               position, scale, {});
+}
+
 std::string FileText(std::string_view comment, const Json& root) {
   return "// " + std::string(comment) + "\n" + ToText(root);
 }

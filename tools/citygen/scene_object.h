@@ -79,6 +79,10 @@ SceneObject Shape(std::string name, std::string_view shape, std::string_view mat
 /// As Shape, drawing the mesh asset `mesh` (content/meshes/<mesh>.obj) instead.
 SceneObject MeshShape(std::string name, std::string_view mesh, std::string_view material, V3 position, V3 scale,
                       V3 rotation = {});
+/// As MeshShape, with the simpler `farMesh` drawn instead where the city's static batch
+/// is seen from far off.
+SceneObject MeshShape(std::string name, std::string_view mesh, std::string_view farMesh, std::string_view material,
+                      V3 position, V3 scale);
 
 /// An empty object at `p`, turned `yaw` degrees about the vertical: a place designers
 /// and game code refer to.
