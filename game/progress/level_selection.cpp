@@ -57,9 +57,14 @@ void LevelSelection::SetTotalStarsInEachLevel(int newVal) {
 
 namespace {
 
-/// Draws a level button as unlocked or locked with `look`.
-void DrawLevelButton(engine::GameObject& button, bool unlocked, const std::shared_ptr<engine::Sprite>& look) {
-  if (auto* press = button.GetComponent<engine::Button>()) press->SetInteractable(unlocked);
+/// Draws a level button as unlocked or locked with `look`; the `next` one to play is
+/// where the menu focus starts.
+void DrawLevelButton(engine::GameObject& button, bool unlocked, const std::shared_ptr<engine::Sprite>& look,
+                     bool next = false) {
+  if (auto* press = button.GetComponent<engine::Button>()) {
+    press->SetInteractable(unlocked);
+    press->defaultFocus = next;
+  }
   if (auto* image = button.GetComponent<engine::Image>()) image->sprite = look;
   if (button.childCount() > 0) button.child(0)->SetActive(unlocked);
 }
@@ -109,7 +114,7 @@ void LevelSelection::CheckToUpdateLevelsUnlock() {
   const int unlocked = std::min(GetTotalUnlockLevels(), static_cast<int>(levelList.size()));
   LocalCounter = 0;
   for (int i = 0; i < unlocked; ++i) {
-    if (levelList[i]) DrawLevelButton(*levelList[i], true, image(LocalCounter));
+    if (levelList[i]) DrawLevelButton(*levelList[i], true, image(LocalCounter), i == unlocked - 1);
     LocalCounter = (LocalCounter + 1) % kLockedImage;
   }
   for (std::size_t i = 0; i < levelwiseStars.size(); ++i) {

@@ -105,7 +105,8 @@ class LevelSelection : public engine::Behaviour {
   void Start() override;
 
   /// Redraws the ten buttons from the selected mode's unlocked count, with the stars
-  /// saved for each unlocked level.
+  /// saved for each unlocked level; the menu focus starts on the last unlocked one, the
+  /// next to play.
   void CheckToUpdateLevelsUnlock();
   /// Selects level `val` (1 to 10).
   void LevelsClick(int val);

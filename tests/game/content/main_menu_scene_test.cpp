@@ -887,6 +887,26 @@ TEST_P(WithoutAPointer, FromTheSplashIntoLevelOne) {
   EXPECT_FLOAT_EQ(w->time().timeScale, 1);
 }
 
+// A player coming back finds the focus on the next level to play, not on level 1.
+TEST_P(WithoutAPointer, TheLevelListOpensOnTheNextLevelToPlay) {
+  const Device& d = GetParam();
+  GiftNotDue();
+  w.store().SetInt(limo::LevelSelection::UnlockKey(1), 3);
+  Load("MainMenu");
+  w.Frames(5);
+  Tap(d.confirm);
+  w.Seconds(0.5f);
+  ASSERT_EQ(Focused(), "Canvas/Modes/Day");
+  Tap(d.confirm);
+  w.Seconds(0.5f);
+  ASSERT_TRUE(Shown("Canvas/Levels"));
+  EXPECT_EQ(Focused(), "Canvas/Levels/List/Level 3");
+  Tap(d.confirm);
+  w.Frames(5);
+  EXPECT_EQ(UIController::SelectedLevel, 3);
+  EXPECT_EQ(Focused(), "Canvas/Levels/Play");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Devices, WithoutAPointer,
     ::testing::Values(
