@@ -1,7 +1,9 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -145,7 +147,26 @@ void GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
 
 namespace {
 
-using CopyMap = std::unordered_map<const Object*, Object*>;
+// Each part of the original (object or component) with its copy. Filled as the copy is
+// made, then sorted by the original's address once for the look-ups of the remap: a
+// city's copy holds tens of thousands of parts, and a hash map would allocate a node for
+// each.
+class CopyMap {
+ public:
+  void Add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
+  void Seal() { std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return Less(a.first, b.first); }); }
+  /// The copy of `original`, or null when it is no part of the original.
+  Object* Find(const Object* original) const {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original,
+                               [](const Pair& p, const Object* o) { return Less(p.first, o); });
+    return it != pairs_.end() && it->first == original ? it->second : nullptr;
+  }
+
+ private:
+  using Pair = std::pair<const Object*, Object*>;
+  static bool Less(const Object* a, const Object* b) { return std::less<const Object*>{}(a, b); }
+  std::vector<Pair> pairs_;
+};
 
 // Points references that led into the original at the matching part of the copy.
 class RemapVisitor final : public FieldVisitor {
@@ -161,10 +182,10 @@ class RemapVisitor final : public FieldVisitor {
   void Value(std::string_view, Color&) override {}
   void Enum(std::string_view, int&, std::span<const std::string_view>) override {}
   void ObjectRef(std::string_view, Ref<GameObject>& v) override {
-    if (auto it = map_.find(v.get()); it != map_.end()) v = Ref<GameObject>(static_cast<GameObject*>(it->second));
+    if (Object* copy = map_.Find(v.get())) v = Ref<GameObject>(static_cast<GameObject*>(copy));
   }
   void ComponentRef(std::string_view, Ref<Component>& v, const TypeInfo&) override {
-    if (auto it = map_.find(v.get()); it != map_.end()) v = Ref<Component>(static_cast<Component*>(it->second));
+    if (Object* copy = map_.Find(v.get())) v = Ref<Component>(static_cast<Component*>(copy));
   }
   void AssetRef(std::string_view, std::shared_ptr<Asset>&, std::string_view) override {}
   bool BeginRecord(std::string_view, RecordKind) override { return true; }
@@ -182,7 +203,7 @@ std::unique_ptr<GameObject> CopyTree(const GameObject& src, CopyMap& map, std::v
   copy->layer = src.layer;
   copy->transform().CopyPlacementFrom(src.transform());
   if (!src.activeSelf()) copy->SetActive(false);
-  map[&src] = copy.get();
+  map.Add(&src, copy.get());
   for (const auto& c : src.components()) {
     if (!c->alive()) continue;
     const TypeInfo& t = c->type();
@@ -191,7 +212,7 @@ std::unique_ptr<GameObject> CopyTree(const GameObject& src, CopyMap& map, std::v
       continue;
     }
     Component* added = copy->AddComponent(t.clone(*c));
-    map[c.get()] = added;
+    map.Add(c.get(), added);
     copies.push_back(added);
   }
   for (std::size_t i = 0; i < src.childCount(); ++i) {
@@ -207,6 +228,7 @@ std::unique_ptr<GameObject> GameObject::Clone() const {
   CopyMap map;
   std::vector<Component*> copies;
   auto copy = CopyTree(*this, map, copies);
+  map.Seal();
   RemapVisitor remap(map);
   for (Component* c : copies) c->type().VisitFields(*c, remap);
   return copy;
