@@ -1500,6 +1500,30 @@ TEST_F(FreeMode, TheMiniMapShowsTheLitMarkersInTheirColours) {
   EXPECT_FALSE(map->northUp) << "the map did not follow the changed setting";
 }
 
+// The call's box stands over the pause, and its Q reaches it there: answered while the
+// game is stopped, it opened the ride offer over the pause menu. The call waits instead,
+// and the same Q answers it once the game goes on.
+TEST_F(FreeMode, ACallIsNotAnsweredUnderThePause) {
+  Load();
+  w.Seconds(1);
+  limo::FreeModeLevelActivation::instance->Call();
+  w.Frames(2);
+  ASSERT_TRUE(FreeUi("Call")->activeSelf());
+  w->FindObjectOfType<limo::UIManager>()->GamePause();
+  w.Frames(2);
+  Key(Key::Q, true);
+  Key(Key::Q, false);
+  EXPECT_FALSE(FreeUi("Offer")->activeSelf()) << "the offer opened over the pause";
+  EXPECT_TRUE(FreeUi("Call")->activeSelf());
+  EXPECT_TRUE(Ui("Pause")->activeSelf());
+  Tap(Ui("Pause/Window/Resume"));
+  ASSERT_FLOAT_EQ(w->time().timeScale, 1);
+  Key(Key::Q, true);
+  Key(Key::Q, false);
+  EXPECT_TRUE(FreeUi("Offer")->activeSelf()) << "Q no longer answers the call";
+  EXPECT_FALSE(FreeUi("Call")->activeSelf());
+}
+
 class FreeModeVehicle : public FreeMode, public ::testing::WithParamInterface<int> {};
 
 // Free mode in each limousine: the cockpit drives the chosen one, the lit markers of the
