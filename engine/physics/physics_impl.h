@@ -118,6 +118,13 @@ struct ColliderRecord {
   /// below the body's object for a compound child.
   Pose pose;
   std::uintptr_t chain = 0;
+  /// An object of its own on a body (a trigger, a mesh): its pose below the body's object
+  /// as last read, valid while `localKnown`, and the body's world scale then. While
+  /// nothing between the collider and the body moves, its world pose follows from the
+  /// body's alone.
+  Pose local;
+  Vec3 localBodyScale{1, 1, 1};
+  bool localKnown = false;
   /// A static collider that moves: the bounds last given to the broadphase, wider than
   /// the shape by a slack, so that small moves (a walker's step) stay inside them and
   /// cost the broadphase nothing. Empty until its first move.
@@ -281,6 +288,10 @@ struct BodyRecord {
   Pose pose;
   std::uint64_t poseStamp = 0;
   std::uintptr_t chain = 0;
+  /// The world pose of the rigid body's object as the scene held it in the sync numbered
+  /// `scenePoseSync` (see PhysicsWorld::Impl::ScenePose).
+  Pose scenePose;
+  std::uint64_t scenePoseSync = 0;
   /// The drags last turned into Bullet's damping (NaN before the first).
   float drag = std::numeric_limits<float>::quiet_NaN();
   float angularDrag = std::numeric_limits<float>::quiet_NaN();
@@ -407,6 +418,8 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, std::vector<physics_detail::ColliderRecord*>> collidersOn;
   /// Transform::ChangeClock() when placements were last read in.
   std::uint64_t syncedStamp = 0;
+  /// Placements read in so far: numbers each sync.
+  std::uint64_t syncs = 0;
   /// Every object with a collider on it or below it (and perhaps some that had one)
   /// carries this generation in its GameObject::physicsHolder, pointing at its own list
   /// in collidersOn: the walk over moved subtrees enters no other objects (the canvas,
@@ -462,6 +475,9 @@ struct PhysicsWorld::Impl {
   /// Whether `object` is marked as a holder, and (into `own`) its own colliders or null.
   bool Holds(const GameObject& object, const std::vector<physics_detail::ColliderRecord*>*& own) const;
   void SyncBody(physics_detail::BodyRecord& b);
+  /// The world pose of `b`'s object as the scene holds it now, walked out at most once a
+  /// sync: the body itself and the colliders it carries all ask for it.
+  const physics_detail::Pose& ScenePose(physics_detail::BodyRecord& b);
   /// Marks the collider for a rebuild when its fields changed.
   void SyncFields(physics_detail::ColliderRecord& c);
   /// Visits `object` (a holder with the colliders `own`, or null) and, where something

@@ -149,6 +149,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& c) {
   c.builtLayers = collider.contactLayers;
   c.builtScale = world.scale;
   c.dirty = false;
+  c.localKnown = false;
   // A solid collider on a body is one child of the body's compound, which Bullet
   // resolves as a whole: it cannot pass through some layers while its siblings push.
   if (!c.builtTrigger && c.builtLayers.bits != kAllLayers) {
