@@ -233,8 +233,11 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
     b.pose = pose;
   }
   b.poseStamp = Transform::ChangeClock();
-  body.setLinearFactor(Factors(rb.constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
-  body.setAngularFactor(Factors(rb.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+  if (rb.constraints != b.constraints) {
+    body.setLinearFactor(Factors(rb.constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
+    body.setAngularFactor(Factors(rb.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+    b.constraints = rb.constraints;
+  }
   if (b.Dynamic()) {
     body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
@@ -263,14 +266,22 @@ const Pose& PhysicsWorld::Impl::ScenePose(BodyRecord& b) {
   // Walked out only when some placement above the body changed since its pose was last
   // read or written (a body moved by hand or carried; the step's own moves are already
   // in b.pose).
-  const GameObject& object = b.rigidbody->gameObject();
-  if (!hierarchySteady || ChangedSince(object, nullptr, b.poseStamp)) {
-    std::uintptr_t chain = 0;
-    b.scenePose = PoseBelow(object, nullptr, chain);
-  } else {
-    b.scenePose = b.pose;
-  }
+  b.scenePose = ReadPose(b);
   return b.scenePose;
+}
+
+Pose PhysicsWorld::Impl::ReadPose(BodyRecord& b) {
+  const GameObject& object = b.rigidbody->gameObject();
+  const GameObject* parent = object.parent();
+  const bool parentsMoved = !hierarchySteady || (parent != nullptr && ChangedSince(*parent, nullptr, b.poseStamp));
+  if (!parentsMoved) {
+    if (object.transform().changeStamp() <= b.poseStamp) return b.pose;
+    // A car driven along its path under plain containers: its own placement is its pose.
+    if (b.plainParents) return physics_detail::PoseOnPlainParents(object);
+  }
+  std::uintptr_t chain = 0;
+  b.plainParents = physics_detail::PlainParents(object);
+  return PoseBelow(object, nullptr, chain);
 }
 
 void PhysicsWorld::Impl::SyncWheels(BodyRecord& b) {
@@ -337,7 +348,7 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
       transform.SetPosition(position);
       transform.SetRotation(rotation);
       // Keep what the transform now holds, so that the next step sees no hand-made move.
-      b->pose = PoseBelow(rb.gameObject(), nullptr, b->chain);
+      b->pose = ReadPose(*b);
       b->poseStamp = Transform::ChangeClock();
     }
     b->velocity = rb.velocity = FromBt(body.getLinearVelocity());
