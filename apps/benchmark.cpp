@@ -1,6 +1,7 @@
 #include "apps/benchmark.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +41,20 @@ double PeakMemoryMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
 }
 
+// CPU time `clock` has counted, milliseconds.
+double CpuMilliseconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Involuntary context switches of every thread of the process so far.
+long Preemptions() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nivcsw;
+}
+
 }  // namespace
 
 const std::vector<BenchmarkLeg>& BenchmarkLegs() {
@@ -68,7 +83,9 @@ BenchmarkSummary Summarise(const std::vector<BenchmarkFrame>& frames, std::vecto
   for (const BenchmarkFrame& f : frames) {
     if (f.loading || f.milliseconds <= 2 * s.medianMs) continue;
     s.hitchFrames.push_back({f.leg < legs.size() ? legs[f.leg].look : "", f.frame, f.milliseconds,
-                             f.submitMilliseconds, f.fixedSteps, f.draws, f.triangles});
+                             f.submitMilliseconds, f.fixedSteps, f.draws, f.triangles, f.canvasMilliseconds,
+                             f.canvasGraphics, f.canvasTextureUploads, f.batchesRebuilt, f.threadCpuMilliseconds,
+                             f.processCpuMilliseconds, f.preempted});
   }
   s.hitches = static_cast<int>(s.hitchFrames.size());
   s.drawsMedian = Percentile(draws, 0.5);
@@ -80,12 +97,16 @@ BenchmarkSummary Summarise(const std::vector<BenchmarkFrame>& frames, std::vecto
   s.loadsMs = std::move(loadsMs);
   s.peakMemoryMb = peakMemoryMb;
   for (std::size_t leg = 0; leg < legs.size(); ++leg) {
-    std::vector<double> legTimes;
+    std::vector<double> legTimes, threadCpu, processCpu;
     for (const BenchmarkFrame& f : frames) {
-      if (!f.loading && f.leg == leg) legTimes.push_back(f.milliseconds);
+      if (f.loading || f.leg != leg) continue;
+      legTimes.push_back(f.milliseconds);
+      threadCpu.push_back(f.threadCpuMilliseconds);
+      processCpu.push_back(f.processCpuMilliseconds);
     }
     if (legTimes.empty()) continue;
-    s.legs.push_back({legs[leg].look, legTimes.size(), Percentile(legTimes, 0.5), Percentile(legTimes, 0.99)});
+    s.legs.push_back({legs[leg].look, legTimes.size(), Percentile(legTimes, 0.5), Percentile(legTimes, 0.99),
+                      Percentile(threadCpu, 0.5), Percentile(processCpu, 0.5)});
   }
   return s;
 }
@@ -99,7 +120,10 @@ std::string BenchmarkSummary::ToJson() const {
     const Hitch& h = hitchFrames[i];
     out << (i > 0 ? "," : "") << "{\"look\":\"" << h.look << "\",\"frame\":" << h.frame << ",\"ms\":" << h.milliseconds
         << ",\"submit_ms\":" << h.submitMilliseconds << ",\"fixed_steps\":" << h.fixedSteps << ",\"draws\":" << h.draws
-        << ",\"triangles\":" << h.triangles << "}";
+        << ",\"triangles\":" << h.triangles << ",\"canvas_ms\":" << h.canvasMilliseconds
+        << ",\"canvas_graphics\":" << h.canvasGraphics << ",\"canvas_texture_uploads\":" << h.canvasTextureUploads
+        << ",\"batches_rebuilt\":" << h.batchesRebuilt << ",\"thread_cpu_ms\":" << h.threadCpuMilliseconds
+        << ",\"process_cpu_ms\":" << h.processCpuMilliseconds << ",\"preempted\":" << h.preempted << "}";
   }
   out << "],\"draws\":{\"median\":" << drawsMedian << ",\"max\":" << drawsMax
       << "},\"triangles\":{\"median\":" << trianglesMedian << ",\"max\":" << trianglesMax << "},\"loads_ms\":[";
@@ -108,7 +132,9 @@ std::string BenchmarkSummary::ToJson() const {
       << ",\"median\":" << renderScaleMedian << "},\"legs\":[";
   for (std::size_t i = 0; i < legs.size(); ++i) {
     out << (i > 0 ? "," : "") << "{\"look\":\"" << legs[i].look << "\",\"frames\":" << legs[i].frames
-        << ",\"frame_ms\":{\"median\":" << legs[i].medianMs << ",\"p99\":" << legs[i].p99Ms << "}}";
+        << ",\"frame_ms\":{\"median\":" << legs[i].medianMs << ",\"p99\":" << legs[i].p99Ms
+        << "},\"cpu_ms_median\":{\"thread\":" << legs[i].threadCpuMedianMs
+        << ",\"process\":" << legs[i].processCpuMedianMs << "}}";
   }
   out << "]}";
   return out.str();
@@ -145,6 +171,8 @@ int RunBenchmark(const std::string& contentRoot, int framesPerLeg, int width, in
   // Frames left that belong to the load in progress, and when it was asked for.
   int loadingFrames = 0;
   Clock::time_point loadStart, last;
+  double lastThreadCpu = 0, lastProcessCpu = 0;
+  long lastPreempted = 0;
   // The world's physics steps counted until the last frame.
   std::int64_t lastFixedSteps = 0;
   bool ok = true;
@@ -163,6 +191,9 @@ int RunBenchmark(const std::string& contentRoot, int framesPerLeg, int width, in
     loadStart = start;
     loadingFrames = 1;  // the load ends with the first frame shown
     last = Clock::now();
+    lastThreadCpu = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    lastProcessCpu = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    lastPreempted = Preemptions();
   };
   app.afterFrame = [&](engine::World& world) {
     if (!ok) return false;
@@ -170,11 +201,24 @@ int RunBenchmark(const std::string& contentRoot, int framesPerLeg, int width, in
     BenchmarkFrame f;
     f.milliseconds = std::chrono::duration<double, std::milli>(now - last).count();
     last = now;
+    const double threadCpu = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    const double processCpu = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const long preempted = Preemptions();
+    f.threadCpuMilliseconds = threadCpu - lastThreadCpu;
+    f.processCpuMilliseconds = processCpu - lastProcessCpu;
+    f.preempted = preempted - lastPreempted;
+    lastThreadCpu = threadCpu;
+    lastProcessCpu = processCpu;
+    lastPreempted = preempted;
     if (const auto* renderer = world.GetSystem<engine::Renderer>()) {
       f.draws = renderer->stats().drawCalls;
       f.triangles = renderer->stats().triangles;
       f.renderScale = renderer->renderScale();
       f.submitMilliseconds = renderer->stats().submitMilliseconds;
+      f.canvasMilliseconds = renderer->stats().canvasMilliseconds;
+      f.canvasGraphics = renderer->stats().canvasGraphics;
+      f.canvasTextureUploads = renderer->stats().canvasTextureUploads;
+      f.batchesRebuilt = renderer->stats().batchesRebuilt;
     }
     f.loading = loadingFrames > 0;
     f.leg = leg;

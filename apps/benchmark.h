@@ -39,6 +39,20 @@ struct BenchmarkFrame {
   double submitMilliseconds = 0;
   /// Physics steps it ran.
   int fixedSteps = 0;
+  /// Of the submission, the canvas's share, milliseconds.
+  double canvasMilliseconds = 0;
+  /// Canvas images and labels drawn, and sprites or glyphs it packed into textures.
+  int canvasGraphics = 0;
+  int canvasTextureUploads = 0;
+  /// Static batches rebuilt.
+  int batchesRebuilt = 0;
+  /// CPU time of the game's own thread and of the whole process (the rasteriser's
+  /// threads with it) in the frame, milliseconds: a long frame of little CPU time
+  /// waited for the host, not for the game.
+  double threadCpuMilliseconds = 0;
+  double processCpuMilliseconds = 0;
+  /// Times the host took the CPU from the process in the frame.
+  long preempted = 0;
 };
 
 /// The figures of a run: frame times of the frames outside loads, and loads apart.
@@ -49,6 +63,10 @@ struct BenchmarkSummary {
     std::size_t frames = 0;
     double medianMs = 0;
     double p99Ms = 0;
+    /// CPU time of its median frame, the game's thread and the whole process, to set a
+    /// slow frame's beside.
+    double threadCpuMedianMs = 0;
+    double processCpuMedianMs = 0;
   };
 
   /// A frame over twice the median, and what it did, to tell a slow draw (submission)
@@ -61,6 +79,13 @@ struct BenchmarkSummary {
     int fixedSteps = 0;
     int draws = 0;
     int triangles = 0;
+    double canvasMilliseconds = 0;
+    int canvasGraphics = 0;
+    int canvasTextureUploads = 0;
+    int batchesRebuilt = 0;
+    double threadCpuMilliseconds = 0;
+    double processCpuMilliseconds = 0;
+    long preempted = 0;
   };
 
   std::size_t frames = 0;

@@ -6,7 +6,11 @@
 //     level 1 and level 10 of a mission mode (1 day, 2 night, 3 rain), the autopilot
 //     driving its first ten seconds; the median and 99th-percentile frame (drawn to
 //     the end with glFinish), the draws per frame, median and most, and the median
-//     triangles per frame.
+//     triangles per frame;
+//   - HudFrame: the same scene's level 1 with its cameras off, so that the frame is the
+//     driving screen's canvas alone over a cleared target.
+// Each reports `cpu_ms`: CPU time of the whole process (the rasteriser's threads with
+// it) per frame, which a busy host moves less than the wall time.
 // Runs on whatever OpenGL the machine has: under Xvfb or without a display that is
 // Mesa's software renderer (llvmpipe); for two cores, LP_NUM_THREADS=2 taskset -c A,B.
 //
@@ -18,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "bench/gameplay_run.h"
 #include "bench/window_frames.h"
@@ -138,9 +144,16 @@ T Percentile(std::vector<T> values, double share) {
   return values[at];
 }
 
-void BM_GameplayFrame(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  const int mission = static_cast<int>(state.range(1));
+// CPU time of every thread of the process so far, milliseconds.
+double ProcessCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Times the gameplay scene's frames at level `level` of mission mode `mission`, with
+// the 3D view drawn or (`cameras` false) the canvas alone.
+void TimeGameplayFrames(benchmark::State& state, int level, int mission, bool cameras) {
   limo::bench::BenchWindow window(state);
   if (!window.ok()) return;
   auto store = engine::MakeMemoryStore();
@@ -157,19 +170,28 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.SkipWithError(renderer.ok() ? error.c_str() : "no renderer");
     return;
   }
+  if (!cameras) {
+    for (engine::Camera* camera : engine::Camera::AllCameras(run.world())) camera->SetEnabled(false);
+  }
   std::vector<double> milliseconds;
   std::vector<int> draws, triangles;
+  const double cpuStart = ProcessCpuMilliseconds();
   window.TimeFrames(state, run.world(), renderer, [&](double ms) {
     milliseconds.push_back(ms);
     draws.push_back(renderer.stats().drawCalls);
     triangles.push_back(renderer.stats().triangles);
   });
+  const double cpu = ProcessCpuMilliseconds() - cpuStart;
   engine::Screen::SetAutoRenderScale(autoScale);
+  state.counters["cpu_ms"] = milliseconds.empty() ? 0 : cpu / static_cast<double>(milliseconds.size());
   state.counters["median_ms"] = Percentile(milliseconds, 0.5);
   state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
   state.counters["draws_median"] = Percentile(draws, 0.5);
   state.counters["draws_max"] = draws.empty() ? 0 : *std::max_element(draws.begin(), draws.end());
   state.counters["triangles_median"] = Percentile(triangles, 0.5);
+}
+void BM_GameplayFrame(benchmark::State& state) {
+  TimeGameplayFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
 }
 // A fixed number of frames, so that every run times the same drive.
 BENCHMARK(BM_GameplayFrame)
@@ -181,5 +203,8 @@ BENCHMARK(BM_GameplayFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(600);
+
+void BM_HudFrame(benchmark::State& state) { TimeGameplayFrames(state, 1, 1, false); }
+BENCHMARK(BM_HudFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 }  // namespace

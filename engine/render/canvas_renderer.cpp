@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -167,6 +168,7 @@ void CanvasRenderer::Warm(int width, int height) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(corner), corner, GL_STREAM_DRAW);
+  uploaded_.clear();  // the buffer no longer holds the last flush's vertices
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   for (GlProgram* program : {&plainProgram_, &program_}) {
@@ -277,6 +279,19 @@ void CanvasRenderer::Add(GLuint texture, const std::vector<Vertex>& vertices) {
 }
 
 void CanvasRenderer::Flush() {
+  if (batches_.empty()) return;
+  // Every batch's vertices in one upload, drawn from their ranges of it; a still HUD
+  // draws from last frame's upload.
+  stream_.clear();
+  for (const Batch& batch : batches_) stream_.insert(stream_.end(), batch.vertices.begin(), batch.vertices.end());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const std::size_t bytes = stream_.size() * sizeof(Vertex);
+  if (stream_.size() != uploaded_.size() || std::memcmp(stream_.data(), uploaded_.data(), bytes) != 0) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), stream_.data(), GL_STREAM_DRAW);
+    std::swap(stream_, uploaded_);
+    ++stats_->canvasVertexUploads;
+  }
+  GLint first = 0;
   for (Batch& batch : batches_) {
     if (batch.texture == 0) {
       plainProgram_.Use();
@@ -284,12 +299,11 @@ void CanvasRenderer::Flush() {
       program_.Use();
       glBindTexture(GL_TEXTURE_2D, batch.texture);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex)),
-                 batch.vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+    const auto count = static_cast<GLsizei>(batch.vertices.size());
+    glDrawArrays(GL_TRIANGLES, first, count);
+    first += count;
     ++stats_->drawCalls;
-    stats_->triangles += static_cast<int>(batch.vertices.size() / 3);
+    stats_->triangles += count / 3;
   }
   batches_.clear();
 }
@@ -380,6 +394,7 @@ void CanvasRenderer::PackGlyphs(GlyphEntry& entry) {
 CanvasRenderer::Placement CanvasRenderer::Pack(int width, int height, const std::vector<std::uint8_t>& rgba,
                                                int border) {
   const Vec2 inner{static_cast<float>(width - 2 * border), static_cast<float>(height - 2 * border)};
+  if (stats_ != nullptr) ++stats_->canvasTextureUploads;
   if (width > kAtlasSide || height > kAtlasSide) {
     GLuint texture = MakeTexture(width, height, rgba.data());
     float w = static_cast<float>(width), h = static_cast<float>(height);

@@ -127,6 +127,8 @@ class CanvasRenderer {
   GlProgram plainProgram_;
   std::vector<Batch> batches_;
   std::vector<Vertex> item_, flatItem_;
+  // Every batch's vertices of a flush, in draw order, and those last uploaded.
+  std::vector<Vertex> stream_, uploaded_;
   Vec2 target_;
   RenderStats* stats_ = nullptr;
   std::map<const Sprite*, SpriteEntry> sprites_;

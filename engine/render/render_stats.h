@@ -21,6 +21,14 @@ struct RenderStats {
   /// software driver shades the vertices and sorts the triangles into tiles in this
   /// time; its pixels are shaded on its own threads, until the frame is shown.
   double submitMilliseconds = 0;
+  /// Of that, the canvas's share, milliseconds.
+  double canvasMilliseconds = 0;
+  /// Sprites and baked glyphs the canvas packed into textures.
+  int canvasTextureUploads = 0;
+  /// Uploads of the canvas's vertices: none in a frame whose HUD did not change.
+  int canvasVertexUploads = 0;
+  /// Static batches rebuilt and uploaded because a member changed.
+  int batchesRebuilt = 0;
 };
 
 }  // namespace engine

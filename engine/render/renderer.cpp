@@ -30,6 +30,9 @@
 namespace engine {
 namespace {
 
+// Static parts drawn between two hand-overs of the frame to the rasteriser.
+constexpr int kStaticPartsPerFlush = 8;
+
 // --- Shaders -------------------------------------------------------------------------
 
 // STATIC_WORLD picks the variant for static batches: the software renderer shades
@@ -675,7 +678,10 @@ void Renderer::Impl::DrawFrame(World& world, GLuint target, int width, int heigh
   // (this is its render step) is not allowed.
   if (RenderRegistry* registry = world.GetSystem<RenderRegistry>()) {
     for (const auto& batch : registry->batches()) {
-      if (batch->Stale()) batch->Rebuild();
+      if (batch->Stale()) {
+        batch->Rebuild();
+        ++stats.batchesRebuilt;
+      }
     }
     for (Camera* camera : Camera::AllCameras(world)) DrawCamera(world, *registry, *camera, sceneW, sceneH);
   }
@@ -687,7 +693,10 @@ void Renderer::Impl::DrawFrame(World& world, GLuint target, int width, int heigh
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
   }
+  const auto canvasStart = std::chrono::steady_clock::now();
   canvas.Draw(world, width, height, stats);
+  stats.canvasMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - canvasStart).count();
 }
 
 void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& camera, int width, int height) {
@@ -891,10 +900,19 @@ void Renderer::Impl::DrawStaticParts(bool transparent, std::size_t first, std::s
   // Static vertices are already in world space.
   meshProgram = staticProgram;
   meshProgram->Use();
+  int sinceFlush = 0;
   for (std::size_t i = first; i < last; ++i) {
     const StaticPartDraw& draw = drawList.staticParts()[i];
     const StaticMeshBatch::Part& part = draw.batch->parts()[draw.part];
     if (part.transparent != transparent) continue;
+    // The city handed to the rasteriser's threads in pieces: they start shading the first
+    // while this thread sorts the rest into tiles, and no piece grows so large that the
+    // software driver stops this thread mid-frame to wait for the piece before it (on two
+    // cores that wait cost 2-7 ms in one frame of four to seven).
+    if (++sinceFlush > kStaticPartsPerFlush) {
+      glFlush();
+      sinceFlush = 1;
+    }
     BatchBuffers& buffers = BuffersFor(*draw.batch);
     const PartBuffers& p = buffers.parts[draw.part];
     SetPalette(part.materials);

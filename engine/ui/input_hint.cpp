@@ -14,8 +14,10 @@ void InputHint::Reflect(TypeBuilder<InputHint>& t) {
 }
 
 void InputHint::Update() {
+  // The hint is only read off the screen.
+  if (world() == nullptr || !world()->shown()) return;
   Text* label = gameObject().GetComponent<Text>();
-  if (label == nullptr || world() == nullptr) return;
+  if (label == nullptr) return;
   const std::string& wanted = Input::Of(*world()).controllerInUse() && !controller.empty() ? controller : keys;
   if (label->text != wanted) label->text = wanted;
 }

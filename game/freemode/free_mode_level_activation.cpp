@@ -98,6 +98,10 @@ void FreeModeLevelActivation::Call() {
 }
 
 void FreeModeLevelActivation::PickCall() {
+  // A panel that stops the game (the pause, the help, the steering choice) lies under
+  // the call's box, whose Q still reaches it: the call waits for the game to go on
+  // rather than open its offer over the panel.
+  if (world()->time().timeScale == 0) return;
   engine::GameObject* marker = DrawMarker(0, CarIndex);
   auto* ride = marker != nullptr ? marker->GetComponent<levelLimoSimulator_FreeMode>() : nullptr;
   if (ride == nullptr) {

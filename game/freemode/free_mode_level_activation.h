@@ -72,7 +72,8 @@ class FreeModeLevelActivation : public engine::Behaviour {
   /// A scheduled call: shows `message` while no ride offer is current.
   void Call();
   /// Answers the call: the vehicle stops and the offer opens for a ride drawn from the
-  /// player's group or below; the calls are rescheduled.
+  /// player's group or below; the calls are rescheduled. Nothing while the game is
+  /// stopped (time scale 0): the call stays up until the game goes on.
   void PickCall();
   /// Cancels the calls and schedules them again: the first after a whole number of
   /// seconds from `start` − 10 to `start` + 9, then every `end` − 10 to `end` + 9

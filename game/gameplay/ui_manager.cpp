@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/store/store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/tweener.h"
 #include "game/ads/integration_manager.h"
@@ -61,6 +62,7 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
       .Field("mainCam", &UIManager::mainCam)
       .Field("freemodeLevelSelection", &UIManager::freemodeLevelSelection)
       .Field("freeModeSuccess", &UIManager::freeModeSuccess)
+      .Field("freeModeInterface", &UIManager::freeModeInterface)
       .Field("taskDesPanel", &UIManager::taskDesPanel)
       .Field("msgTaskDoing", &UIManager::msgTaskDoing)
       .Field("gameTotalTask_txt", &UIManager::gameTotalTask_txt)
@@ -88,6 +90,7 @@ void UIManager::Awake() {
       freemodeLevelSelection ? freemodeLevelSelection->GetComponent<FreeModeLevelSelection>() : nullptr;
   FreeModeLevelSelection::instance = offer;
   if (offer != nullptr) offer->uiManager = this;
+  if (freeModeInterface) freeModeOrder_ = freeModeInterface->sortOrder;
 }
 
 void UIManager::Start() {
@@ -143,14 +146,28 @@ void UIManager::Update() {
   if (back && drivingShown_ && DrivingShown()) GamePause();
 }
 
-void UIManager::LateUpdate() { drivingShown_ = DrivingShown(); }
+void UIManager::LateUpdate() {
+  drivingShown_ = DrivingShown();
+  StackFreeModeInterface();
+}
 
 bool UIManager::DrivingShown() const {
-  const RefillTank_Manager* tank = RefillTank_Manager::instance.get();
   const bool covered = Open(steeringChoice_) || isGameOver || Open(levelComplete) || Open(gameOver) ||
                        Open(crashPopUp) || failureShown() || Open(pause) || Open(helpMenu) || Open(controlSettings) ||
-                       Open(freemodeLevelSelection) || Open(freeModeSuccess) || (tank != nullptr && Open(tank->fuelPopUp));
+                       FreeModePanelShown();
   return !covered && world()->time().timeScale > 0.0f;
+}
+
+bool UIManager::FreeModePanelShown() const {
+  const RefillTank_Manager* tank = RefillTank_Manager::instance.get();
+  return Open(freemodeLevelSelection) || Open(freeModeSuccess) || (tank != nullptr && Open(tank->fuelPopUp));
+}
+
+void UIManager::StackFreeModeInterface() {
+  const engine::Canvas* own = gameObject().GetComponent<engine::Canvas>();
+  if (!freeModeInterface || own == nullptr) return;
+  const bool underPanelHere = !drivingShown_ && !FreeModePanelShown();
+  freeModeInterface->sortOrder = underPanelHere ? own->sortOrder - 1 : freeModeOrder_;
 }
 
 void UIManager::EnableCarControlls() {

@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 
 namespace engine {
+class Canvas;
 class Text;
 class Tweener;
 }  // namespace engine
@@ -46,6 +47,10 @@ class UIManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> freemodeLevelSelection;
   /// The free-mode reward screen.
   engine::Ref<engine::GameObject> freeModeSuccess;
+  /// Free mode's interface: drawn over this one so that its panels (refill, ride offer,
+  /// reward) cover the driving screen, and put under it while one of this interface's
+  /// panels covers the drive (pause, help, steering, crash, game over).
+  engine::Ref<engine::Canvas> freeModeInterface;
   /// The task-description panel's position tween.
   engine::Ref<engine::Tweener> taskDesPanel;
   engine::Ref<engine::Text> msgTaskDoing;
@@ -71,7 +76,8 @@ class UIManager : public engine::Behaviour {
   /// panel's: its back button closes it, and the press goes no further (the result
   /// screens have none).
   void Update() override;
-  /// Notes what the player sees at the end of the frame, for the next back press.
+  /// Notes what the player sees at the end of the frame, for the next back press, and
+  /// stacks free mode's interface for the frame's drawing and the next focus walk.
   void LateUpdate() override;
 
   /// The first gameplay ever: one copy of `controlSettings` under this object, and
@@ -136,9 +142,17 @@ class UIManager : public engine::Behaviour {
   bool drivingShown_ = false;
   /// The steering panel, opened from the drive, holds the game until it closes.
   bool steeringHold_ = false;
+  /// `freeModeInterface`'s own drawing order, given back once no panel here covers it.
+  int freeModeOrder_ = 0;
 
   /// The drive is running and no panel or result screen covers it.
   bool DrivingShown() const;
+  /// A free-mode panel (ride offer, reward, refill) is open.
+  bool FreeModePanelShown() const;
+  /// Free mode's card, fuel gauge and ride call go under a panel of this interface that
+  /// covers the drive, beneath its dimming where neither the eye nor the focus reaches
+  /// them; over the drive, and under free mode's own panels, the interface keeps its order.
+  void StackFreeModeInterface();
 };
 
 }  // namespace limo

@@ -238,6 +238,35 @@ TEST_F(WindowRenderTest, ACanvasDrawsInFewBatchesInPaintersOrder) {
   EXPECT_GT(lit, 40) << "the label's glyphs";
 }
 
+// A HUD that did not change since the last frame draws from the vertices it uploaded
+// then; one that changed (here only a colour, so the vertices keep their count) is
+// uploaded again and shows the change.
+TEST_F(WindowRenderTest, ACanvasUploadsItsVerticesOnlyWhenTheyChange) {
+  std::vector<int> uploads;
+  engine::RenderedImage changed;
+  engine::Image* panel = nullptr;
+  engine::AppOptions options = TestWindow(4);
+  options.setup = [&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    engine::GameObject* object = world.CreateObject("Panel", AddCanvas(world));
+    panel = object->AddComponent<engine::Image>();
+    panel->color = Color::Blue();
+    Place(*object, {0, 0}, {300, 200});
+  };
+  options.afterFrame = [&](engine::World& world) {
+    auto* renderer = world.GetSystem<engine::Renderer>();
+    uploads.push_back(renderer->stats().canvasVertexUploads);
+    if (uploads.size() == 2) panel->color = Color::Red();
+    if (uploads.size() == 3) changed = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
+    return true;
+  };
+  ASSERT_EQ(engine::RunGame(options), 0);
+  EXPECT_EQ(uploads, (std::vector<int>{1, 0, 1, 0}));
+  ASSERT_FALSE(changed.pixels.empty());
+  Vec2 centre = CanvasPixel({0, 0});
+  EXPECT_LE(ColorDistance(changed.PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)), Color::Red()), 2);
+}
+
 // Where a sprite is of one colour (the middle of a nine-slice panel) it is drawn without
 // its texture, in a draw of its own, and looks the same; a middle that is not of one
 // colour keeps its texture. The sprite: 16 × 16, border 6, a blue ring three texels wide

@@ -78,7 +78,10 @@ TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian
   auto add = [&](double ms, int draws, std::size_t leg, bool loading = false, float scale = 1.0f) {
     const int frame = frames.empty() || frames.back().leg != leg ? 0 : frames.back().frame + 1;
     frames.push_back({.milliseconds = ms, .draws = draws, .triangles = draws * 100, .renderScale = scale,
-                      .loading = loading, .leg = leg, .frame = frame, .submitMilliseconds = ms / 4, .fixedSteps = 1});
+                      .loading = loading, .leg = leg, .frame = frame, .submitMilliseconds = ms / 4, .fixedSteps = 1,
+                      .canvasMilliseconds = ms / 8, .canvasGraphics = draws + 1, .canvasTextureUploads = draws % 2,
+                      .batchesRebuilt = draws % 3, .threadCpuMilliseconds = ms / 2, .processCpuMilliseconds = 2 * ms,
+                      .preempted = draws / 10});
   };
   add(300, 1, 0, true);  // a load and the first frame after it: not frames of play
   add(90, 1, 0, true);
@@ -100,6 +103,11 @@ TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian
   EXPECT_DOUBLE_EQ(s.hitchFrames[0].milliseconds, 23);
   EXPECT_EQ(s.hitchFrames[1].frame, 99);
   EXPECT_DOUBLE_EQ(s.hitchFrames[1].submitMilliseconds, 35.0 / 4);
+  // And what the host did meanwhile, to tell the game's slow frames from the machine's.
+  EXPECT_DOUBLE_EQ(s.hitchFrames[1].threadCpuMilliseconds, 35.0 / 2);
+  EXPECT_DOUBLE_EQ(s.hitchFrames[1].processCpuMilliseconds, 70);
+  EXPECT_EQ(s.hitchFrames[1].preempted, 4);
+  EXPECT_EQ(s.hitchFrames[1].canvasTextureUploads, 1);
   EXPECT_EQ(s.drawsMax, 120);
   EXPECT_EQ(s.drawsMedian, 42);
   EXPECT_EQ(s.trianglesMax, 12000);
@@ -114,14 +122,21 @@ TEST(BenchmarkSummary, FrameFiguresLeaveLoadsOutAndCountFramesOverTwiceTheMedian
   EXPECT_EQ(s.legs[1].look, limo::BenchmarkLegs()[2].look);
   EXPECT_DOUBLE_EQ(s.legs[1].medianMs, 15);
   EXPECT_DOUBLE_EQ(s.legs[1].p99Ms, 19);
+  EXPECT_DOUBLE_EQ(s.legs[0].threadCpuMedianMs, 5.5) << "half the median frame's 11 ms";
+  EXPECT_DOUBLE_EQ(s.legs[1].processCpuMedianMs, 30);
   const std::string json = s.ToJson();
   EXPECT_NE(json.find("\"frames_over_twice_median\":2"), std::string::npos) << json;
   EXPECT_NE(json.find("\"loads_ms\":[390.00]"), std::string::npos) << json;
   EXPECT_NE(json.find("\"over_twice_median\":[{\"look\":\"day\",\"frame\":98,\"ms\":23.00,\"submit_ms\":5.75,"
-                      "\"fixed_steps\":1,\"draws\":50,\"triangles\":5000},{"),
+                      "\"fixed_steps\":1,\"draws\":50,\"triangles\":5000,\"canvas_ms\":2.88,\"canvas_graphics\":51,"
+                      "\"canvas_texture_uploads\":0,\"batches_rebuilt\":2,\"thread_cpu_ms\":11.50,"
+                      "\"process_cpu_ms\":46.00,\"preempted\":5},{"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"frames\":2,\"frame_ms\":{\"median\":15.00,\"p99\":19.00}"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"frames\":2,\"frame_ms\":{\"median\":15.00,\"p99\":19.00},"
+                      "\"cpu_ms_median\":{\"thread\":7.50,\"process\":30.00}}"),
+            std::string::npos)
+      << json;
   EXPECT_EQ(json.find('\n'), std::string::npos) << "one line";
 }
 

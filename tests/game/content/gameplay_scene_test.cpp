@@ -1375,6 +1375,68 @@ TEST_F(FreeMode, TheRideCallLeavesTheDrivingButtonsClear) {
   }
 }
 
+// Free mode's card, fuel gauge and ride call stand over the drive, and under every
+// panel that stops it: the panel draws above them, a pointer on the card's X reaches
+// the panel's dimming, and no focus key reaches a free-mode button. Once the panel
+// closes they are on top and in reach again.
+TEST_F(FreeMode, TheRoamsCardAndRideCallStandUnderThePanelsThatStopTheDrive) {
+  Load();
+  w.Seconds(0.7f);  // the card slides in
+  limo::FreeModeLevelActivation::instance->Call();
+  w.Frames(1);
+  GameObject* freeUi = Root("FreeMode_UI");
+  ASSERT_TRUE(FreeUi("Free Task Panel")->activeSelf() && FreeUi("Fuel")->activeSelf() && FreeUi("Call")->activeSelf());
+  auto& events = engine::EventSystem::Of(w.world());
+  auto drawnAbove = [&](GameObject* top, GameObject* under) {
+    const std::vector<engine::Canvas*> order = engine::Canvas::InDrawOrder(w.world());
+    const auto at = [&](GameObject* o) {
+      return std::find(order.begin(), order.end(), o->GetComponent<engine::Canvas>()) - order.begin();
+    };
+    return at(top) > at(under);
+  };
+  auto inFreeUi = [&](const engine::Button* b) {
+    for (const engine::Transform* t = b != nullptr ? &b->transform() : nullptr; t != nullptr; t = t->parent()) {
+      if (&t->gameObject() == freeUi) return true;
+    }
+    return false;
+  };
+  GameObject* close = FreeUi("Free Task Panel/Close");
+  GameObject* answer = FreeUi("Call/Answer");
+  const struct {
+    const char* panel;
+    std::function<void()> open, shut;
+  } panels[] = {
+      {"Pause", [&] { Key(Key::Escape, true), Key(Key::Escape, false); }, [&] { Tap("Pause/Window/Resume"); }},
+      {"Help", [&] { Tap("Controls/Top Buttons/Help"); }, [&] { Key(Key::Escape, true), Key(Key::Escape, false); }},
+      {"Control Settings", [&] { Tap("Controls/Top Buttons/Settings"); },
+       [&] { Key(Key::Escape, true), Key(Key::Escape, false); }},
+  };
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.panel);
+    p.open();
+    w.Frames(1);
+    ASSERT_TRUE(Ui(p.panel)->activeInHierarchy());
+    EXPECT_TRUE(drawnAbove(Root("InGame_UI"), freeUi)) << "the free-mode HUD draws over the panel";
+    for (GameObject* button : {close, answer}) {
+      EXPECT_NE(events.ButtonAt(w.world(), PixelOf(button)), button->GetComponent<engine::Button>())
+          << button->name << " takes a press through the panel";
+    }
+    for (engine::Key key : {Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Up, Key::Up, Key::Up, Key::Right,
+                    Key::Right, Key::Right, Key::Down, Key::Down, Key::Down, Key::Left, Key::Left, Key::Left}) {
+      Key(key, true);
+      Key(key, false);
+      EXPECT_FALSE(inFreeUi(events.focus().focused())) << "the focus reached " << events.focus().focused()->name();
+    }
+    p.shut();
+    w.Frames(1);
+    ASSERT_FALSE(Ui(p.panel)->activeInHierarchy());
+    EXPECT_FLOAT_EQ(w->time().timeScale, 1);
+    EXPECT_TRUE(drawnAbove(freeUi, Root("InGame_UI"))) << "the free-mode HUD stays under the drive";
+    EXPECT_EQ(events.ButtonAt(w.world(), PixelOf(close)), close->GetComponent<engine::Button>());
+  }
+  EXPECT_EQ(Complaints(), "");
+}
+
 // Back on a free-mode panel presses its way out and goes no further: the pause never
 // opens beneath the panel. The offer a red marker makes drives on, a ride offer is
 // declined, the cash-short notice closes over the refill pop-up, and then the pop-up.
@@ -1498,6 +1560,30 @@ TEST_F(FreeMode, TheMiniMapShowsTheLitMarkersInTheirColours) {
   limo::MiniMap::SaveNorthUp(false);
   w.Seconds(limo::MiniMap::kSettingSeconds + 0.1f);
   EXPECT_FALSE(map->northUp) << "the map did not follow the changed setting";
+}
+
+// The call's box stands over the pause, and its Q reaches it there: answered while the
+// game is stopped, it opened the ride offer over the pause menu. The call waits instead,
+// and the same Q answers it once the game goes on.
+TEST_F(FreeMode, ACallIsNotAnsweredUnderThePause) {
+  Load();
+  w.Seconds(1);
+  limo::FreeModeLevelActivation::instance->Call();
+  w.Frames(2);
+  ASSERT_TRUE(FreeUi("Call")->activeSelf());
+  w->FindObjectOfType<limo::UIManager>()->GamePause();
+  w.Frames(2);
+  Key(Key::Q, true);
+  Key(Key::Q, false);
+  EXPECT_FALSE(FreeUi("Offer")->activeSelf()) << "the offer opened over the pause";
+  EXPECT_TRUE(FreeUi("Call")->activeSelf());
+  EXPECT_TRUE(Ui("Pause")->activeSelf());
+  Tap(Ui("Pause/Window/Resume"));
+  ASSERT_FLOAT_EQ(w->time().timeScale, 1);
+  Key(Key::Q, true);
+  Key(Key::Q, false);
+  EXPECT_TRUE(FreeUi("Offer")->activeSelf()) << "Q no longer answers the call";
+  EXPECT_FALSE(FreeUi("Call")->activeSelf());
 }
 
 class FreeModeVehicle : public FreeMode, public ::testing::WithParamInterface<int> {};
