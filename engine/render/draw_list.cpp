@@ -65,8 +65,11 @@ void DrawList::Build(RenderRegistry& registry, const Camera& camera, const Frust
                      Clamp(eye.z, part.boundsMin.z, part.boundsMax.z)};
         float distance = Distance(eye, nearest);
         if (!beyondReach(part.layer, distance)) {
+          Vec3 farthest{std::max(std::abs(eye.x - part.boundsMin.x), std::abs(eye.x - part.boundsMax.x)),
+                        std::max(std::abs(eye.y - part.boundsMin.y), std::abs(eye.y - part.boundsMax.y)),
+                        std::max(std::abs(eye.z - part.boundsMin.z), std::abs(eye.z - part.boundsMax.z))};
           const bool far = !part.farIndices.empty() && distance > StaticMeshBatch::kFarDistance;
-          staticParts_.push_back({batch.get(), i, distance, part.boundsMax.y < eye.y, far});
+          staticParts_.push_back({batch.get(), i, distance, farthest.Length(), part.boundsMax.y < eye.y, far});
         }
       }
     }

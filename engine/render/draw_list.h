@@ -39,6 +39,9 @@ struct StaticPartDraw {
   std::size_t part = 0;
   /// Metres from the eye to the part's box (0 inside it).
   float distance = 0;
+  /// Metres from the eye to the farthest corner of the part's box: no point of the part
+  /// is deeper in the view than this.
+  float farthest = 0;
   /// The part's box lies wholly below the eye: ground cover (roads, pavements, the
   /// meadow), which can hide only what lies lower still.
   bool belowEye = false;

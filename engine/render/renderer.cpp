@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <type_traits>
 
@@ -337,6 +338,11 @@ struct Renderer::Impl {
   // The variants for the fog and the lights of the camera being drawn, and the one in use.
   GlProgram* instancedProgram = &meshVariants[0][0][0];
   GlProgram* staticProgram = &meshVariants[0][0][1];
+  // The static variant without fog, for the parts wholly nearer than where linear fog
+  // starts (`fogFreeWithin` metres; 0 when the fog has no such span): their pixels are
+  // the same, and each skips the fog's blend.
+  GlProgram* fogFreeStaticProgram = &meshVariants[0][0][1];
+  float fogFreeWithin = 0;
   GlProgram* meshProgram = instancedProgram;
   const Light* sun = nullptr;
   GlProgram* particleProgram = &particleVariants[0];
@@ -763,7 +769,16 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& registry, Camera& 
   GatherLights(registry, camera, frustum);
   instancedProgram = &meshVariants[fogVariant][points.empty() ? 0 : 1][0];
   staticProgram = &meshVariants[fogVariant][points.empty() ? 0 : 1][1];
-  for (GlProgram* program : {staticProgram, instancedProgram}) {
+  fogFreeStaticProgram = &meshVariants[0][points.empty() ? 0 : 1][1];
+  // Fog goes by depth, and no point of a part is deeper than its farthest corner is far.
+  // Linear fog is nothing before its start (before its end, when the two are the wrong
+  // way round: SetSceneUniforms makes that a step at the end); exponential fog is never
+  // quite nothing.
+  fogFreeWithin = settings == nullptr || !settings->fog ? std::numeric_limits<float>::infinity()
+                  : settings->fogMode == FogMode::Linear
+                      ? std::min(settings->fogStartDistance, settings->fogEndDistance)
+                      : 0.0f;
+  for (GlProgram* program : {staticProgram, instancedProgram, fogFreeStaticProgram}) {
     program->Use();
     SetSceneUniforms(*program, world, camera, viewProjection);
     SetLights(*program);
@@ -898,13 +913,17 @@ void Renderer::Impl::SetPalette(const std::vector<std::shared_ptr<Material>>& ma
 
 void Renderer::Impl::DrawStaticParts(bool transparent, std::size_t first, std::size_t last) {
   // Static vertices are already in world space.
-  meshProgram = staticProgram;
-  meshProgram->Use();
+  meshProgram = nullptr;
   int sinceFlush = 0;
   for (std::size_t i = first; i < last; ++i) {
     const StaticPartDraw& draw = drawList.staticParts()[i];
     const StaticMeshBatch::Part& part = draw.batch->parts()[draw.part];
     if (part.transparent != transparent) continue;
+    GlProgram* program = draw.farthest < fogFreeWithin ? fogFreeStaticProgram : staticProgram;
+    if (program != meshProgram) {
+      meshProgram = program;
+      meshProgram->Use();
+    }
     // The city handed to the rasteriser's threads in pieces: they start shading the first
     // while this thread sorts the rest into tiles, and no piece grows so large that the
     // software driver stops this thread mid-frame to wait for the piece before it (on two
@@ -918,8 +937,8 @@ void Renderer::Impl::DrawStaticParts(bool transparent, std::size_t first, std::s
     SetPalette(part.materials);
     glBindVertexArray(p.vao);
     const GLsizei count = draw.far ? p.farIndexCount : p.indexCount;
-    const std::size_t first = draw.far ? static_cast<std::size_t>(p.indexCount) : 0;
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+    const std::size_t firstIndex = draw.far ? static_cast<std::size_t>(p.indexCount) : 0;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
     ++stats.drawCalls;
     ++stats.staticParts;
     stats.triangles += count / 3;

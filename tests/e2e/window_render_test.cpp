@@ -543,6 +543,37 @@ TEST_F(WindowRenderTest, FogThickensWithDepthInPerspectiveAndOrthographicViews) 
   }
 }
 
+// A static part wholly nearer than the fog's start is drawn without the fog's blend; one
+// that reaches into the fog is fogged along its length, though it begins before the fog.
+TEST_F(WindowRenderTest, StaticPartsReachingIntoTheFogAreFoggedAndOnlyThey) {
+  const Color wall{0.2f, 0.6f, 0.2f}, fog{0.7f, 0.2f, 0.2f};
+  engine::RenderedImage image = Shoot([&](engine::World& world) {
+    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+    auto material = engine::Material::Solid(wall, "Wall");
+    material->unlit = true;
+    engine::GameObject* city = world.CreateObject("City");
+    auto add = [&](engine::PrimitiveShape shape, Vec3 at, Vec3 scale) {
+      engine::GameObject* o = world.CreateObject("Wall", city);
+      o->transform().SetPosition(at);
+      o->transform().SetLocalScale(scale);
+      auto* r = o->AddComponent<engine::MeshRenderer>();
+      r->shape = shape;
+      r->material = material;
+    };
+    add(engine::PrimitiveShape::Quad, {-3, 1.5f, 4}, {4, 3, 1});   // 4 m ahead, on the left
+    add(engine::PrimitiveShape::Cube, {3, 1.5f, 25}, {0.5f, 3, 40});  // from 5 to 45 m, on the right
+    engine::CombineStaticMeshes(*city);
+    LinearFog(world, 10, 30, fog);
+  });
+  ASSERT_FALSE(image.pixels.empty());
+  const int middle = kRenderHeight / 2;
+  EXPECT_LE(ColorDistance(image.PixelAt(86, middle), wall), 2) << "the near wall";
+  // The long wall's inner face, 2.75 m to the right: about 34 m away at column 345,
+  // past the fog's end, and 7 m away at column 440, before its start.
+  EXPECT_LE(ColorDistance(image.PixelAt(345, middle), fog), 2) << "the long wall's far end";
+  EXPECT_LE(ColorDistance(image.PixelAt(440, middle), wall), 2) << "the long wall's near end";
+}
+
 TEST_F(WindowRenderTest, ParticlesAreDrawnAsDiscsOfTheirColour) {
   engine::RenderedImage image = Shoot([&](engine::World& world) {
     AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
