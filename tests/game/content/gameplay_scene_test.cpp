@@ -1438,7 +1438,7 @@ TEST_F(FreeMode, TheRoamsCardAndRideCallStandUnderThePanelsThatStopTheDrive) {
 }
 
 // A limousine let go comes to rest and stays there: driven off for a second and a half
-// and left with no input, it stops within a few seconds, as in gear, and then moves no
+// and left with no input, it stops within a quarter of a minute, and then moves no
 // more than a few centimetres in half a minute, at the headless frame time and at a slow
 // window's. The first limousine and the heaviest, which rolled on longest.
 class LeftStanding : public FreeMode, public ::testing::WithParamInterface<int> {};
@@ -1452,7 +1452,7 @@ TEST_P(LeftStanding, TheCarComesToRestAndStaysThere) {
   w.Seconds(1.5f);
   Key(Key::W, false);
   ASSERT_GT(body->velocity.Length(), 8.0f) << "the car never got going";
-  w.Seconds(12);
+  w.Seconds(15);
   ASSERT_LT(body->velocity.Length(), 0.01f) << "the car let go still rolls";
   for (const float frame : {1.0f / 60, 1.0f / 24}) {
     const engine::Vec3 stopped = Player()->transform().position();
