@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,14 @@ struct Pose {
   /// The world point of a point given in this pose's space.
   Vec3 Apply(Vec3 local) const { return position + rotation * engine::Scale(scale, local); }
 };
+
+/// A placement standing at its parent's origin, unturned and unscaled: composing with it
+/// changes nothing.
+bool Plain(const Transform& t);
+/// `object`'s world placement as PoseBelow finds it when every parent of it is plain.
+Pose PoseOnPlainParents(const GameObject& object);
+/// Every parent of `object` is plain.
+bool PlainParents(const GameObject& object);
 
 /// The placement of `object` relative to `ancestor` (its world placement when
 /// `ancestor` is null), found in one walk up its parents. `chain` receives a value that
@@ -118,6 +127,13 @@ struct ColliderRecord {
   /// below the body's object for a compound child.
   Pose pose;
   std::uintptr_t chain = 0;
+  /// An object of its own on a body (a trigger, a mesh): its pose below the body's object
+  /// as last read, valid while `localKnown`, and the body's world scale then. While
+  /// nothing between the collider and the body moves, its world pose follows from the
+  /// body's alone.
+  Pose local;
+  Vec3 localBodyScale{1, 1, 1};
+  bool localKnown = false;
   /// A static collider that moves: the bounds last given to the broadphase, wider than
   /// the shape by a slack, so that small moves (a walker's step) stay inside them and
   /// cost the broadphase nothing. Empty until its first move.
@@ -280,7 +296,16 @@ struct BodyRecord {
   /// Transform::ChangeClock() reading when it was.
   Pose pose;
   std::uint64_t poseStamp = 0;
-  std::uintptr_t chain = 0;
+  /// Every parent of the body's object was plain when `pose` was last read or written;
+  /// it still is while none has changed since `poseStamp`.
+  bool plainParents = false;
+  /// The world pose of the rigid body's object as the scene held it in the sync numbered
+  /// `scenePoseSync` (see PhysicsWorld::Impl::ScenePose).
+  Pose scenePose;
+  std::uint64_t scenePoseSync = 0;
+  /// The constraints last turned into Bullet's linear and angular factors (none before
+  /// the first, and after each build).
+  std::optional<int> constraints;
   /// The drags last turned into Bullet's damping (NaN before the first).
   float drag = std::numeric_limits<float>::quiet_NaN();
   float angularDrag = std::numeric_limits<float>::quiet_NaN();
@@ -407,6 +432,8 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, std::vector<physics_detail::ColliderRecord*>> collidersOn;
   /// Transform::ChangeClock() when placements were last read in.
   std::uint64_t syncedStamp = 0;
+  /// Placements read in so far: numbers each sync.
+  std::uint64_t syncs = 0;
   /// Every object with a collider on it or below it (and perhaps some that had one)
   /// carries this generation in its GameObject::physicsHolder, pointing at its own list
   /// in collidersOn: the walk over moved subtrees enters no other objects (the canvas,
@@ -462,6 +489,12 @@ struct PhysicsWorld::Impl {
   /// Whether `object` is marked as a holder, and (into `own`) its own colliders or null.
   bool Holds(const GameObject& object, const std::vector<physics_detail::ColliderRecord*>*& own) const;
   void SyncBody(physics_detail::BodyRecord& b);
+  /// The world pose of `b`'s object as the scene holds it now, walked out at most once a
+  /// sync: the body itself and the colliders it carries all ask for it.
+  const physics_detail::Pose& ScenePose(physics_detail::BodyRecord& b);
+  /// The world pose of `b`'s object now, from `b.pose` or the body's own placement where
+  /// that is all that changed since `b.poseStamp`; keeps `b.plainParents` current.
+  physics_detail::Pose ReadPose(physics_detail::BodyRecord& b);
   /// Marks the collider for a rebuild when its fields changed.
   void SyncFields(physics_detail::ColliderRecord& c);
   /// Visits `object` (a holder with the colliders `own`, or null) and, where something

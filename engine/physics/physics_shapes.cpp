@@ -14,6 +14,23 @@ Pose Pose::Then(const Pose& local) const {
   return {Apply(local.position), rotation * local.rotation, engine::Scale(scale, local.scale)};
 }
 
+bool Plain(const Transform& t) {
+  return t.localPosition() == Vec3{} && t.localRotation() == Quat{} && t.localScale() == Vec3{1, 1, 1};
+}
+
+Pose PoseOnPlainParents(const GameObject& object) {
+  // The first step of PoseBelow's walk, which the plain parents leave as it is.
+  const Transform& t = object.transform();
+  return Plain(t) ? Pose{} : Pose{t.localPosition(), t.localRotation(), t.localScale()}.Then(Pose{});
+}
+
+bool PlainParents(const GameObject& object) {
+  for (const GameObject* o = object.parent(); o != nullptr; o = o->parent()) {
+    if (!Plain(o->transform())) return false;
+  }
+  return true;
+}
+
 Pose PoseBelow(const GameObject& object, const GameObject* ancestor, std::uintptr_t& chain, Vec3* worldScale) {
   // Compose the local placements from `object` upwards, stopping below `ancestor`; the
   // walk goes on to the root for `chain` and the world scale.
@@ -26,8 +43,7 @@ Pose PoseBelow(const GameObject& object, const GameObject* ancestor, std::uintpt
     if (o == ancestor) belowAncestor = false;
     // Most parents in a scene are plain containers standing at their parent's origin:
     // composing with them changes nothing, and costs a rotation and a product.
-    const bool plain = t.localPosition() == Vec3{} && t.localRotation() == Quat{} && t.localScale() == Vec3{1, 1, 1};
-    if (belowAncestor && !plain) pose = Pose{t.localPosition(), t.localRotation(), t.localScale()}.Then(pose);
+    if (belowAncestor && !Plain(t)) pose = Pose{t.localPosition(), t.localRotation(), t.localScale()}.Then(pose);
     scale = engine::Scale(t.localScale(), scale);
     mix = (mix ^ reinterpret_cast<std::uintptr_t>(o->parent())) * 0x9E3779B97F4A7C15ull;
   }

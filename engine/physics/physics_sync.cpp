@@ -65,6 +65,7 @@ float Wrap360(float degrees) {
 }  // namespace
 
 void PhysicsWorld::Impl::SyncIn(const World& world) {
+  ++syncs;
   Flush();
   for (auto& b : bodies) {
     const Rigidbody& rb = *b->rigidbody;
@@ -144,32 +145,47 @@ void PhysicsWorld::Impl::SyncMoved(const GameObject& object, const std::vector<C
 
 void PhysicsWorld::Impl::SyncPlacement(ColliderRecord& c, std::uint64_t since) {
   if (c.dirty || !c.resolved) return;
-  const Collider& collider = *c.collider;
-  bool child = c.childIndex >= 0;
-  const GameObject* anchor = child ? &c.body->rigidbody->gameObject() : nullptr;
-  if (child && hierarchySteady && !ChangedSince(collider.gameObject(), anchor, since)) {
-    // Only the body (or what carries it) moved: the part stands where it stood on the
-    // body, and only a new scale calls for a rebuild.
-    if (WorldScale(collider.gameObject()) != c.builtScale) {
+  const GameObject& object = c.collider->gameObject();
+  const bool child = c.childIndex >= 0;
+  const GameObject* bodyObject = c.body != nullptr ? &c.body->rigidbody->gameObject() : nullptr;
+  // Only the body (or what carries it) moved: the collider stands where it stood on it.
+  const bool carried = bodyObject != nullptr && hierarchySteady && !ChangedSince(object, bodyObject, since);
+  if (child && carried) {
+    // Bullet carries a compound's children with the body: only a new scale calls for a
+    // rebuild. On the body's own object the scale is the body's, multiplied alike.
+    const Vec3 scale = &object == bodyObject ? ScenePose(*c.body).scale : WorldScale(object);
+    if (scale != c.builtScale) {
       c.dirty = true;
       structureDirty = true;
     }
     return;
   }
-  std::uintptr_t chain = 0;
-  Vec3 scale;
-  Pose pose = PoseBelow(collider.gameObject(), anchor, chain, &scale);
-  if (chain != c.chain) {
-    // Re-parented: it may belong to another body now, and stands somewhere else.
-    c.resolved = false;
-    c.dirty = true;
-    structureDirty = true;
-    return;
-  }
-  if (scale != c.builtScale) {
-    c.dirty = true;
-    structureDirty = true;
-    return;
+  Pose pose;
+  if (carried && c.localKnown && ScenePose(*c.body).scale == c.localBodyScale) {
+    // Under an unchanged body scale the world scale is unchanged too.
+    pose = ScenePose(*c.body).Then(c.local);
+  } else {
+    std::uintptr_t chain = 0;
+    Vec3 scale;
+    pose = PoseBelow(object, child ? bodyObject : nullptr, chain, &scale);
+    if (chain != c.chain) {
+      // Re-parented: it may belong to another body now, and stands somewhere else.
+      c.resolved = false;
+      c.dirty = true;
+      structureDirty = true;
+      return;
+    }
+    if (scale != c.builtScale) {
+      c.dirty = true;
+      structureDirty = true;
+      return;
+    }
+    if (!child && bodyObject != nullptr) {
+      std::uintptr_t ignored = 0;
+      c.local = PoseBelow(object, bodyObject, ignored);
+      c.localBodyScale = ScenePose(*c.body).scale;
+      c.localKnown = true;
+    }
   }
   if (pose == c.pose) return;
   c.pose = pose;
@@ -208,24 +224,20 @@ void PhysicsWorld::Impl::SyncStaticBounds(ColliderRecord& c) {
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
   Rigidbody& rb = *b.rigidbody;
   btRigidBody& body = *b.body;
-  // The body's pose is read only when some placement above it changed since it was
-  // last read or written (a body moved by hand or carried; the step's own moves are
-  // already in b.pose).
-  if (!hierarchySteady || ChangedSince(rb.gameObject(), nullptr, b.poseStamp)) {
-    std::uintptr_t chain = 0;
-    const Pose pose = PoseBelow(rb.gameObject(), nullptr, chain);
-    if (pose != b.pose) {
-      btTransform frame = b.MassFrame(pose);
-      body.setWorldTransform(frame);
-      // A dynamic body placed by hand is teleported; a kinematic one travels, and Bullet
-      // takes its velocity from the move.
-      if (b.Dynamic()) body.setInterpolationWorldTransform(frame);
-      b.pose = pose;
-    }
+  if (const Pose& pose = ScenePose(b); pose != b.pose) {
+    btTransform frame = b.MassFrame(pose);
+    body.setWorldTransform(frame);
+    // A dynamic body placed by hand is teleported; a kinematic one travels, and Bullet
+    // takes its velocity from the move.
+    if (b.Dynamic()) body.setInterpolationWorldTransform(frame);
+    b.pose = pose;
   }
   b.poseStamp = Transform::ChangeClock();
-  body.setLinearFactor(Factors(rb.constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
-  body.setAngularFactor(Factors(rb.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+  if (rb.constraints != b.constraints) {
+    body.setLinearFactor(Factors(rb.constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
+    body.setAngularFactor(Factors(rb.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+    b.constraints = rb.constraints;
+  }
   if (b.Dynamic()) {
     body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
@@ -246,6 +258,30 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
     b.stepVelocity = b.velocity;
   }
   b.force = b.torque = b.impulse = b.torqueImpulse = b.deltaVelocity = b.deltaAngular = Vec3{};
+}
+
+const Pose& PhysicsWorld::Impl::ScenePose(BodyRecord& b) {
+  if (b.scenePoseSync == syncs) return b.scenePose;
+  b.scenePoseSync = syncs;
+  // Walked out only when some placement above the body changed since its pose was last
+  // read or written (a body moved by hand or carried; the step's own moves are already
+  // in b.pose).
+  b.scenePose = ReadPose(b);
+  return b.scenePose;
+}
+
+Pose PhysicsWorld::Impl::ReadPose(BodyRecord& b) {
+  const GameObject& object = b.rigidbody->gameObject();
+  const GameObject* parent = object.parent();
+  const bool parentsMoved = !hierarchySteady || (parent != nullptr && ChangedSince(*parent, nullptr, b.poseStamp));
+  if (!parentsMoved) {
+    if (object.transform().changeStamp() <= b.poseStamp) return b.pose;
+    // A car driven along its path under plain containers: its own placement is its pose.
+    if (b.plainParents) return physics_detail::PoseOnPlainParents(object);
+  }
+  std::uintptr_t chain = 0;
+  b.plainParents = physics_detail::PlainParents(object);
+  return PoseBelow(object, nullptr, chain);
 }
 
 void PhysicsWorld::Impl::SyncWheels(BodyRecord& b) {
@@ -312,7 +348,7 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
       transform.SetPosition(position);
       transform.SetRotation(rotation);
       // Keep what the transform now holds, so that the next step sees no hand-made move.
-      b->pose = PoseBelow(rb.gameObject(), nullptr, b->chain);
+      b->pose = ReadPose(*b);
       b->poseStamp = Transform::ChangeClock();
     }
     b->velocity = rb.velocity = FromBt(body.getLinearVelocity());

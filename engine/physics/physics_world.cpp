@@ -149,6 +149,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& c) {
   c.builtLayers = collider.contactLayers;
   c.builtScale = world.scale;
   c.dirty = false;
+  c.localKnown = false;
   // A solid collider on a body is one child of the body's compound, which Bullet
   // resolves as a whole: it cannot pass through some layers while its siblings push.
   if (!c.builtTrigger && c.builtLayers.bits != kAllLayers) {
@@ -191,7 +192,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
   b.kinematic = rb.isKinematic;
   b.mass = std::max(rb.mass, 0.001f);
   b.centerOfMass = rb.centerOfMass;
-  b.pose = PoseBelow(object, nullptr, b.chain);
+  std::uintptr_t chain = 0;
+  b.pose = PoseBelow(object, nullptr, chain);
 
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
   b.children.clear();
@@ -249,6 +251,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
   dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   b.inWorld = true;
   b.dirty = false;
+  b.constraints.reset();
   BuildVehicle(b);
 }
 

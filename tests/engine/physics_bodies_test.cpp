@@ -458,6 +458,74 @@ TEST_F(PhysicsBodies, ABodysPartIsWhereTheLastChangeOfItsSceneLeftIt) {
   }
 }
 
+// A moving car carries its parts and its sensor: each step reads the car's pose once and
+// places the parts from where they stood on it. Whatever changes on a part, on the car or
+// above it while the car keeps moving must reach that step and every one after it.
+TEST_F(PhysicsBodies, APartOfAMovingBodyIsWhereTheLastChangeOfItsSceneLeftIt) {
+  using Apply = std::function<void(limo::testing::TestWorld&, GameObject& carrier, GameObject& car, GameObject& part,
+                                   GameObject& other)>;
+  struct Case {
+    const char* change;
+    Apply apply;
+    float distance;  // along +Z from the origin to the part's near face, 0: no hit
+  };
+  const Case cases[] = {
+      {"nothing", [](auto&, GameObject&, GameObject&, GameObject&, GameObject&) {}, 9.5f},
+      {"the carrier moved", [](auto&, GameObject& r, GameObject&, GameObject&, GameObject&) { r.transform().Translate({0, 0, 5}); }, 14.5f},
+      {"the carrier scaled", [](auto&, GameObject& r, GameObject&, GameObject&, GameObject&) { r.transform().SetLocalScale({1, 1, 2}); }, 19.0f},
+      {"the body scaled", [](auto&, GameObject&, GameObject& c, GameObject&, GameObject&) { c.transform().SetLocalScale({1, 1, 2}); }, 19.0f},
+      {"the body turned away", [](auto&, GameObject&, GameObject& c, GameObject&, GameObject&) { c.transform().SetLocalEulerAngles({0, 90, 0}); }, 0},
+      {"the part moved on the body", [](auto&, GameObject&, GameObject&, GameObject& p, GameObject&) { p.transform().SetLocalPosition({0, 0, 6}); }, 5.5f},
+      {"the part turned on the body", [](auto&, GameObject&, GameObject&, GameObject& p, GameObject&) { p.transform().SetLocalEulerAngles({0, 90, 0}); }, 8.0f},
+      {"the part re-parented", [](auto&, GameObject&, GameObject&, GameObject& p, GameObject& o) { p.SetParent(&o, false); }, 12.5f},
+      {"the part switched off, moved and on again",
+       [](limo::testing::TestWorld& t, GameObject&, GameObject&, GameObject& p, GameObject&) {
+         p.GetComponent<BoxCollider>()->SetEnabled(false);
+         t.Frames(1, kStep);
+         p.transform().SetLocalPosition({0, 0, 6});
+         p.GetComponent<BoxCollider>()->SetEnabled(true);
+       },
+       5.5f},
+  };
+  for (const bool trigger : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string label = std::string(trigger ? "sensor: " : "solid part: ") + c.change;
+      limo::testing::TestWorld test;
+      engine::World& w = test.world();
+      GameObject* carrier = w.CreateObject("Carrier");
+      GameObject* car = w.CreateObject("Car", carrier);
+      car->AddComponent<Rigidbody>()->isKinematic = true;
+      GameObject* part = w.CreateObject("Part", car);
+      part->transform().SetLocalPosition({0, 0, 10});
+      auto* box = part->AddComponent<BoxCollider>();
+      box->size = {4, 4, 1};
+      box->isTrigger = trigger;
+      GameObject* other = w.CreateObject("Other");
+      other->transform().SetPosition({0, 0, 3});
+      // The car rises 5 cm a frame: never far enough to leave the ray at the origin.
+      auto drive = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+          car->transform().Translate({0, 0.05f, 0});
+          test.Frames(1, kStep);
+        }
+      };
+      drive(3);
+      c.apply(test, *carrier, *car, *part, *other);
+      drive(1);
+      for (int after = 0; after < 2; ++after) {
+        RaycastHit hit;
+        const bool found = PhysicsWorld::Of(w).Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit, true);
+        ASSERT_EQ(found, c.distance > 0) << label << ", step " << after;
+        if (found) {
+          EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << label << ", step " << after;
+          EXPECT_EQ(hit.collider.get(), box) << label << ", step " << after;
+        }
+        drive(1);
+      }
+    }
+  }
+}
+
 class PhysicsRaycast : public PhysicsBodies {
  protected:
   void SetUp() override {
