@@ -266,6 +266,8 @@ struct WheelRecord {
   Pose mount;
   std::uint64_t mountStamp = 0;
   bool mountKnown = false;
+  /// The chassis' world scale when the mount was last handed to Bullet.
+  Vec3 mountScale{1, 1, 1};
 };
 
 struct BodyRecord {

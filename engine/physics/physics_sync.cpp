@@ -292,23 +292,30 @@ void PhysicsWorld::Impl::SyncWheels(BodyRecord& b) {
     WheelRecord& w = *b.wheels[i];
     const WheelCollider& wc = *w.wheel;
     btWheelInfo& info = b.vehicle->getWheelInfo(static_cast<int>(i));
+    bool mountRead = false;
     if (!w.mountKnown || !hierarchySteady || ChangedSince(wc.gameObject(), &chassis, w.mountStamp)) {
       std::uintptr_t chain = 0;
       w.mount = PoseBelow(wc.gameObject(), &chassis, chain);
       w.mountKnown = true;
+      mountRead = true;
       if (chain != w.chain) {
         w.resolved = false;
         structureDirty = true;
       }
     }
     w.mountStamp = Transform::ChangeClock();
-    const Pose& mount = w.mount;
+    // Bullet only reads the mount's geometry: it is handed over again when the mount was
+    // read (always after the vehicle was built) or the chassis' scale changed.
+    if (mountRead || w.mountScale != b.pose.scale) {
+      const Pose& mount = w.mount;
+      info.m_chassisConnectionPointCS = ToBt(engine::Scale(b.pose.scale, mount.position - b.centerOfMass));
+      info.m_wheelDirectionCS = ToBt(mount.rotation * Vec3{0, -1, 0});
+      // Bullet rolls a wheel forward along up × axle: with +Y up that axle is −X.
+      info.m_wheelAxleCS = ToBt(mount.rotation * Vec3{-1, 0, 0});
+      w.mountScale = b.pose.scale;
+    }
     float radius = std::max(wc.radius, 0.01f);
     float travel = std::max(wc.suspensionDistance, 0.001f);
-    info.m_chassisConnectionPointCS = ToBt(engine::Scale(b.pose.scale, mount.position - b.centerOfMass));
-    info.m_wheelDirectionCS = ToBt(mount.rotation * Vec3{0, -1, 0});
-    // Bullet rolls a wheel forward along up × axle: with +Y up that axle is −X.
-    info.m_wheelAxleCS = ToBt(mount.rotation * Vec3{-1, 0, 0});
     info.m_wheelsRadius = radius;
     info.m_suspensionRestLength1 = travel;
     // Bullet's spring rests at the full travel and may compress all the way to the mount.

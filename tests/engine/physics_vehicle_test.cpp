@@ -116,6 +116,17 @@ TEST_F(PhysicsVehicle, AWheelMountMovedOnTheChassisCastsFromItsNewPlaceAtTheNext
   front->transform().SetLocalPosition({-0.85f, 0.35f, 1.75f});
   road_.Steps(1);
   EXPECT_NEAR(front->contactPoint.x, -0.85f, 1e-2f);
+  // A chassis scaled across carries its mounts out with it, and back; without its shell
+  // nothing else of the car is built anew.
+  road_.car->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+  road_.Steps(20);
+  road_.car->transform().SetLocalScale({2, 1, 1});
+  road_.Steps(1);
+  EXPECT_NEAR(front->contactPoint.x, -1.7f, 1e-2f);
+  road_.Steps(20);
+  road_.car->transform().SetLocalScale({1, 1, 1});
+  road_.Steps(1);
+  EXPECT_NEAR(front->contactPoint.x, -0.85f, 1e-2f);
 }
 
 TEST_F(PhysicsVehicle, FullForwardPedalAcceleratesThroughTheGears) {

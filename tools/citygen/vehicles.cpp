@@ -24,6 +24,10 @@ constexpr double kAntiRoll = 8000;
 /// angle. Far beyond the top speed: the cockpit cuts button steering by the grip the
 /// speed needs, so the lock itself only narrows slowly.
 constexpr double kSteerFadeSpeed = 300;
+/// Metres per second squared a limousine loses rolling with no pedal down, from the
+/// engine's braking on all four wheels: let go at 50 km/h it stops in about 12 s, where
+/// a light drag had the heaviest roll on for half a minute and a couple of hundred metres.
+constexpr double kCoastDeceleration = 1.2;
 
 /// Height of the sills above the car's root, metres: every body stands on them.
 constexpr double kSill = 0.42;
@@ -290,6 +294,7 @@ SceneObject LimousineTemplate(const LimoModel& s) {
                                            {"maxSpeed", s.maxSpeed},
                                            {"maxReverseSpeed", 35},
                                            {"brakeTorque", 2 * s.mass},
+                                           {"engineBrakeTorque", kCoastDeceleration * s.mass * kWheelRadius / 4},
                                            {"maxSteerAngle", s.maxSteer},
                                            {"highSpeedSteerAngle", 8},
                                            {"highSpeed", kSteerFadeSpeed}});

@@ -1437,6 +1437,34 @@ TEST_F(FreeMode, TheRoamsCardAndRideCallStandUnderThePanelsThatStopTheDrive) {
   EXPECT_EQ(Complaints(), "");
 }
 
+// A limousine let go comes to rest and stays there: driven off for a second and a half
+// and left with no input, it stops within a quarter of a minute, and then moves no
+// more than a few centimetres in half a minute, at the headless frame time and at a slow
+// window's. The first limousine and the heaviest, which rolled on longest.
+class LeftStanding : public FreeMode, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LeftStanding, TheCarComesToRestAndStaysThere) {
+  vehicle = GetParam();
+  Load();
+  engine::Rigidbody* body = Player()->gameObject().GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  Key(Key::W, true);
+  w.Seconds(1.5f);
+  Key(Key::W, false);
+  ASSERT_GT(body->velocity.Length(), 8.0f) << "the car never got going";
+  w.Seconds(15);
+  ASSERT_LT(body->velocity.Length(), 0.01f) << "the car let go still rolls";
+  for (const float frame : {1.0f / 60, 1.0f / 24}) {
+    const engine::Vec3 stopped = Player()->transform().position();
+    w.Frames(static_cast<int>(15 / frame), frame);
+    EXPECT_LT((Player()->transform().position() - stopped).Length(), 0.03f) << "crept at frames of " << frame << " s";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, LeftStanding, ::testing::Values(0, 4), [](const ::testing::TestParamInfo<int>& p) {
+  return citygen::Limousines()[static_cast<std::size_t>(p.param)].name;
+});
+
 // Back on a free-mode panel presses its way out and goes no further: the pause never
 // opens beneath the panel. The offer a red marker makes drives on, a ride offer is
 // declined, the cash-short notice closes over the refill pop-up, and then the pop-up.
