@@ -82,10 +82,7 @@ BenchmarkSummary Summarise(const std::vector<BenchmarkFrame>& frames, std::vecto
   const std::vector<BenchmarkLeg>& legs = BenchmarkLegs();
   for (const BenchmarkFrame& f : frames) {
     if (f.loading || f.milliseconds <= 2 * s.medianMs) continue;
-    s.hitchFrames.push_back({f.leg < legs.size() ? legs[f.leg].look : "", f.frame, f.milliseconds,
-                             f.submitMilliseconds, f.fixedSteps, f.draws, f.triangles, f.canvasMilliseconds,
-                             f.canvasGraphics, f.canvasTextureUploads, f.batchesRebuilt, f.threadCpuMilliseconds,
-                             f.processCpuMilliseconds, f.preempted});
+    s.hitchFrames.push_back({f, f.leg < legs.size() ? legs[f.leg].look : ""});
   }
   s.hitches = static_cast<int>(s.hitchFrames.size());
   s.drawsMedian = Percentile(draws, 0.5);

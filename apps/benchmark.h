@@ -70,22 +70,9 @@ struct BenchmarkSummary {
   };
 
   /// A frame over twice the median, and what it did, to tell a slow draw (submission)
-  /// from a slow update or a long wait for the rasteriser (the rest).
-  struct Hitch {
+  /// from a slow update or a long wait for the rasteriser (the rest), and its leg's look.
+  struct Hitch : BenchmarkFrame {
     std::string look;
-    int frame = 0;
-    double milliseconds = 0;
-    double submitMilliseconds = 0;
-    int fixedSteps = 0;
-    int draws = 0;
-    int triangles = 0;
-    double canvasMilliseconds = 0;
-    int canvasGraphics = 0;
-    int canvasTextureUploads = 0;
-    int batchesRebuilt = 0;
-    double threadCpuMilliseconds = 0;
-    double processCpuMilliseconds = 0;
-    long preempted = 0;
   };
 
   std::size_t frames = 0;
