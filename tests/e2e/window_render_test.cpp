@@ -88,6 +88,29 @@ class WindowRenderTest : public ::testing::Test {
   static Vec2 CanvasPixel(Vec2 canvas) {
     return engine::CanvasSpace::ToPixels(canvas, {static_cast<float>(kRenderWidth), static_cast<float>(kRenderHeight)});
   }
+
+  /// The colour of `image` at a canvas point.
+  static Color AtCanvas(const engine::RenderedImage& image, Vec2 canvas) {
+    Vec2 p = CanvasPixel(canvas);
+    return image.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  /// Runs the window for `frames` frames on the scene `setup` builds, and draws the last
+  /// one again into an image, with the renderer's figures of that draw in `stats`.
+  static engine::RenderedImage DrawLast(std::function<void(engine::World&)> setup, int frames,
+                                        engine::RenderStats& stats) {
+    engine::RenderedImage image;
+    engine::AppOptions options = TestWindow(frames);
+    options.setup = std::move(setup);
+    options.afterFrame = [&](engine::World& world) {
+      auto* renderer = world.GetSystem<engine::Renderer>();
+      image = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
+      stats = renderer->stats();
+      return false;
+    };
+    EXPECT_EQ(engine::RunGame(options), 0);
+    return image;
+  }
 };
 
 engine::GameObject* AddCanvas(engine::World& world) {
@@ -169,10 +192,7 @@ TEST_F(WindowRenderTest, SpritesAreDrawnTheRightWayUpAndTinted) {
   ASSERT_FALSE(image.pixels.empty());
   // Sprites are filtered: a pixel near a texel's centre takes a little of its neighbours.
   const int kBlend = 10;
-  auto at = [&](Vec2 canvas) {
-    Vec2 p = CanvasPixel(canvas);
-    return image.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
-  };
+  auto at = [&](Vec2 canvas) { return AtCanvas(image, canvas); };
   EXPECT_LE(ColorDistance(at({-250, 50}), Color::Red()), kBlend) << "upper left";
   EXPECT_LE(ColorDistance(at({-150, 50}), Color::Green()), kBlend) << "upper right";
   EXPECT_LE(ColorDistance(at({-250, -50}), Color::Blue()), kBlend) << "lower left";
@@ -190,43 +210,33 @@ TEST_F(WindowRenderTest, ACanvasDrawsInFewBatchesInPaintersOrder) {
   auto sprite = engine::Sprite::Flat(Color::Red(), 8, 8);
   sprite->pixels[1] = 255;
   engine::RenderStats stats;
-  engine::RenderedImage image;
-  engine::AppOptions options = TestWindow(2);
-  options.setup = [&](engine::World& world) {
-    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
-    engine::GameObject* canvas = AddCanvas(world);
-    engine::GameObject* panel = world.CreateObject("Panel", canvas);
-    panel->AddComponent<engine::Image>()->color = Color::Blue();
-    Place(*panel, {-200, 0}, {300, 300});
-    engine::GameObject* picture = world.CreateObject("Picture", canvas);
-    picture->AddComponent<engine::Image>()->sprite = sprite;
-    Place(*picture, {-200, 0}, {100, 100});
-    engine::GameObject* label = world.CreateObject("Label", canvas);
-    auto* text = label->AddComponent<engine::Text>();
-    text->text = "Limo";
-    text->fontSize = 40;
-    Place(*label, {200, 0}, {300, 100});
-    engine::GameObject* other = world.CreateObject("Other Panel", canvas);
-    other->AddComponent<engine::Image>()->color = Color::Blue();
-    Place(*other, {200, 250}, {200, 100});
-    engine::GameObject* cover = world.CreateObject("Cover", canvas);
-    cover->AddComponent<engine::Image>()->color = Color::Green();
-    Place(*cover, {-150, 0}, {50, 50});
-  };
-  options.afterFrame = [&](engine::World& world) {
-    auto* renderer = world.GetSystem<engine::Renderer>();
-    image = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
-    stats = renderer->stats();
-    return false;
-  };
-  ASSERT_EQ(engine::RunGame(options), 0);
+  const engine::RenderedImage image = DrawLast(
+      [&](engine::World& world) {
+        AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+        engine::GameObject* canvas = AddCanvas(world);
+        engine::GameObject* panel = world.CreateObject("Panel", canvas);
+        panel->AddComponent<engine::Image>()->color = Color::Blue();
+        Place(*panel, {-200, 0}, {300, 300});
+        engine::GameObject* picture = world.CreateObject("Picture", canvas);
+        picture->AddComponent<engine::Image>()->sprite = sprite;
+        Place(*picture, {-200, 0}, {100, 100});
+        engine::GameObject* label = world.CreateObject("Label", canvas);
+        auto* text = label->AddComponent<engine::Text>();
+        text->text = "Limo";
+        text->fontSize = 40;
+        Place(*label, {200, 0}, {300, 100});
+        engine::GameObject* other = world.CreateObject("Other Panel", canvas);
+        other->AddComponent<engine::Image>()->color = Color::Blue();
+        Place(*other, {200, 250}, {200, 100});
+        engine::GameObject* cover = world.CreateObject("Cover", canvas);
+        cover->AddComponent<engine::Image>()->color = Color::Green();
+        Place(*cover, {-150, 0}, {50, 50});
+      },
+      2, stats);
   ASSERT_FALSE(image.pixels.empty());
   EXPECT_EQ(stats.drawCalls, 3);
   EXPECT_EQ(stats.canvasGraphics, 5);
-  auto at = [&](Vec2 canvas) {
-    Vec2 p = CanvasPixel(canvas);
-    return image.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
-  };
+  auto at = [&](Vec2 canvas) { return AtCanvas(image, canvas); };
   EXPECT_LE(ColorDistance(at({-320, 0}), Color::Blue()), 2) << "panel";
   EXPECT_LE(ColorDistance(at({-230, 0}), Color::Red()), 2) << "sprite over the panel";
   EXPECT_LE(ColorDistance(at({-150, 0}), Color::Green()), 2) << "cover over the sprite";
@@ -303,28 +313,18 @@ TEST_P(SlicedTest, ANineSliceLooksTheSameWhereverItsMiddleIsOfOneColour) {
   auto sprite = RingSprite(c.redColumn);
   const Color tint(0.5f, 1, 1, 1);
   engine::RenderStats stats;
-  engine::RenderedImage image;
-  engine::AppOptions options = TestWindow(2);
-  options.setup = [&](engine::World& world) {
-    AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
-    engine::GameObject* panel = world.CreateObject("Panel", AddCanvas(world));
-    auto* picture = panel->AddComponent<engine::Image>();
-    picture->sprite = sprite;
-    picture->color = tint;
-    Place(*panel, {0, 0}, {400, 200});
-  };
-  options.afterFrame = [&](engine::World& world) {
-    auto* renderer = world.GetSystem<engine::Renderer>();
-    image = renderer->DrawToImage(world, kRenderWidth, kRenderHeight);
-    stats = renderer->stats();
-    return false;
-  };
-  ASSERT_EQ(engine::RunGame(options), 0);
+  const engine::RenderedImage image = DrawLast(
+      [&](engine::World& world) {
+        AddCamera(world, nullptr)->GetComponent<engine::Camera>()->backgroundColor = Color::Black();
+        engine::GameObject* panel = world.CreateObject("Panel", AddCanvas(world));
+        auto* picture = panel->AddComponent<engine::Image>();
+        picture->sprite = sprite;
+        picture->color = tint;
+        Place(*panel, {0, 0}, {400, 200});
+      },
+      2, stats);
   ASSERT_FALSE(image.pixels.empty());
-  auto at = [&](Vec2 canvas) {
-    Vec2 p = CanvasPixel(canvas);
-    return image.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
-  };
+  auto at = [&](Vec2 canvas) { return AtCanvas(image, canvas); };
   EXPECT_EQ(stats.drawCalls, c.draws);
   // The middle runs from 6 units inside the left edge to 6 inside the right.
   EXPECT_LE(ColorDistance(at({-97, 0}), c.middleLeft), 3) << "a quarter across the middle";

@@ -15,21 +15,21 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "game/progress/constants.h"
+#include "game/support/named_sound_controller.h"
 #include "support/test_world.h"
 
 namespace limo {
 namespace {
 
+// A second of silence: long enough that nothing a test plays ends before it looks.
+constexpr std::size_t kClipSamples = 44100;
+
 std::shared_ptr<engine::AudioClip> ControllerClip(const std::string& name) {
-  auto clip = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(44100, 0));
-  clip->name = name;
-  return clip;
+  return testing::NamedClip(name, kClipSamples);
 }
 
 std::vector<std::shared_ptr<engine::AudioClip>> Clips(const std::string& prefix, int n) {
-  std::vector<std::shared_ptr<engine::AudioClip>> out;
-  for (int i = 0; i < n; ++i) out.push_back(ControllerClip(prefix + std::to_string(i)));
-  return out;
+  return testing::NamedClips(prefix, n, kClipSamples);
 }
 
 class SoundControllerTest : public ::testing::Test {
@@ -37,24 +37,11 @@ class SoundControllerTest : public ::testing::Test {
   SoundControllerTest() : sounds(Make("Sound")) {}
 
   SoundController* Make(const std::string& objectName) {
-    engine::GameObject* object = w->CreateObject(objectName);
-    object->SetActive(false);
-    auto* source = object->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    source->loop = true;
-    auto* controller = object->AddComponent<SoundController>();
+    SoundController* controller = testing::AddNamedSoundController(w.world(), objectName, kClipSamples);
     controller->menu_music_clip = ControllerClip("menu");
-    controller->ingame_music_clip = ControllerClip("ingame");
     controller->btn_sound_clip = ControllerClip("click");
-    controller->level_complete = ControllerClip("complete");
-    controller->game_over = ControllerClip("over");
-    controller->greenRing = ControllerClip("ring");
-    controller->carCrash = ControllerClip("crash");
-    controller->starsCollect = ControllerClip("star");
-    controller->GreetingSoundsList = Clips("greeting", 5);
-    controller->CrashSoundsList = Clips("crashes", 3);
     controller->TrafficSoundsList = Clips("horn", 4);
-    object->SetActive(true);
+    controller->gameObject().SetActive(true);
     return controller;
   }
 

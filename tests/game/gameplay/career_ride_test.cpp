@@ -32,6 +32,7 @@
 #include "game/support/selection_scope.h"
 #include "game/support/test_level.h"
 #include "game/vehicle/vehicle_camera.h"
+#include "game/support/named_sound_controller.h"
 #include "support/test_world.h"
 
 namespace limo {
@@ -44,30 +45,10 @@ constexpr int kDrivingFrames = 1200;
 /// Scaled seconds from a failure to the crash pop-up.
 constexpr float kPopUpDelay = 4.0f;
 
-std::shared_ptr<engine::AudioClip> RideClip(const std::string& name) {
-  auto clip = std::make_shared<engine::AudioClip>(1, std::vector<std::int16_t>(4410, 0));
-  clip->name = name;
-  return clip;
-}
-
 /// The level's sound controller, with a clip of its own name for every request and the
 /// usual five greetings ("greeting0" … "greeting4") and three crash sounds.
 void AddSoundController(engine::World& w) {
-  GameObject* object = w.CreateObject("SoundController");
-  object->SetActive(false);
-  auto* source = object->AddComponent<engine::AudioSource>();
-  source->playOnAwake = false;
-  source->loop = true;
-  auto* sounds = object->AddComponent<SoundController>();
-  sounds->ingame_music_clip = RideClip("ingame");
-  sounds->level_complete = RideClip("complete");
-  sounds->game_over = RideClip("over");
-  sounds->greenRing = RideClip("ring");
-  sounds->carCrash = RideClip("crash");
-  sounds->starsCollect = RideClip("star");
-  for (int i = 0; i < 5; ++i) sounds->GreetingSoundsList.push_back(RideClip("greeting" + std::to_string(i)));
-  for (int i = 0; i < 3; ++i) sounds->CrashSoundsList.push_back(RideClip("crashes" + std::to_string(i)));
-  object->SetActive(true);
+  testing::AddNamedSoundController(w, "SoundController", 4410)->gameObject().SetActive(true);
 }
 
 class CareerRide : public ::testing::Test {
